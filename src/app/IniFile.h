@@ -1,12 +1,17 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 
-// A small INI file in UTF-8. Values escape "\\", line breaks, tabs and other
-// control bytes as "\xHH", so any byte string survives a round trip. The file
-// is written with permissions 0600 because it holds passwords.
+// A small INI file. Values come back byte for byte: a value is written plain
+// ("key=value", backslashes and all) unless it has surrounding blanks, starts
+// with a double quote or holds control bytes; then it is written in double
+// quotes where \\, \", \n, \r, \t and \xHH are escapes. A plain value read
+// from a file written by hand loses the blanks around it, as in every INI
+// reader. Comments, blank lines, lines outside a section and keys the
+// program does not know are kept as they are when the file is saved. Text is
+// UTF-8; a value that is no valid UTF-8 (an older GBK file) is read as GBK.
+// The file is written with permissions 0600 because it holds passwords.
 class TIniFile {
 public:
     explicit TIniFile(const QString &path);
@@ -26,14 +31,16 @@ public:
     bool Save() const;
     QString Path() const { return m_path; }
 
+    // The stored form of a value and back; exposed for the tests of the format.
+    static QByteArray EncodeValue(const QByteArray &value);
+    static QByteArray DecodeValue(const QByteArray &stored);
+
 private:
-    struct Section {
-        QString name;
-        QList<QPair<QString, QByteArray>> items; // raw (unescaped) bytes
-    };
-    const QByteArray *find(const QString &section, const QString &key) const;
-    void set(const QString &section, const QString &key, const QByteArray &raw);
+    // The line of `key` in `section`, or -1.
+    int findLine(const QString &section, const QString &key) const;
+    void set(const QString &section, const QString &key, const QByteArray &value);
 
     QString m_path;
-    QList<Section> m_sections;
+    QList<QByteArray> m_lines; // without their line ends
+    QByteArray m_lineEnd = "\n";
 };

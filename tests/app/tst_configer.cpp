@@ -1,5 +1,6 @@
 #include "ZkTest.h"
 #include "app/Configer.h"
+#include "app/Gbk.h"
 #include "app/Paths.h"
 #include "data/ConnectionString.h"
 #include <QFile>
@@ -44,6 +45,10 @@ private Q_SLOTS:
     void dipAnswers();
     void dipUnreachable();
     void lastLoginId();
+    void valuesComeBackByteForByte_data();
+    void valuesComeBackByteForByte();
+    void secretEndingInABlankComesBack();
+    void handWrittenFileSurvivesASave();
 };
 
 void TestConfiger::scrambleIsItsOwnInverse_data()
@@ -200,6 +205,116 @@ void TestConfiger::lastLoginId()
     TConfiger c;
     QVERIFY(c.Save());
     QCOMPARE(TConfiger::ReadLastLoginId(), QStringLiteral("张三"));
+}
+
+static QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestConfiger::valuesComeBackByteForByte_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("leading and trailing blanks") << QStringLiteral("  a b  ");
+    QTest::newRow("trailing tab") << QStringLiteral("x\t");
+    QTest::newRow("backslashes") << QStringLiteral("http://host\\path\\");
+    QTest::newRow("escape look-alikes") << QStringLiteral("C:\\new\\x41\\t\\\"");
+    QTest::newRow("semicolon and hash") << QStringLiteral(";not a comment # nor this");
+    QTest::newRow("equals signs") << QStringLiteral("a=b==c");
+    QTest::newRow("quoted") << QStringLiteral("\"quoted\"");
+    QTest::newRow("one quote") << QStringLiteral("\"");
+    QTest::newRow("inner quotes") << QStringLiteral("say \"hi\" \\\"");
+    QTest::newRow("section look-alike") << QStringLiteral("[db]");
+    QTest::newRow("chinese") << QStringLiteral("固定资产 管理;账套");
+    QTest::newRow("line breaks") << QStringLiteral("line1\r\nline2\n");
+}
+
+void TestConfiger::valuesComeBackByteForByte()
+{
+    QFETCH(QString, value);
+    TFreshHome home;
+    {
+        TIniFile ini(ZoPaths::ConfigFile());
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("before"), QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("dipUrl"), value);
+        ini.WriteString(QStringLiteral("db"), QStringLiteral("after"), QStringLiteral("2"));
+        QVERIFY(ini.Save());
+    }
+    const TIniFile back(ZoPaths::ConfigFile());
+    QVERIFY(back.Contains(QStringLiteral("db"), QStringLiteral("dipUrl")));
+    QCOMPARE(back.ReadString(QStringLiteral("db"), QStringLiteral("dipUrl"), QStringLiteral("absent")), value);
+    QCOMPARE(back.ReadString(QStringLiteral("db"), QStringLiteral("before")), QStringLiteral("1"));
+    QCOMPARE(back.ReadString(QStringLiteral("db"), QStringLiteral("after")), QStringLiteral("2"));
+    QCOMPARE(TConfiger().DipUrl, value); // a setting that is not scrambled, read as the program reads it
+    // Text stays text: Chinese is written as it is, never as escapes.
+    if (value.contains(QStringLiteral("资产")))
+        QVERIFY(fileBytes(ZoPaths::ConfigFile()).contains(value.toUtf8()));
+}
+
+void TestConfiger::secretEndingInABlankComesBack()
+{
+    TFreshHome home;
+    QCOMPARE(Scramble(QByteArray("a!")), QByteArray("f ")); // the last byte scrambles to a blank
+    {
+        TConfiger c;
+        c.MssqlPw = QStringLiteral("a!");
+        c.JetPw = QStringLiteral(" 密码 ");
+        QVERIFY(c.Save());
+    }
+    TConfiger back;
+    QCOMPARE(back.MssqlPw, QStringLiteral("a!"));
+    QCOMPARE(back.JetPw, QStringLiteral(" 密码 "));
+}
+
+void TestConfiger::handWrittenFileSurvivesASave()
+{
+    TFreshHome home;
+    const QByteArray gbkNote = Gbk::Encode(QStringLiteral("备注"));
+    const QByteArray handWritten = "\xEF\xBB\xBF; settings of the asset ledger\r\n"
+                                   "loose=outside any section\r\n"
+                                   "\r\n"
+                                   "[db]\r\n"
+                                   "# where the service lives\r\n"
+                                   "dipUrl = http://host\\path\\x41 \r\n"
+                                   "providerIdx=2\r\n"
+                                   "mssqlDb=" + Gbk::Encode(QStringLiteral("资产库")) + "\r\n"
+                                   "unknownKey=" + gbkNote + "\r\n"
+                                   "\r\n"
+                                   "; the last login\r\n"
+                                   "[Login]\r\n"
+                                   "LastLoginId=\"  zhang \"\r\n"
+                                   "[Other]\r\n"
+                                   "kept=yes\r\n";
+    {
+        QFile f(ZoPaths::ConfigFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(handWritten);
+    }
+    {
+        TConfiger c;
+        QCOMPARE(c.DipUrl, QStringLiteral("http://host\\path\\x41"));
+        QCOMPARE(c.ProviderIdx, int(piDip));
+        QCOMPARE(c.MssqlDb, QStringLiteral("资产库")); // an older GBK file
+        QCOMPARE(TConfiger::ReadLastLoginId(), QStringLiteral("  zhang "));
+        c.DipUser = QStringLiteral("李四");
+        QVERIFY(c.Save());
+    }
+    TConfiger::WriteLastLoginId(QStringLiteral("wang"));
+    const QByteArray saved = fileBytes(ZoPaths::ConfigFile());
+    const QList<QByteArray> kept = {"\xEF\xBB\xBF; settings of the asset ledger\r\nloose=outside any section\r\n\r\n[db]\r\n# where the service lives\r\n",
+                                    "unknownKey=" + gbkNote + "\r\n",
+                                    "\r\n; the last login\r\n[Login]\r\nLastLoginId=wang\r\n[Other]\r\nkept=yes\r\n",
+                                    "dipUser=" + QStringLiteral("李四").toUtf8() + "\r\n"};
+    for (const QByteArray &part : kept)
+        QVERIFY2(saved.contains(part), saved.constData());
+    TConfiger back;
+    QCOMPARE(back.DipUrl, QStringLiteral("http://host\\path\\x41"));
+    QCOMPARE(back.DipUser, QStringLiteral("李四"));
+    QCOMPARE(back.MssqlDb, QStringLiteral("资产库"));
+    QCOMPARE(TIniFile(ZoPaths::ConfigFile()).ReadString(QStringLiteral("Other"), QStringLiteral("kept")), QStringLiteral("yes"));
 }
 
 QTEST_GUILESS_MAIN(TestConfiger)
