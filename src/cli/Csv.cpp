@@ -1,25 +1,7 @@
 #include "cli/Csv.h"
-
-using namespace Qt::StringLiterals;
+#include "reports/ExportWriters.h"
 
 namespace Csv {
-
-static QString quoted(const QString &cell)
-{
-    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r'))
-        return cell;
-    QString q = cell;
-    q.replace(u"\""_s, u"\"\""_s);
-    return u'"' + q + u'"';
-}
-
-QString Line(const QStringList &cells)
-{
-    QStringList out;
-    for (const QString &c : cells)
-        out.append(quoted(c));
-    return out.join(u',') + u"\r\n"_s;
-}
 
 QString FromDataSet(const TDataSet &ds)
 {
@@ -30,7 +12,7 @@ QString FromDataSet(const TDataSet &ds)
             fields.append(f);
             header.append(f->DisplayLabel());
         }
-    QString text = Line(header);
+    QString text = ExportWriters::CsvLine(header);
     for (int r = 0; r < ds.RecordCount(); ++r) {
         QStringList cells;
         for (const TField *f : std::as_const(fields)) {
@@ -40,7 +22,7 @@ QString FromDataSet(const TDataSet &ds)
             else
                 cells.append(FormatVariantText(v));
         }
-        text += Line(cells);
+        text += ExportWriters::CsvLine(cells);
     }
     return text;
 }

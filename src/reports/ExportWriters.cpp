@@ -10,9 +10,16 @@ TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns)
 {
 }
 
+TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns, QList<int> rows)
+    : m_dataSet(dataSet), m_columns(std::move(columns)), m_rows(std::move(rows)), m_allRows(false)
+{
+}
+
 int TExportTable::RowCount() const
 {
-    return m_dataSet && m_dataSet->Active() ? m_dataSet->RecordCount() : 0;
+    if (!m_dataSet || !m_dataSet->Active())
+        return 0;
+    return m_allRows ? m_dataSet->RecordCount() : int(m_rows.size());
 }
 
 QString TExportTable::Cell(int row, int column) const
@@ -20,7 +27,8 @@ QString TExportTable::Cell(int row, int column) const
     const int f = m_columns[column].FieldIndex;
     if (f < 0 || f >= m_dataSet->FieldCount())
         return QString();
-    return m_dataSet->Field(f)->FormatValue(m_dataSet->ValueAt(row, f));
+    const int record = m_allRows ? row : m_rows[row];
+    return m_dataSet->Field(f)->FormatValue(m_dataSet->ValueAt(record, f));
 }
 
 namespace ExportWriters {
@@ -82,6 +90,14 @@ QString CsvField(const QString &text)
     return u'"' + quoted + u'"';
 }
 
+QString CsvLine(const QStringList &cells)
+{
+    QStringList fields;
+    for (const QString &cell : cells)
+        fields.append(CsvField(cell));
+    return fields.join(u',') + CRLF;
+}
+
 void WriteDelimited(const TExportTable &table, const QString &path, QChar separator)
 {
     writeGbkFile(path, eachLine(table, [&](const QStringList &cells) {
@@ -94,12 +110,7 @@ void WriteDelimited(const TExportTable &table, const QString &path, QChar separa
 
 void WriteCsv(const TExportTable &table, const QString &path)
 {
-    writeGbkFile(path, eachLine(table, [](const QStringList &cells) {
-        QStringList fields;
-        for (const QString &cell : cells)
-            fields.append(CsvField(cell));
-        return fields.join(u',') + CRLF;
-    }));
+    writeGbkFile(path, eachLine(table, CsvLine));
 }
 
 void WriteHtml(const TExportTable &table, const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TDataSet;
 
@@ -17,6 +18,8 @@ using RExportColumns = QList<RExportColumn>;
 class TExportTable {
 public:
     TExportTable(const TDataSet *dataSet, RExportColumns columns);
+    // Only the records `rows` (data set rows, in this order): what a filtered list shows.
+    TExportTable(const TDataSet *dataSet, RExportColumns columns, QList<int> rows);
     int ColumnCount() const { return int(m_columns.size()); }
     int RowCount() const;
     QString Title(int column) const { return m_columns[column].Title; }
@@ -25,6 +28,8 @@ public:
 private:
     const TDataSet *m_dataSet;
     RExportColumns m_columns;
+    QList<int> m_rows;
+    bool m_allRows = true;
 };
 
 // Writers of export files. Text files are GBK with "\r\n" line ends; a file
@@ -44,4 +49,6 @@ void WriteXlsx(const TExportTable &table, const QString &path);
 // Helpers shared with other writers.
 QString HtmlEscaped(const QString &text);
 QString CsvField(const QString &text);
+// One CSV record: the fields joined by commas, ended by "\r\n".
+QString CsvLine(const QStringList &cells);
 } // namespace ExportWriters
