@@ -50,8 +50,7 @@ void connectLedger()
     const bool fresh = !QFile::exists(file);
     if (fresh)
         ZoSchema::CreateDatabaseFile(file);
-    if (!AppDatabase().Connect(TConfiger::LocalFileConnectionString(file)))
-        qFatal("cannot open %s", qPrintable(file));
+    AppDatabase().Connect(TConfiger::LocalFileConnectionString(file));
     if (fresh) {
         std::fprintf(stderr, "building the demonstration ledger of %d assets in %s ...\n", kAssets, qPrintable(file));
         DemoLedger::Fill(kAssets);

@@ -115,8 +115,9 @@ int main(int argc, char **argv)
     if (home.isEmpty())
         home = QStringLiteral("/tmp/zk-bench-ledger");
     const QString file = home + QStringLiteral("/ledger-100k.db");
-    if (!QFile::exists(file) || !AppDatabase().Connect(TConfiger::LocalFileConnectionString(file)))
+    if (!QFile::exists(file))
         qFatal("%s is missing: run bench_ledger first, which builds it", qPrintable(file));
+    AppDatabase().Connect(TConfiger::LocalFileConnectionString(file));
     ZoStartup::LoadStartupSettings();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,5 @@
 #include "app/Paths.h"
-#include <QCoreApplication>
+#include "data/Resources.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,23 +22,8 @@ QString DataHome()
     return QDir(home).absolutePath();
 }
 
-QString ResourcesDir()
-{
-    const QString env = qEnvironmentVariable("ZOKAMO_RESOURCES");
-    if (!env.isEmpty())
-        return env;
-    if (QCoreApplication::instance()) {
-        const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zokamo");
-        if (QFileInfo::exists(installed + QStringLiteral("/sql")))
-            return QDir(installed).absolutePath();
-    }
-    return QStringLiteral(ZK_SOURCE_RESOURCES);
-}
-
-QString Resource(const QString &relativePath)
-{
-    return ResourcesDir() + u'/' + relativePath;
-}
+QString ResourcesDir() { return ZoResources::Dir(); }
+QString Resource(const QString &relativePath) { return ZoResources::File(relativePath); }
 
 QString ConfigFile() { return DataHome() + QStringLiteral("/cfg.ini"); }
 QString DefaultDatabase() { return DataHome() + QStringLiteral("/zokamo.db"); }

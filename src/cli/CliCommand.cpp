@@ -32,8 +32,7 @@ void Connect(const QStringList &args)
         ZoStartup::EnsureDefaultDatabase(configer);
         connection = configer.ConnectionString();
     }
-    if (!AppDatabase().Connect(connection))
-        throw EAbort(); // the reason went to standard error through the prompter
+    AppDatabase().Connect(connection);
 }
 
 void Out(const QString &text) { std::fputs(text.toUtf8().constData(), stdout); }

@@ -76,3 +76,11 @@ QString TConnectionString::ToString() const
     }
     return out;
 }
+
+QString TConnectionString::LocalFile(const QString &path)
+{
+    TConnectionString cs;
+    cs.Set(QStringLiteral("Provider"), QStringLiteral("SQLite"));
+    cs.Set(QStringLiteral("Data Source"), path);
+    return cs.ToString();
+}

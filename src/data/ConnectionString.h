@@ -15,6 +15,8 @@ public:
     bool Contains(const QString &key) const;
     void Set(const QString &key, const QString &value);
     QString ToString() const;
+    // The string that opens the SQLite file at `path`.
+    static QString LocalFile(const QString &path);
 
 private:
     QList<QPair<QString, QString>> m_items;

@@ -1,5 +1,5 @@
 #include "data/DataSet.h"
-#include "data/Exceptions.h"
+#include "data/Database.h"
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
@@ -148,7 +148,7 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
     const size_t n = m_fields.size();
     std::vector<TTextPool> pools(n);
     const std::function<void()> &tick = LoadTicker();
-    while (query.next()) {
+    while (NextRow(query)) {
         const size_t r = rows.RowCount();
         rows.InsertRow(r);
         for (size_t i = 0; i < n; ++i) {

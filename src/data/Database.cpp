@@ -1,9 +1,12 @@
 #include "data/Database.h"
-#include "app/Prompter.h"
 #include "data/ConnectionString.h"
+#include "data/Schema.h"
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
 
 TDBParameter DBParam(const QString &name, const QVariant &value) { return {name, value}; }
@@ -56,7 +59,22 @@ QString providerText(const QSqlError &e)
     return t;
 }
 
+QString cancelledText()
+{
+    return QStringLiteral("操作中的一步已经失败并撤销, 整个事务已回滚, 其余的修改没有保存.");
+}
+
 } // namespace
+
+bool NextRow(QSqlQuery &query, const QString &sql)
+{
+    if (query.next())
+        return true;
+    const QSqlError error = query.lastError();
+    if (error.isValid())
+        throw EDatabaseError(providerText(error), sql.isEmpty() ? query.lastQuery() : sql, error.nativeErrorCode());
+    return false;
+}
 
 TDatabase::TDatabase(const QString &connectionName)
     : m_connectionName(connectionName.isEmpty()
@@ -79,9 +97,11 @@ void TDatabase::closeConnection()
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_transDepth = 0;
+    m_transCancelled = false;
+    m_readOnly = false;
 }
 
-void TDatabase::openConnection(const QString &connectionString)
+void TDatabase::openConnection(const QString &connectionString, OpenMode mode)
 {
     closeConnection();
     m_connectionString = connectionString;
@@ -92,49 +112,109 @@ void TDatabase::openConnection(const QString &connectionString)
         throw EDatabaseError(QStringLiteral("未知的数据提供者“%1”").arg(provider), connectionString.isEmpty() ? QStringLiteral("(空的连接字符串)") : QString());
     m_dialect = TSqlDialect::ForProvider(provider);
     const QString source = cs.Value(QStringLiteral("Data Source"));
-
-    if (!m_dialect->IsServer() && !QFileInfo::exists(source))
-        throw EDatabaseError(QStringLiteral("数据库文件不存在: %1").arg(source), QString());
+    if (!m_dialect->IsServer()) {
+        openFile(source, mode);
+        return;
+    }
 
     m_db = QSqlDatabase::addDatabase(m_dialect->QtDriver(), m_connectionName);
-    if (m_dialect->IsServer()) {
-        m_db.setHostName(source);
-        const QString port = cs.Value(QStringLiteral("Port"));
-        m_db.setPort(port.isEmpty() ? 5432 : port.toInt());
-        m_db.setDatabaseName(cs.Value(QStringLiteral("Initial Catalog")));
-        m_db.setUserName(cs.Value(QStringLiteral("User ID")));
-        m_db.setPassword(cs.Value(QStringLiteral("Password")));
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=120"));
-    } else {
-        m_db.setDatabaseName(source);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-    }
+    m_db.setHostName(source);
+    const QString port = cs.Value(QStringLiteral("Port"));
+    m_db.setPort(port.isEmpty() ? 5432 : port.toInt());
+    m_db.setDatabaseName(cs.Value(QStringLiteral("Initial Catalog")));
+    m_db.setUserName(cs.Value(QStringLiteral("User ID")));
+    m_db.setPassword(cs.Value(QStringLiteral("Password")));
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=120"));
     if (!m_db.open())
         throw EDatabaseError(providerText(m_db.lastError()), QString());
-
-    const QStringList setup = m_dialect->IsServer()
-        ? QStringList{QStringLiteral("set statement_timeout = 300000"), QStringLiteral("set datestyle to ISO, YMD")}
-        : QStringList{QStringLiteral("pragma journal_mode=WAL"), QStringLiteral("select count(*) from sqlite_master")};
-    for (const QString &sql : setup) {
+    for (const QString &sql : {QStringLiteral("set statement_timeout = 300000"), QStringLiteral("set datestyle to ISO, YMD")}) {
         QSqlQuery q(m_db);
-        if (!q.exec(sql)) {
-            const QSqlError e = q.lastError();
-            closeConnection();
-            throw EDatabaseError(providerText(e), sql);
-        }
+        if (!q.exec(sql))
+            throw EDatabaseError(providerText(q.lastError()), sql);
     }
 }
 
-bool TDatabase::Connect(const QString &connectionString)
+// Nothing is written to a file before it is known to be a ledger: not even
+// the journal mode, which SQLite would store in the file.
+void TDatabase::openFile(const QString &path, OpenMode mode)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw EDatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path), QString());
+    if (mode == OpenMode::Ledger) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EDatabaseError(QStringLiteral("无法读取文件“%1”: %2").arg(path, file.errorString()), QString());
+        if (file.read(16) != QByteArray("SQLite format 3\0", 16))
+            throw EDatabaseError(QStringLiteral("文件“%1”不是固定资产账套: 它不是 SQLite 数据库文件.").arg(path), QString());
+    }
+    // SQLite keeps its journal beside the file, so a ledger in a folder the
+    // program may not write is read-only as well.
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    m_readOnly = mode == OpenMode::Ledger && (!info.isWritable() || !folderWritable);
+
+    m_db = QSqlDatabase::addDatabase(m_dialect->QtDriver(), m_connectionName);
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000")};
+    if (m_readOnly)
+        options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (m_readOnly && !folderWritable) {
+        // Nobody can be writing the file, and SQLite could not place its index of
+        // the write-ahead log beside it: read it as an unchanging file.
+        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=ro&immutable=1"));
+        m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+    } else {
+        m_db.setDatabaseName(path);
+    }
+    m_db.setConnectOptions(options.join(u';'));
+    if (!m_db.open())
+        throw EDatabaseError(providerText(m_db.lastError()), QString());
+    if (mode == OpenMode::Ledger)
+        checkLedgerTables(path);
+    if (m_readOnly)
+        return;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("pragma journal_mode=WAL")))
+        throw EDatabaseError(providerText(q.lastError()), q.lastQuery());
+}
+
+void TDatabase::checkLedgerTables(const QString &path)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("select name from sqlite_master where type='table'");
+    if (!q.exec(sql))
+        throw EDatabaseError(QStringLiteral("文件“%1”不是固定资产账套: 它不是 SQLite 数据库文件 (%2).").arg(path, providerText(q.lastError())), QString());
+    QSet<QString> present;
+    while (NextRow(q, sql))
+        present.insert(q.value(0).toString().toLower());
+    QStringList missing;
+    for (const QString &table : ZoSchema::LedgerTables())
+        if (!present.contains(table.toLower()))
+            missing.append(table);
+    if (!missing.isEmpty())
+        throw EDatabaseError(QStringLiteral("文件“%1”不是固定资产账套: 其中没有账套的数据表 %2.").arg(path, missing.join(QStringLiteral(", "))), QString());
+}
+
+void TDatabase::connectAs(const QString &connectionString, OpenMode mode)
 {
     try {
-        openConnection(connectionString);
+        openConnection(connectionString, mode);
     } catch (const EDatabaseError &e) {
-        QString reason = e.ProviderMessage();
-        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(reason));
         closeConnection();
+        throw EDatabaseError::WithText(QStringLiteral("连接时失败,提示如下:\r\n") + e.ProviderMessage(), e.ProviderMessage());
     }
-    return Connected();
+}
+
+void TDatabase::Connect(const QString &connectionString)
+{
+    connectAs(connectionString, OpenMode::Ledger);
+}
+
+void TDatabase::ConnectNewFile(const QString &path)
+{
+    connectAs(TConnectionString::LocalFile(path), OpenMode::NewFile);
 }
 
 bool TDatabase::Connected() const
@@ -156,16 +236,20 @@ void TDatabase::EnsureOpen()
         return;
     if (m_db.isValid() && m_db.open())
         return;
-    openConnection(m_connectionString);
+    openConnection(m_connectionString, OpenMode::Ledger);
 }
 
 void TDatabase::raise(const QSqlError &error, const QString &sql) const
 {
+    if (m_dialect->IsReadOnly(error))
+        throw EDatabaseError(QStringLiteral("账套“%1”是只读的, 不能保存修改.").arg(DataSourceName()), sql, error.nativeErrorCode());
     throw EDatabaseError(providerText(error), sql, error.nativeErrorCode());
 }
 
 QSqlQuery TDatabase::run(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
 {
+    if (m_transCancelled)
+        throw EDatabaseError(cancelledText(), sql);
     EnsureOpen();
     QStringList names;
     const QString positional = toPositional(sql, &names);
@@ -218,34 +302,56 @@ QSqlQuery TDatabase::Select(const QString &sql, const TDBParameters &params)
     return run(sql, params, {});
 }
 
+void TDatabase::transactionStatement(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        raise(q.lastError(), sql);
+}
+
 void TDatabase::BeginTrans()
 {
     EnsureOpen();
     if (m_transDepth++ > 0)
         return; // joins the transaction that is already open
-    if (!m_db.transaction()) {
+    m_transCancelled = false;
+    try {
+        transactionStatement(m_dialect->BeginTransactionSql());
+    } catch (...) {
         m_transDepth = 0;
-        raise(m_db.lastError(), QStringLiteral("begin transaction"));
+        throw;
     }
 }
 
 void TDatabase::CommitTrans()
 {
     if (m_transDepth == 0)
+        throw EDatabaseError(QStringLiteral("没有可提交的事务."), QStringLiteral("commit"));
+    --m_transDepth;
+    if (m_transCancelled) {
+        m_transCancelled = m_transDepth > 0;
+        throw EDatabaseError(cancelledText(), QStringLiteral("commit"));
+    }
+    if (m_transDepth > 0)
         return;
-    if (--m_transDepth > 0)
-        return;
-    if (!m_db.commit())
-        raise(m_db.lastError(), QStringLiteral("commit"));
+    try {
+        transactionStatement(QStringLiteral("commit"));
+    } catch (...) {
+        // A commit that failed (a busy file, a broken constraint) leaves nothing half open.
+        QSqlQuery(m_db).exec(QStringLiteral("rollback"));
+        throw;
+    }
 }
 
 void TDatabase::RollbackTrans()
 {
     if (m_transDepth == 0)
         return;
-    m_transDepth = 0;
-    if (!m_db.rollback())
-        raise(m_db.lastError(), QStringLiteral("rollback"));
+    --m_transDepth;
+    const bool open = !m_transCancelled;
+    m_transCancelled = m_transDepth > 0;
+    if (open)
+        transactionStatement(QStringLiteral("rollback"));
 }
 
 QString TDatabase::ConnectionValue(const QString &key) const
@@ -256,37 +362,40 @@ QString TDatabase::ConnectionValue(const QString &key) const
 QDateTime TDatabase::ServerNow()
 {
     QSqlQuery q = Select(m_dialect->ServerNowSql());
-    q.next();
+    NextRow(q);
     return ZoDate::Parse(q.value(0));
 }
 
 int TDatabase::NextId(const QString &table, const QString &keyColumn)
 {
     QSqlQuery q = Select(QStringLiteral("select max(%1) from %2").arg(keyColumn, table));
-    return (q.next() ? q.value(0).toInt() : 0) + 1;
+    return (NextRow(q) ? q.value(0).toInt() : 0) + 1;
 }
 
 int TDatabase::InsertWithNewId(const QString &table, const std::function<void(int)> &insert)
 {
     constexpr int attempts = 20;
-    const bool savepoints = InTransaction();
+    TTransaction work(*this);
+    const QString lock = m_dialect->KeyLockSql(table);
+    if (!lock.isEmpty())
+        Execute(lock);
+    int id = 0;
     for (int attempt = 1;; ++attempt) {
-        const int id = NextId(table);
-        if (savepoints)
-            Execute(QStringLiteral("savepoint zk_new_key"));
+        id = NextId(table);
+        Execute(QStringLiteral("savepoint zk_new_key"));
         try {
             insert(id);
-            if (savepoints)
-                Execute(QStringLiteral("release savepoint zk_new_key"));
-            return id;
+            Execute(QStringLiteral("release savepoint zk_new_key"));
+            break;
         } catch (const EDatabaseError &e) {
-            if (savepoints)
-                Execute(QStringLiteral("rollback to savepoint zk_new_key"));
+            Execute(QStringLiteral("rollback to savepoint zk_new_key"));
             const QSqlError err(QString(), e.ProviderMessage(), QSqlError::StatementError, e.NativeCode());
             if (attempt >= attempts || !m_dialect->IsDuplicateKey(err))
                 throw;
         }
     }
+    work.Commit();
+    return id;
 }
 
 TTransaction::TTransaction(TDatabase &db) : m_db(db)

@@ -20,10 +20,18 @@ public:
     EDatabaseError(const QString &providerMessage, const QString &sql, const QString &nativeCode = {})
         : EZoError(providerMessage + QStringLiteral("\r\n") + sql),
           m_providerMessage(providerMessage), m_nativeCode(nativeCode) {}
+    // An error whose whole text is given (a failed connection, a record set that could not be read).
+    static EDatabaseError WithText(const QString &message, const QString &providerMessage)
+    {
+        return EDatabaseError(message, providerMessage, 0);
+    }
     const QString &ProviderMessage() const { return m_providerMessage; }
     const QString &NativeCode() const { return m_nativeCode; }
 
 private:
+    EDatabaseError(const QString &message, const QString &providerMessage, int)
+        : EZoError(message), m_providerMessage(providerMessage) {}
+
     QString m_providerMessage;
     QString m_nativeCode;
 };

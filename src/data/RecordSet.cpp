@@ -1,5 +1,4 @@
 #include "data/RecordSet.h"
-#include "app/Prompter.h"
 #include <QHash>
 
 TCachedQuery::TCachedQuery(TDatabase *database)
@@ -22,9 +21,10 @@ int TCachedQuery::Open(const QString &sql, const TDBParameters &params)
         QSqlQuery q = Database().Select(sql, params);
         m_dataSet->LoadFromQuery(q);
     } catch (const EDatabaseError &e) {
+        // Also when a row fails midway: a short list must never pass for the whole one.
         m_dataSet->Close();
-        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n%1\r\n\r\n错误提示:\r\n%2").arg(sql, e.ProviderMessage()));
-        throw EAbort();
+        throw EDatabaseError::WithText(QStringLiteral("SQL语句错误,原文如下:\r\n%1\r\n\r\n错误提示:\r\n%2").arg(sql, e.ProviderMessage()),
+                                       e.ProviderMessage());
     }
     return m_dataSet->RecordCount();
 }

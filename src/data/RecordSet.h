@@ -18,8 +18,8 @@ public:
     QString SqlText() const { return m_sqlText; }
 
     // Runs the statement and caches its rows; returns the row count. A failing
-    // statement shows "SQL语句错误,原文如下:" with the text and the reason,
-    // leaves the set closed and abandons the caller's operation (EAbort).
+    // statement, or a row that cannot be read, leaves the set closed and raises
+    // EDatabaseError "SQL语句错误,原文如下:" with the text and the reason.
     int Open(const QString &sql, const TDBParameters &params = {});
     void Close() { m_dataSet->Close(); }
     bool Active() const { return m_dataSet->Active(); }

@@ -1,16 +1,21 @@
 #include "data/Schema.h"
-#include "app/Configer.h"
-#include "app/Paths.h"
 #include "data/Database.h"
+#include "data/Resources.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ZoSchema {
 
 QString ReadScript(const QString &name)
 {
-    QFile f(ZoPaths::Resource(QStringLiteral("sql/") + name));
+    QFile f(ZoResources::File(QStringLiteral("sql/") + name));
     if (!f.open(QIODevice::ReadOnly))
         throw EZoError(QStringLiteral("找不到数据库脚本 %1").arg(f.fileName()));
     return QString::fromUtf8(f.readAll());
@@ -42,15 +47,15 @@ QStringList SplitScript(const QString &script)
 // and file; the files are binary values, so they go in as bound parameters.
 static void InsertDefaultReports(TDatabase &db)
 {
-    QFile list(ZoPaths::Resource(QStringLiteral("reports/templates.txt")));
+    QFile list(ZoResources::File(QStringLiteral("reports/templates.txt")));
     if (!list.open(QIODevice::ReadOnly))
-        return;
+        throw EZoError(QStringLiteral("找不到报表模板清单 %1").arg(list.fileName()));
     const QStringList lines = QString::fromUtf8(list.readAll()).split(u'\n');
     for (const QString &line : lines) {
         const QStringList f = line.split(u'\t');
         if (line.startsWith(u'#') || f.size() < 4)
             continue;
-        QFile file(ZoPaths::Resource(QStringLiteral("reports/") + f[3].trimmed()));
+        QFile file(ZoResources::File(QStringLiteral("reports/") + f[3].trimmed()));
         if (!file.open(QIODevice::ReadOnly))
             throw EZoError(QStringLiteral("找不到报表模板 %1").arg(file.fileName()));
         db.Execute(QStringLiteral("insert into report (Id, GrpId, Title, Fr3File) values (:Id, :GrpId, :Title, :Fr3File)"),
@@ -60,39 +65,75 @@ static void InsertDefaultReports(TDatabase &db)
     }
 }
 
+// Refuses a database that already holds a table of the ledger. It runs inside
+// the creating transaction, so a second creator at the same time fails too.
+static void requireNoLedgerTables(TDatabase &db)
+{
+    const QStringList existing = db.Connection().tables();
+    QStringList found;
+    for (const QString &table : LedgerTables())
+        if (existing.contains(table, Qt::CaseInsensitive))
+            found.append(table);
+    if (!found.isEmpty())
+        throw EZoError(QStringLiteral("数据库中已有账套的数据表(%1), 只能在空的数据库中创建账套.").arg(found.join(QStringLiteral(", "))));
+}
+
 void CreateTables(TDatabase &db)
 {
     const QStringList statements = SplitScript(ReadScript(db.Dialect().SchemaScript()))
         + SplitScript(ReadScript(QStringLiteral("seed.sql")));
     TTransaction work(db);
+    requireNoLedgerTables(db);
     for (const QString &sql : statements)
         db.Execute(sql);
     InsertDefaultReports(db);
     work.Commit();
 }
 
-void CreateDatabaseFile(const QString &path)
+QStringList LedgerTables()
 {
-    const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
-    QFile touch(partial);
-    if (!touch.open(QIODevice::WriteOnly))
-        throw EZoError(QStringLiteral("无法创建数据库文件 %1").arg(path));
-    touch.close();
+    return {QStringLiteral("assets"), QStringLiteral("catalog"), QStringLiteral("department"), QStringLiteral("method"),
+            QStringLiteral("modification"), QStringLiteral("repair"), QStringLiteral("accessories"), QStringLiteral("assetimages"),
+            QStringLiteral("reduce"), QStringLiteral("depreciation"), QStringLiteral("operator"), QStringLiteral("keyvalue"),
+            QStringLiteral("Company"), QStringLiteral("report"), QStringLiteral("link"), QStringLiteral("syscols"),
+            QStringLiteral("backup"), QStringLiteral("upgrade")};
+}
+
+// Gives the finished file the name `to` unless something already has it.
+// Returns false when it does; a hard link, or a rename that refuses to
+// replace where the file system has no links, never overwrites.
+static bool placeIfAbsent(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::link(source.constData(), target.constData()) == 0)
+        return true;
+    if (errno != EEXIST)
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+    if (errno == EEXIST)
+        return false;
+    throw EZoError(QStringLiteral("无法创建数据库文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+bool CreateDatabaseFile(const QString &path)
+{
+    const QFileInfo target(path);
+    // Each creator builds in a file of its own; QTemporaryFile makes it with mode 0600.
+    QTemporaryFile partial(target.absoluteFilePath() + QStringLiteral(".partial-XXXXXX"));
+    if (!partial.open())
+        throw EZoError(QStringLiteral("无法创建数据库文件 %1: %2").arg(path, partial.errorString()));
+    const QString partialPath = partial.fileName();
+    partial.close();
     {
         TDatabase db;
-        if (!db.Connect(TConfiger::LocalFileConnectionString(partial)))
-            throw EAbort();
-        // A fresh file is switched out of WAL so that it is one self-contained file when renamed.
+        db.ConnectNewFile(partialPath);
         CreateTables(db);
+        // Out of WAL, so that the finished ledger is one self-contained file.
         db.Execute(QStringLiteral("pragma journal_mode=DELETE"));
     }
-    QFile::remove(partial + QStringLiteral("-wal"));
-    QFile::remove(partial + QStringLiteral("-shm"));
-    if (QFileInfo::exists(path) || !QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw EZoError(QStringLiteral("无法创建数据库文件 %1").arg(path));
-    }
+    QFile::remove(partialPath + QStringLiteral("-wal"));
+    QFile::remove(partialPath + QStringLiteral("-shm"));
+    return placeIfAbsent(partialPath, target.absoluteFilePath());
 }
 
 } // namespace ZoSchema

@@ -61,6 +61,14 @@ bool TSqliteDialect::IsDuplicateKey(const QSqlError &error) const
         || error.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
 }
 
+bool TSqliteDialect::IsReadOnly(const QSqlError &error) const
+{
+    // SQLITE_READONLY and its extended codes.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return (ok && (code & 0xff) == 8) || error.databaseText().contains(QStringLiteral("readonly database"));
+}
+
 QString TPostgresDialect::DateLiteral(const QDate &date) const
 {
     return u'\'' + date.toString(ZoDate::DateFormat()) + u'\'';
@@ -97,6 +105,23 @@ QVariant TPostgresDialect::BindValue(const QVariant &value) const
 bool TPostgresDialect::IsDuplicateKey(const QSqlError &error) const
 {
     return error.nativeErrorCode() == QStringLiteral("23505");
+}
+
+bool TPostgresDialect::IsReadOnly(const QSqlError &error) const
+{
+    return error.nativeErrorCode() == QStringLiteral("25006"); // read_only_sql_transaction
+}
+
+QString TPostgresDialect::KeyLockSql(const QString &table) const
+{
+    // FNV-1a over a name of our own, so that the number is the same in every
+    // program that shares the database and unlikely to meet another application's locks.
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : (QStringLiteral("zokamo.keys.") + table.toLower()).toUtf8()) {
+        hash ^= quint8(c);
+        hash *= 1099511628211ULL;
+    }
+    return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(qint64(hash));
 }
 
 namespace ZoDate {

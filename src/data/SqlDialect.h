@@ -28,6 +28,13 @@ public:
     virtual QVariant BindValue(const QVariant &value) const { return value; }
     // True when a failed statement broke a unique key (a concurrent insert took the key).
     virtual bool IsDuplicateKey(const QSqlError &error) const = 0;
+    // True when a statement failed because the database may only be read.
+    virtual bool IsReadOnly(const QSqlError &error) const = 0;
+    // Starts a transaction; every transaction of the program is meant to write.
+    virtual QString BeginTransactionSql() const = 0;
+    // A statement that makes writers of new keys of `table` wait for each other
+    // until the transaction ends; empty when the transaction itself does that.
+    virtual QString KeyLockSql(const QString &table) const = 0;
     // Name of the schema script under resources/sql/.
     virtual QString SchemaScript() const = 0;
 
@@ -50,6 +57,11 @@ public:
     QString LikeOperator() const override { return QStringLiteral("like"); }
     QVariant BindValue(const QVariant &value) const override;
     bool IsDuplicateKey(const QSqlError &error) const override;
+    bool IsReadOnly(const QSqlError &error) const override;
+    // Takes the file's write lock at once (waiting up to the busy time-out), so that
+    // a transaction that has read the largest key is never refused its write.
+    QString BeginTransactionSql() const override { return QStringLiteral("begin immediate"); }
+    QString KeyLockSql(const QString &) const override { return {}; }
     QString SchemaScript() const override { return QStringLiteral("schema-sqlite.sql"); }
 };
 
@@ -64,6 +76,10 @@ public:
     QString LikeOperator() const override { return QStringLiteral("ilike"); }
     QVariant BindValue(const QVariant &value) const override;
     bool IsDuplicateKey(const QSqlError &error) const override;
+    bool IsReadOnly(const QSqlError &error) const override;
+    QString BeginTransactionSql() const override { return QStringLiteral("begin"); }
+    // A transaction-scoped advisory lock whose number is derived from the table's name.
+    QString KeyLockSql(const QString &table) const override;
     QString SchemaScript() const override { return QStringLiteral("schema-postgresql.sql"); }
 };
 

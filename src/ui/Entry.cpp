@@ -22,12 +22,12 @@ bool ConnectDatabase(QWidget *dialogParent)
     for (;;) {
         try {
             ZoStartup::EnsureDefaultDatabase(dialog.Configer());
+            AppDatabase().Connect(dialog.Configer().ConnectionString());
+            break;
         } catch (const EZoError &e) {
             if (!e.Message().isEmpty())
                 ShowInfo(e.Message());
         }
-        if (AppDatabase().Connect(dialog.Configer().ConnectionString()))
-            break;
         if (dialog.exec() != QDialog::Accepted)
             break;
         QApplication::processEvents();

@@ -1,6 +1,9 @@
 #include "ZkTest.h"
 #include "data/ConnectionString.h"
 #include "data/RecordSet.h"
+#include <QDir>
+#include <QMutex>
+#include <QSqlQuery>
 #include <QThread>
 
 using namespace ZkTest;
@@ -19,10 +22,18 @@ private Q_SLOTS:
     void keysStartAtOneAndFollowTheLargest_data() { AddBackendRows(); }
     void keysStartAtOneAndFollowTheLargest();
     void concurrentWritersBothSucceed();
+    void fourWritersNeverFailAndKeysStayDense_data() { AddBackendRows(); }
+    void fourWritersNeverFailAndKeysStayDense();
+    void rolledBackInnerUnitMakesOuterCommitRaise_data() { AddBackendRows(); }
+    void rolledBackInnerUnitMakesOuterCommitRaise();
+    void failingStepRaisesLikeAFailingStatement_data() { AddBackendRows(); }
+    void failingStepRaisesLikeAFailingStatement();
     void dateLiteralComparesWithStoredDates_data() { AddBackendRows(); }
     void dateLiteralComparesWithStoredDates();
     void connectionValues();
-    void connectFailureShowsReason();
+    void connectFailureRaisesReason();
+    void notALedgerIsRefusedAndLeftUnchanged_data();
+    void notALedgerIsRefusedAndLeftUnchanged();
     void schemaHasEveryTableAndSeed_data() { AddBackendRows(); }
     void schemaHasEveryTableAndSeed();
 };
@@ -134,7 +145,9 @@ void TestDatabase::concurrentWritersBothSucceed()
     QAtomicInt failures = 0;
     auto writer = [&] {
         TDatabase db;
-        if (!db.Connect(cs)) {
+        try {
+            db.Connect(cs);
+        } catch (const EZoError &) {
             failures.ref();
             return;
         }
@@ -154,6 +167,109 @@ void TestDatabase::concurrentWritersBothSucceed()
     QVERIFY(a->wait(120000) && b->wait(120000));
     QCOMPARE(failures.loadRelaxed(), 0);
     QCOMPARE(Scalar(QStringLiteral("select count(distinct Id) from repair")).toInt(), 2 * perWriter);
+}
+
+// Several programs adding rows to one ledger at once: none is refused, and
+// the keys are still the largest plus one, without gaps.
+void TestDatabase::fourWritersNeverFailAndKeysStayDense()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const QString cs = ledger.ConnectionString();
+    constexpr int writers = 4, perWriter = 500;
+    QAtomicInt failures = 0;
+    QStringList errors;
+    QMutex errorsLock;
+    auto writer = [&] {
+        try {
+            TDatabase db;
+            db.Connect(cs);
+            for (int i = 0; i < perWriter; ++i)
+                db.InsertWithNewId(QStringLiteral("repair"), [&](int id) {
+                    db.Execute(QStringLiteral("insert into repair (Id, AssetId) values (:Id, 1)"), {DBParam(QStringLiteral("Id"), id)});
+                });
+        } catch (const EZoError &e) {
+            failures.ref();
+            QMutexLocker locked(&errorsLock);
+            errors.append(e.Message());
+        }
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back(QThread::create(writer));
+        threads.back()->start();
+    }
+    for (auto &t : threads)
+        QVERIFY(t->wait(300000));
+    QVERIFY2(failures.loadRelaxed() == 0, qPrintable(errors.join(u'\n')));
+    QCOMPARE(Scalar(QStringLiteral("select count(distinct Id) from repair")).toInt(), writers * perWriter);
+    QCOMPARE(Scalar(QStringLiteral("select max(Id) from repair")).toInt(), writers * perWriter);
+}
+
+// A unit of work nested in another that gives up undoes the whole: the outer
+// one can neither go on writing nor commit what is left.
+void TestDatabase::rolledBackInnerUnitMakesOuterCommitRaise()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    TDatabase &db = AppDatabase();
+    const QString insert = QStringLiteral("insert into upgrade (Id, Version) values (:Id, 'x')");
+    {
+        TTransaction outer(db);
+        db.Execute(insert, {DBParam(QStringLiteral("Id"), 1)});
+        {
+            TTransaction inner(db);
+            db.Execute(insert, {DBParam(QStringLiteral("Id"), 2)});
+        } // no commit: rolled back
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.Execute(insert, {DBParam(QStringLiteral("Id"), 3)}));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, outer.Commit());
+    }
+    QVERIFY(!db.InTransaction());
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from upgrade")).toInt(), 0);
+    // The next unit of work starts afresh; nested units that commit keep everything.
+    {
+        TTransaction outer(db);
+        db.Execute(insert, {DBParam(QStringLiteral("Id"), 4)});
+        {
+            TTransaction inner(db);
+            db.Execute(insert, {DBParam(QStringLiteral("Id"), 5)});
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from upgrade")).toInt(), 2);
+}
+
+// A result that fails after some rows must not pass for a shorter result.
+void TestDatabase::failingStepRaisesLikeAFailingStatement()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    // The fifth row fails while it is computed: an integer overflow on SQLite, a division by zero on PostgreSQL.
+    const QString sql = backend == QStringLiteral("sqlite")
+        ? QStringLiteral("with recursive n(x) as (select 1 union all select x+1 from n where x<10) "
+                         "select abs(case when x=5 then -9223372036854775807-1 else x end) as v from n")
+        : QStringLiteral("select 10/(5-x) as v from generate_series(1,10) as x");
+    QSqlQuery q = AppDatabase().Select(sql);
+    int rows = 0;
+    try {
+        while (NextRow(q, sql))
+            ++rows;
+        QFAIL("the failing row passed for the end of the result");
+    } catch (const EDatabaseError &e) {
+        QVERIFY(!e.ProviderMessage().isEmpty());
+        QCOMPARE(e.Message(), e.ProviderMessage() + QStringLiteral("\r\n") + sql);
+    }
+    QVERIFY(rows < 5);
+    TRecordSet rs;
+    try {
+        rs.Open(sql);
+        QFAIL("a short list was taken as complete");
+    } catch (const EDatabaseError &e) {
+        QVERIFY(e.Message().startsWith(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n")));
+    }
+    QVERIFY(!rs.Active());
+    QCOMPARE(rs.DataSet()->RecordCount(), 0);
 }
 
 void TestDatabase::dateLiteralComparesWithStoredDates()
@@ -192,16 +308,84 @@ void TestDatabase::connectionValues()
     QCOMPARE(TConnectionString(QStringLiteral("Provider=SQLite;Mode = ReadWrite;Data Source=x")).Value(QStringLiteral("Mode")), QStringLiteral("ReadWrite"));
 }
 
-void TestDatabase::connectFailureShowsReason()
+void TestDatabase::connectFailureRaisesReason()
 {
     TFreshHome home;
     TDatabase db;
-    QVERIFY(!db.Connect(QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;User ID=x;Initial Catalog=y;")));
-    QVERIFY(home.Prompter().LastText().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")));
-    QVERIFY(home.Prompter().LastText().size() > 20);
-    QVERIFY(!db.Connect(QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db;")));
+    const QStringList unreachable = {QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;User ID=x;Initial Catalog=y;"),
+                                     QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db;")};
+    for (const QString &cs : unreachable) {
+        try {
+            db.Connect(cs);
+            QFAIL("connected");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().startsWith(QStringLiteral("连接时失败,提示如下:\r\n")), qPrintable(e.Message()));
+            QVERIFY(e.Message().size() > 20);
+        }
+        QVERIFY(!db.Connected());
+    }
     QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/dir/x.db")));
+    QVERIFY(home.Prompter().Messages.isEmpty()); // the caller decides how to show it
+}
+
+// Files that are not ledgers: each is refused by name and left byte for byte as it was.
+void TestDatabase::notALedgerIsRefusedAndLeftUnchanged_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty file") << "empty" << "不是 SQLite 数据库文件";
+    QTest::newRow("text file") << "text" << "不是 SQLite 数据库文件";
+    QTest::newRow("another program's database") << "foreign" << "没有账套的数据表 assets, catalog";
+    QTest::newRow("only an assets table") << "assets" << "没有账套的数据表 catalog, department";
+}
+
+void TestDatabase::notALedgerIsRefusedAndLeftUnchanged()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    TFreshHome home;
+    const QString path = home.Path() + QStringLiteral("/other.db");
+    if (kind == QStringLiteral("text")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Id,Name\n1,桌子\n");
+    } else if (kind == QStringLiteral("empty")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        // Built by another program: a rollback-journal database with tables of its own.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(kind == QStringLiteral("assets") ? QStringLiteral("create table assets (Id integer, Code text)")
+                                                         : QStringLiteral("create table notes (Id integer, Body text)")));
+        QVERIFY(q.exec(QStringLiteral("insert into %1 values (1, 'x')").arg(kind == QStringLiteral("assets") ? QStringLiteral("assets") : QStringLiteral("notes"))));
+        q = QSqlQuery();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    const QStringList filesBefore = QDir(home.Path()).entryList(QDir::Files);
+
+    TDatabase db;
+    try {
+        db.Connect(TConnectionString::LocalFile(path));
+        QFAIL("accepted as a ledger");
+    } catch (const EDatabaseError &e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("文件“%1”不是固定资产账套").arg(path)), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(expected), qPrintable(e.Message()));
+        QVERIFY(!e.Message().contains(QStringLiteral("select")));
+    }
     QVERIFY(!db.Connected());
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    QCOMPARE(QDir(home.Path()).entryList(QDir::Files), filesBefore);
 }
 
 void TestDatabase::schemaHasEveryTableAndSeed()

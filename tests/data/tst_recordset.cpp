@@ -15,7 +15,7 @@ private Q_SLOTS:
     void moneyFromText_data();
     void moneyFromText();
     void clientFieldDefSizes();
-    void badStatementShowsTextAndAbandons();
+    void badStatementRaisesTextAndCloses();
     void modelFollowsTheCache();
     void sortText();
 };
@@ -158,19 +158,23 @@ void TestRecordSet::clientFieldDefSizes()
     QCOMPARE(amount->AsCurrency(), qint64(12345675000));
 }
 
-void TestRecordSet::badStatementShowsTextAndAbandons()
+void TestRecordSet::badStatementRaisesTextAndCloses()
 {
     TLedger ledger;
     TRecordSet rs;
     const QString sql = QStringLiteral("select * from nosuchtable");
-    QVERIFY_THROWS_EXCEPTION(EAbort, rs.Open(sql));
+    try {
+        rs.Open(sql);
+        QFAIL("no error");
+    } catch (const EDatabaseError &e) {
+        QVERIFY(e.Message().startsWith(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n")));
+    }
     QVERIFY(!rs.Active());
-    const QString shown = ledger.Prompter().LastText();
-    QVERIFY(shown.startsWith(QStringLiteral("\r\nSQL语句错误,原文如下:\r\n") + sql + QStringLiteral("\r\n\r\n错误提示:\r\n")));
+    QVERIFY(ledger.Prompter().Messages.isEmpty()); // shown once, by whoever started the work
     // A declared field missing from the result is refused the same way.
     TRecordSet declared;
     declared.AddField(TFieldKind::Integer, QStringLiteral("Missing"), -1, true, QString());
-    QVERIFY_THROWS_EXCEPTION(EAbort, declared.Open(QStringLiteral("select Id from method")));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, declared.Open(QStringLiteral("select Id from method")));
 }
 
 void TestRecordSet::modelFollowsTheCache()

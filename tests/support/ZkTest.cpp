@@ -78,20 +78,17 @@ TLedger::TLedger(const QString &backend) : m_backend(backend)
         m_pgDatabase = QStringLiteral("zk_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
         {
             TDatabase admin;
-            if (!admin.Connect(PgConnectionString(QStringLiteral("postgres"))))
-                qFatal("cannot reach the test PostgreSQL server: %s", qPrintable(Prompter().LastText()));
+            admin.Connect(PgConnectionString(QStringLiteral("postgres")));
             admin.Execute(QStringLiteral("drop database if exists %1").arg(m_pgDatabase));
             admin.Execute(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(m_pgDatabase));
         }
         m_connectionString = PgConnectionString(m_pgDatabase);
-        if (!AppDatabase().Connect(m_connectionString))
-            qFatal("cannot connect to %s", qPrintable(m_pgDatabase));
+        AppDatabase().Connect(m_connectionString);
         ZoSchema::CreateTables(AppDatabase());
     } else {
         ZoSchema::CreateDatabaseFile(ZoPaths::DefaultDatabase());
         m_connectionString = TConfiger::DefaultDatabaseConnectionString();
-        if (!AppDatabase().Connect(m_connectionString))
-            qFatal("cannot open the test ledger: %s", qPrintable(Prompter().LastText()));
+        AppDatabase().Connect(m_connectionString);
     }
 }
 
@@ -100,9 +97,13 @@ TLedger::~TLedger()
     ResetKeyValues();
     ResetAppDatabase();
     if (!m_pgDatabase.isEmpty()) {
-        TDatabase admin;
-        if (admin.Connect(PgConnectionString(QStringLiteral("postgres"))))
+        try {
+            TDatabase admin;
+            admin.Connect(PgConnectionString(QStringLiteral("postgres")));
             admin.Execute(QStringLiteral("drop database if exists %1 with (force)").arg(m_pgDatabase));
+        } catch (const EZoError &) {
+            // A database left behind on the throw-away test server does no harm.
+        }
     }
 }
 
