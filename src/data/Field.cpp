@@ -33,7 +33,7 @@ QString TField::AsString() const
         return {};
     switch (m_kind) {
     case TFieldKind::Currency:
-        return QString::number(Money::ToDouble(v.toLongLong()), 'g', 17);
+        return Money::ToText(v.toLongLong());
     case TFieldKind::DateTime:
         return ZoDate::Text(v.toDateTime());
     case TFieldKind::Float:
@@ -139,9 +139,7 @@ QString TField::FormatValue(const QVariant &value) const
         return {};
     switch (m_kind) {
     case TFieldKind::Currency:
-        if (m_displayFormat == QStringLiteral(",0.00"))
-            return Money::Format(value.toLongLong());
-        return FormatFloat(m_displayFormat, Money::ToDouble(value.toLongLong()));
+        return Money::Format(value.toLongLong(), m_displayFormat);
     case TFieldKind::Float:
         return m_displayFormat.isEmpty() ? QString::number(value.toDouble(), 'g', 15)
                                          : FormatFloat(m_displayFormat, value.toDouble());

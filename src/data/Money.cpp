@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "data/Field.h"
 #include <cmath>
 
 namespace Money {
@@ -132,7 +133,29 @@ static QString formatCents(Currency value, bool separators)
     return negative ? u'-' + s : s;
 }
 
-QString Format(Currency value) { return formatCents(value, true); }
+QString Format(Currency value, const QString &format)
+{
+    if (format.isEmpty() || format == QStringLiteral(",0.00"))
+        return formatCents(value, true);
+    if (format == QStringLiteral("0.00"))
+        return formatCents(value, false);
+    return FormatFloat(format, ToDouble(value));
+}
+
 QString FormatPlain(Currency value) { return formatCents(value, false); }
+
+QString ToText(Currency value)
+{
+    const bool negative = value < 0;
+    const quint64 abs = negative ? quint64(-(value + 1)) + 1 : quint64(value);
+    QString text = QString::number(abs / Scale);
+    if (const quint64 frac = abs % Scale) {
+        QString digits = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += u'.' + digits;
+    }
+    return negative ? u'-' + text : text;
+}
 
 } // namespace Money

@@ -21,8 +21,15 @@ Currency FromVariant(const QVariant &value);
 Currency RoundToCents(Currency value);
 // Rounds to whole cents, ties to even (the rounding of computed amounts).
 Currency RoundToCentsEven(Currency value);
-// ",0.00": thousands separators and two decimals (1,234,567.50).
-QString Format(Currency value);
+// Money as it is shown, the one place that turns an amount into display text.
+// ",0.00" (the default, also for an empty format): thousands separators and
+// two decimals, rounded half away from zero, exactly (1,234,567.50); "0.00"
+// the same without separators; any other number format (",0.##", "0.0000")
+// as FormatFloat() (data/Field.h) applies it.
+QString Format(Currency value, const QString &format = QString());
 // "0.00" without separators.
 QString FormatPlain(Currency value);
+// The exact amount as a plain decimal without trailing zeros ("1234.5",
+// "-0.0001", "3"): a field's text, read back exactly by FromText().
+QString ToText(Currency value);
 } // namespace Money

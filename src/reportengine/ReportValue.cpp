@@ -67,9 +67,7 @@ QString TRptValue::ToText(const QString &format) const
     case Null:
         return {};
     case Money:
-        if (format.isEmpty() || format == QStringLiteral(",0.00"))
-            return Money::Format(Cash);
-        return FormatFloat(format, Money::ToDouble(Cash));
+        return Money::Format(Cash, format);
     case Number:
         return format.isEmpty() ? QString::number(Num, 'g', 15) : FormatFloat(format, Num);
     case Bool:
