@@ -1,15 +1,16 @@
 // Timings of the main window on the demonstration ledger of 100,000 assets
 // that bench_ledger builds ($ZK_BENCH_HOME, default /tmp/zk-bench-ledger):
 // start-up to a painted list, keyword search, filter change and scrolling.
+#include "app/AppContext.h"
 #include "app/Configer.h"
 #include "app/Startup.h"
 #include "data/RecordSet.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
-#include "ui/framework/KamoDBGrid.h"
-#include "ui/framework/Lookups.h"
-#include "ui/framework/ZoEdit.h"
-#include "ui/windows/main.h"
+#include "ui/framework/grid/KamoDBGrid.h"
+#include "ui/framework/editors/Lookups.h"
+#include "ui/framework/editors/ZoEdit.h"
+#include "ui/windows/MainFrm.h"
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
@@ -111,6 +112,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("ZOKAMO_RESOURCES"))
         qputenv("ZOKAMO_RESOURCES", ZK_BENCH_RESOURCES);
     ZoStartup::InitProcess();
+    TAppContext context;
+    context.RightsChecker = [](TRight) { return true; };
     QString home = qEnvironmentVariable("ZK_BENCH_HOME");
     if (home.isEmpty())
         home = QStringLiteral("/tmp/zk-bench-ledger");
@@ -123,6 +126,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_frm.reset();
-    ResetAppDatabase();
     return 0;
 }

@@ -9,3 +9,17 @@ function(zk_add_test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOKAMO_RESOURCES=${ZK_RESOURCES_DIR};QT_LOGGING_RULES=qt.qpa.*=false"
     TIMEOUT 900)
 endfunction()
+
+# Adds every folder below DIR that has a CMakeLists.txt, at any depth.
+function(zk_add_test_dirs dir)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+  foreach(d ${children})
+    if(IS_DIRECTORY ${d})
+      if(EXISTS ${d}/CMakeLists.txt)
+        add_subdirectory(${d})
+      else()
+        zk_add_test_dirs(${d})
+      endif()
+    endif()
+  endforeach()
+endfunction()

@@ -1,4 +1,5 @@
 #include "app/Operator.h"
+#include "app/AppContext.h"
 #include "app/PasswordHash.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
@@ -7,20 +8,20 @@ namespace OperatorRights {
 
 QList<TRightItem> AssetRights()
 {
-    return {{9, QStringLiteral("资产增加权限")},     {12, QStringLiteral("资产修改权限")},     {10, QStringLiteral("资产删除权限")},
-            {20, QStringLiteral("资产分类编制")},     {29, QStringLiteral("使用部门编制")},     {26, QStringLiteral("资产附件查看权限")},
-            {19, QStringLiteral("资产附件添加权限")}, {21, QStringLiteral("资产附件修改权限")}, {22, QStringLiteral("资产附件删除权限")},
-            {23, QStringLiteral("资产图片添加权限")}, {24, QStringLiteral("资产图片修改权限")}, {25, QStringLiteral("资产图片删除权限")},
-            {18, QStringLiteral("资产变更管理权限")}, {27, QStringLiteral("资产变更报表查阅权限")}, {13, QStringLiteral("资产维修管理权限")},
-            {28, QStringLiteral("资产维修报表查阅权限")}, {11, QStringLiteral("资产减少权限")},  {14, QStringLiteral("固定资产折旧表")},
-            {16, QStringLiteral("固定资产构成分析")}, {1, QStringLiteral("选项设定权限")}};
+    return {{TRight::AssetAdd, QStringLiteral("资产增加权限")},     {TRight::AssetEdit, QStringLiteral("资产修改权限")},     {TRight::AssetDelete, QStringLiteral("资产删除权限")},
+            {TRight::CatalogEdit, QStringLiteral("资产分类编制")},     {TRight::DepartmentEdit, QStringLiteral("使用部门编制")},     {TRight::AccessoryView, QStringLiteral("资产附件查看权限")},
+            {TRight::AccessoryAdd, QStringLiteral("资产附件添加权限")}, {TRight::AccessoryEdit, QStringLiteral("资产附件修改权限")}, {TRight::AccessoryDelete, QStringLiteral("资产附件删除权限")},
+            {TRight::PhotoAdd, QStringLiteral("资产图片添加权限")}, {TRight::PhotoEdit, QStringLiteral("资产图片修改权限")}, {TRight::PhotoDelete, QStringLiteral("资产图片删除权限")},
+            {TRight::ChangeManage, QStringLiteral("资产变更管理权限")}, {TRight::ChangeReport, QStringLiteral("资产变更报表查阅权限")}, {TRight::RepairManage, QStringLiteral("资产维修管理权限")},
+            {TRight::RepairReport, QStringLiteral("资产维修报表查阅权限")}, {TRight::AssetReduce, QStringLiteral("资产减少权限")},  {TRight::Depreciation, QStringLiteral("固定资产折旧表")},
+            {TRight::Composition, QStringLiteral("固定资产构成分析")}, {TRight::Options, QStringLiteral("选项设定权限")}};
 }
 
 QList<TRightItem> GeneralRights()
 {
-    return {{10000, QStringLiteral("公司信息设置")}, {100001, QStringLiteral("操作员及权限管理")}, {10002, QStringLiteral("打印")},
-            {10003, QStringLiteral("打印设计")},     {10004, QStringLiteral("数据导出")},         {10008, QStringLiteral("列选择")},
-            {10006, QStringLiteral("列样式保存")},   {10005, QStringLiteral("备份设置")},         {10007, QStringLiteral("工具菜单设置")}};
+    return {{TRight::Company, QStringLiteral("公司信息设置")}, {TRight::Operators, QStringLiteral("操作员及权限管理")}, {TRight::Print, QStringLiteral("打印")},
+            {TRight::PrintDesign, QStringLiteral("打印设计")},     {TRight::Export, QStringLiteral("数据导出")},         {TRight::PickColumns, QStringLiteral("列选择")},
+            {TRight::SaveColumnStyle, QStringLiteral("列样式保存")},   {TRight::BackupSettings, QStringLiteral("备份设置")},         {TRight::ToolsSettings, QStringLiteral("工具菜单设置")}};
 }
 
 QString Format(const QList<int> &codes)
@@ -63,14 +64,14 @@ bool TOperator::CheckPassword(const QString &password) const
     return !LoginId.isEmpty() && PasswordHash::Matches(Password, password);
 }
 
-bool TOperator::HasRight(int code) const
+bool TOperator::HasRight(TRight right) const
 {
-    return IsSa() || OperatorRights::Contains(Rights, code);
+    return IsSa() || OperatorRights::Contains(Rights, RightCode(right));
 }
 
-bool TOperator::RequireRight(int code, bool abortOnDeny) const
+bool TOperator::RequireRight(TRight right, bool abortOnDeny) const
 {
-    return Rights::Enforce(HasRight(code), code, abortOnDeny);
+    return Rights::Enforce(HasRight(right), right, abortOnDeny);
 }
 
 void TOperator::RequireSa() const
@@ -168,20 +169,11 @@ QStringList TOperatorSet::LoginIds() const
     return ids;
 }
 
-namespace {
-std::unique_ptr<TOperator> g_operator;
-}
+TOperator &CurrentOperator() { return TAppContext::Require().Operator(); }
 
-TOperator &CurrentOperator()
-{
-    if (!g_operator)
-        g_operator = std::make_unique<TOperator>();
-    return *g_operator;
-}
-
-void ResetCurrentOperator() { g_operator.reset(); }
+void ResetCurrentOperator() { CurrentOperator() = TOperator(); }
 
 void InstallOperatorRights()
 {
-    Rights::SetChecker([](int code) { return CurrentOperator().HasRight(code); });
+    Rights::SetChecker([](TRight right) { return CurrentOperator().HasRight(right); });
 }

@@ -1,11 +1,12 @@
 #pragma once
+#include "app/Rights.h"
 #include "data/RecordSet.h"
 #include <QList>
 #include <QString>
 
 // One right of the rights list: its code and the caption the rights editor shows.
 struct TRightItem {
-    int Code;
+    TRight Code;
     QString Caption;
 };
 
@@ -34,9 +35,9 @@ public:
     // Exact comparison with the stored password; false when no operator was loaded.
     bool CheckPassword(const QString &password) const;
     // "sa" holds every right; others hold what their rights text lists.
-    bool HasRight(int code) const;
+    bool HasRight(TRight right) const;
     // On refusal shows the refusal message and, with `abortOnDeny`, abandons the command.
-    bool RequireRight(int code, bool abortOnDeny) const;
+    bool RequireRight(TRight right, bool abortOnDeny) const;
     // Only "sa" passes; anybody else gets a message and the command is abandoned.
     void RequireSa() const;
     // Stores the hash of `newPassword` and keeps it in this object.

@@ -1,32 +1,28 @@
 #include "app/Rights.h"
+#include "app/AppContext.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 
 namespace Rights {
 
-static Checker &checker()
+void SetChecker(Checker c) { TAppContext::Require().RightsChecker = std::move(c); }
+
+bool Has(TRight right)
 {
-    static Checker c;
-    return c;
+    const TAppContext *context = TAppContext::Current();
+    return context && context->RightsChecker && context->RightsChecker(right);
 }
 
-void SetChecker(Checker c) { checker() = std::move(c); }
-
-bool Has(int code)
+bool Require(TRight right, bool abort)
 {
-    return !checker() || checker()(code);
+    return Enforce(Has(right), right, abort);
 }
 
-bool Require(int code, bool abort)
-{
-    return Enforce(Has(code), code, abort);
-}
-
-bool Enforce(bool held, int code, bool abort)
+bool Enforce(bool held, TRight right, bool abort)
 {
     if (held)
         return true;
-    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(code));
+    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(RightCode(right)));
     if (abort)
         throw EAbort();
     return false;

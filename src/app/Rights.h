@@ -2,16 +2,52 @@
 #include <QString>
 #include <functional>
 
-// The rights test every command makes. The operator store installs the
-// real test at login; until then every right is granted.
+// Every right an operator can hold, with the code stored in `operator.Rights`.
+enum class TRight : int {
+    Options = 1,            // 选项设定权限
+    AssetAdd = 9,           // 资产增加权限
+    AssetDelete = 10,       // 资产删除权限
+    AssetReduce = 11,       // 资产减少权限
+    AssetEdit = 12,         // 资产修改权限
+    RepairManage = 13,      // 资产维修管理权限
+    Depreciation = 14,      // 固定资产折旧表
+    Composition = 16,       // 固定资产构成分析
+    ChangeManage = 18,      // 资产变更管理权限
+    AccessoryAdd = 19,      // 资产附件添加权限
+    CatalogEdit = 20,       // 资产分类编制
+    AccessoryEdit = 21,     // 资产附件修改权限
+    AccessoryDelete = 22,   // 资产附件删除权限
+    PhotoAdd = 23,          // 资产图片添加权限
+    PhotoEdit = 24,         // 资产图片修改权限
+    PhotoDelete = 25,       // 资产图片删除权限
+    AccessoryView = 26,     // 资产附件查看权限
+    ChangeReport = 27,      // 资产变更报表查阅权限
+    RepairReport = 28,      // 资产维修报表查阅权限
+    DepartmentEdit = 29,    // 使用部门编制
+    Company = 10000,        // 公司信息设置
+    Print = 10002,          // 打印
+    PrintDesign = 10003,    // 打印设计
+    Export = 10004,         // 数据导出
+    BackupSettings = 10005, // 备份设置
+    SaveColumnStyle = 10006, // 列样式保存
+    ToolsSettings = 10007,  // 工具菜单设置
+    PickColumns = 10008,    // 列选择
+    Operators = 100001,     // 操作员及权限管理
+};
+
+constexpr int RightCode(TRight right) { return static_cast<int>(right); }
+
+// The rights test every command makes, answered by the checker of the
+// application context: the entry installs the operator's test, the test
+// fixtures one that grants everything. Without a checker every right is refused.
 namespace Rights {
-using Checker = std::function<bool(int code)>;
+using Checker = std::function<bool(TRight right)>;
 void SetChecker(Checker checker);
 // Tests without a message.
-bool Has(int code);
+bool Has(TRight right);
 // Tests; on refusal shows "对不起,您没有该功能的操作权限,请与管理员联系(%d)." and, when
 // `abort` is set, abandons the command silently (EAbort). Returns whether the right is held.
-bool Require(int code, bool abort = true);
+bool Require(TRight right, bool abort = true);
 // The refusal step of Require() for a test already made.
-bool Enforce(bool held, int code, bool abort);
+bool Enforce(bool held, TRight right, bool abort);
 } // namespace Rights

@@ -108,9 +108,9 @@ QPoint PrintMenuPosition(const QRect &screen, const QSize &form, const QPoint &p
 
 void ShowPrintMenu(TRep &rep, int groupId)
 {
-    Rights::Require(RepRights::Print, true);
+    Rights::Require(TRight::Print, true);
     TPrintMenu menu;
-    menu.SetCanDesign(Rights::Has(RepRights::Design));
+    menu.SetCanDesign(Rights::Has(TRight::PrintDesign));
     menu.SetGroupId(groupId);
     menu.SetReper(&rep);
     if (TReportFrontEnd *ui = ReportFrontEnd())
@@ -119,7 +119,7 @@ void ShowPrintMenu(TRep &rep, int groupId)
 
 void PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 {
-    Rights::Require(RepRights::Print, true);
+    Rights::Require(TRight::Print, true);
     TProjRep rep;
     rep.AddDataSets(dataSets);
     ShowPrintMenu(rep, groupId);

@@ -118,10 +118,8 @@ bool TRep::DesignerSaveAs()
     if (QFileInfo(path).suffix().isEmpty())
         path += u'.' + FileSuffix;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ReportXml::Save(m_report)) < 0) {
-        ShowInfo(QStringLiteral("无法写入文件 %1").arg(path));
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(ReportXml::Save(m_report)) < 0)
+        throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
     return true;
 }
 
@@ -138,12 +136,12 @@ TProjRep::TProjRep()
 
 void TKamoRep::Preview(int id)
 {
-    if (Rights::Require(RepRights::Print, false))
+    if (Rights::Require(TRight::Print, false))
         TProjRep::Preview(id);
 }
 
 void TKamoRep::Design(int id)
 {
-    if (Rights::Require(RepRights::Design, false))
+    if (Rights::Require(TRight::PrintDesign, false))
         TProjRep::Design(id);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Rights.h"
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportModel.h"
 #include "reportengine/ReportSources.h"
@@ -7,11 +8,6 @@
 
 class TDataSet;
 
-// Rights of printing.
-namespace RepRights {
-constexpr int Print = 10002;  // 打印
-constexpr int Design = 10003; // 打印设计
-} // namespace RepRights
 
 // One printing action: the template being printed (its Id is the tag), the
 // data sets handed over by name and the text variables. Templates live in the
@@ -44,7 +40,7 @@ public:
     // The designer's file commands. Open loads a template file (a missing file
     // leaves the report empty) and keeps the tag, so that Save stores the file's
     // content under the template being designed; SaveAs writes only the file.
-    // Each returns false when the user cancelled.
+    // Each returns false when the user cancelled; a file that cannot be written raises EZoError.
     bool DesignerOpen();
     void DesignerSave();
     bool DesignerSaveAs();

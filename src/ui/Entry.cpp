@@ -5,13 +5,14 @@
 #include "app/Prompter.h"
 #include "app/Startup.h"
 #include "data/RecordSet.h"
+#include "ledger/AssetHistory.h"
 #include "ui/commands/FileCommands.h"
 #include "ui/commands/OutputCommands.h"
-#include "ui/framework/ZoApplication.h"
+#include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/DBConfig.h"
 #include "ui/windows/Splash.h"
 #include "ui/windows/Reporter.h"
-#include "ui/windows/main.h"
+#include "ui/windows/MainFrm.h"
 #include <QPointer>
 
 namespace ZoEntry {
@@ -23,6 +24,7 @@ bool ConnectDatabase(QWidget *dialogParent)
         try {
             ZoStartup::EnsureDefaultDatabase(dialog.Configer());
             AppDatabase().Connect(dialog.Configer().ConnectionString());
+            AssetHistory::EnsureTable(AppDatabase());
             break;
         } catch (const EZoError &e) {
             if (!e.Message().isEmpty())
@@ -34,6 +36,28 @@ bool ConnectDatabase(QWidget *dialogParent)
     }
     return AppDatabase().Connected();
 }
+
+namespace {
+// The main window reads the ledger while it closes and when it is freed, so it
+// is gone before Run() returns and the application context is torn down.
+class TMainWindowScope {
+public:
+    TmainFrm *Create()
+    {
+        m_window = new TmainFrm;
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        return m_window;
+    }
+    ~TMainWindowScope()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete m_window.data();
+    }
+
+private:
+    QPointer<TmainFrm> m_window;
+};
+} // namespace
 
 int Run()
 {
@@ -48,8 +72,8 @@ int Run()
 
     InstallOperatorRights();
     InstallReportWindows();
-    auto *mainFrm = new TmainFrm;
-    mainFrm->setAttribute(Qt::WA_DeleteOnClose);
+    TMainWindowScope mainWindow;
+    TmainFrm *mainFrm = mainWindow.Create();
     FileCommands::Bind(*mainFrm);
     splash.reset();
     if (!FileCommands::Login(*mainFrm)) {

@@ -43,7 +43,7 @@ void TestOperator::rightsFormat()
     TOperator op;
     op.LoginId = login;
     op.Rights = rights;
-    QCOMPARE(op.HasRight(code), held);
+    QCOMPARE(op.HasRight(static_cast<TRight>(code)), held);
     QCOMPARE(OperatorRights::Format({9, 12}), QStringLiteral(",9,,12,"));
     QCOMPARE(OperatorRights::AssetRights().size() + OperatorRights::GeneralRights().size(), 29);
 }
@@ -54,10 +54,10 @@ void TestOperator::refusalMessageAndAbort()
     TOperator op;
     op.LoginId = QStringLiteral("kim");
     op.Rights = QStringLiteral(",9,");
-    QVERIFY(op.RequireRight(9, true));
-    QVERIFY(!op.RequireRight(10, false));
+    QVERIFY(op.RequireRight(TRight::AssetAdd, true));
+    QVERIFY(!op.RequireRight(TRight::AssetDelete, false));
     QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
-    QVERIFY_THROWS_EXCEPTION(EAbort, op.RequireRight(100001, true));
+    QVERIFY_THROWS_EXCEPTION(EAbort, op.RequireRight(TRight::Operators, true));
     QVERIFY(home.Prompter().LastText().contains(QStringLiteral("(100001)")));
     QVERIFY_THROWS_EXCEPTION(EAbort, op.RequireSa());
     QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n只有系统用户(sa)才能执行此操作.\t"));

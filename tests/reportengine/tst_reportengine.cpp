@@ -3,7 +3,7 @@
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace RptFixture;
 
@@ -136,6 +136,39 @@ private Q_SLOTS:
             QStringLiteral("行政部小计 1,105.50 2项 均552.75 最大603.00"),
             QStringLiteral("总计 2,110.50 6项 最小100.50")};
         QCOMPARE(texts, expected);
+    }
+
+    void testTwoGroupLevelsEachFooterTotalsItsOwnGroup()
+    {
+        TDataSet d;
+        d.AddField(TFieldKind::WideString, QStringLiteral("Dept"));
+        d.AddField(TFieldKind::WideString, QStringLiteral("Kind"));
+        d.AddField(TFieldKind::Currency, QStringLiteral("OriginValue"));
+        d.EmptyDataSet();
+        const QList<std::tuple<const char *, const char *, int>> rows = {
+            {"财务部", "电脑", 100}, {"财务部", "电脑", 200}, {"财务部", "家具", 50},
+            {"技术部", "电脑", 400}, {"技术部", "家具", 30}, {"技术部", "家具", 70}};
+        for (const auto &[dept, kind, yuan] : rows)
+            d.AppendRow({QString::fromUtf8(dept), QString::fromUtf8(kind), QVariant(qint64(yuan) * 10000)});
+        TRptBand outer = Band(TRptBandKind::GroupHeader, 6, {Text(QStringLiteral("部门:[d.Dept]"), 0, 0, 60)});
+        outer.Condition = QStringLiteral("[d.Dept]");
+        TRptBand inner = Band(TRptBandKind::GroupHeader, 6, {Text(QStringLiteral("类别:[d.Kind]"), 0, 0, 60)});
+        inner.Condition = QStringLiteral("[d.Kind]");
+        TRptReport r;
+        r.Bands = {outer, inner,
+                   Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.OriginValue]"), 0, 0, 80)}, QStringLiteral("d")),
+                   Band(TRptBandKind::GroupFooter, 6, {Text(QStringLiteral("[d.Kind]小计 [Sum(d.OriginValue)] [Count(d)]项"), 0, 0, 190)}),
+                   Band(TRptBandKind::GroupFooter, 6, {Text(QStringLiteral("[d.Dept]合计 [Sum(d.OriginValue)] [Count(d)]项"), 0, 0, 190)}),
+                   Band(TRptBandKind::Summary, 6, {Text(QStringLiteral("总计 [Sum(d.OriginValue)] [Count(d)]项"), 0, 0, 190)})};
+        const QStringList expected{
+            QStringLiteral("部门:财务部"), QStringLiteral("类别:电脑"), QStringLiteral("100.00"), QStringLiteral("200.00"),
+            QStringLiteral("电脑小计 300.00 2项"), QStringLiteral("类别:家具"), QStringLiteral("50.00"), QStringLiteral("家具小计 50.00 1项"),
+            QStringLiteral("财务部合计 350.00 3项"),
+            // The same class under the next department is a new inner group.
+            QStringLiteral("部门:技术部"), QStringLiteral("类别:电脑"), QStringLiteral("400.00"), QStringLiteral("电脑小计 400.00 1项"),
+            QStringLiteral("类别:家具"), QStringLiteral("30.00"), QStringLiteral("70.00"), QStringLiteral("家具小计 100.00 2项"),
+            QStringLiteral("技术部合计 500.00 3项"), QStringLiteral("总计 850.00 6项")};
+        QCOMPARE(Texts(render(r, &d).Pages.first()), expected);
     }
 
     void testExpressions_data()

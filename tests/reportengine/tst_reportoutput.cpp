@@ -2,9 +2,10 @@
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXlsx.h"
+#include "data/Exceptions.h"
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace RptFixture;
 
@@ -47,7 +48,7 @@ private Q_SLOTS:
                    Band(TRptBandKind::PageFooter, 6, {Text(QStringLiteral("第[Page]页"), 0, 0, 40)})};
         const TRptDocument doc = renderWith(r, d.get());
         const QString pdf = dir.filePath(QStringLiteral("清单.pdf"));
-        QVERIFY(ReportPainter::SavePdf(doc, pdf));
+        ReportPainter::SavePdf(doc, pdf);
         const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("固定资产清单")), qPrintable(text.left(300)));
         QVERIFY(text.contains(QStringLiteral("资产60 财务部")));
@@ -89,7 +90,7 @@ private Q_SLOTS:
         r.Bands = {Band(TRptBandKind::MasterData, 45, {barcode(type, content, width, 30)}, QStringLiteral("d"))};
         const TRptDocument doc = renderWith(r, d.get());
         // The same document goes to the PDF; its page is scanned as a picture.
-        QVERIFY(ReportPainter::SavePdf(doc, dir.filePath(QStringLiteral("label.pdf"))));
+        ReportPainter::SavePdf(doc, dir.filePath(QStringLiteral("label.pdf")));
         const QStringList png = ReportPainter::SaveImages(doc, dir.filePath(QStringLiteral("label.png")), 300);
         QCOMPARE(png.size(), 1);
         const QString out = run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png.first()}).trimmed();
@@ -122,10 +123,36 @@ private Q_SLOTS:
         QCOMPARE(doc.DataRows.size(), 81); // the header once, then every row
         QCOMPARE(doc.DataRows[1].Cells, (QStringList{QStringLiteral("ZK0001"), QStringLiteral("100.50")}));
         const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
-        QVERIFY(ReportXlsx::Save(doc, xlsx));
+        ReportXlsx::Save(doc, xlsx);
         const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY2(sheet.contains(QStringLiteral("<v>100.5</v>")), qPrintable(sheet.left(400)));
         QCOMPARE(sheet.count(QStringLiteral("<row ")), 81);
+    }
+
+    // A file that cannot be written is raised with its name; the PDF writer
+    // used to report failure with no text at all.
+    void testUnwritableFileIsRaised()
+    {
+        QTemporaryDir dir;
+        TRptReport r;
+        r.Bands = {Band(TRptBandKind::PageHeader, 10, {Text(QStringLiteral("标题"), 0, 0, 40)})};
+        const TRptDocument doc = ReportEngine::Render(r, TRptSources());
+        QCOMPARE(doc.PageCount(), 1);
+        const QString folder = dir.filePath(QStringLiteral("missing/"));
+        const QList<std::pair<QString, std::function<void(const QString &)>>> writers = {
+            {QStringLiteral("a.pdf"), [&](const QString &path) { ReportPainter::SavePdf(doc, path); }},
+            {QStringLiteral("a.png"), [&](const QString &path) { ReportPainter::SaveImages(doc, path); }},
+            {QStringLiteral("a.xlsx"), [&](const QString &path) { ReportXlsx::Save(doc, path); }},
+        };
+        for (const auto &[name, write] : writers) {
+            QString message;
+            try {
+                write(folder + name);
+            } catch (const EZoError &e) {
+                message = e.Message();
+            }
+            QVERIFY2(message.startsWith(QStringLiteral("无法写入文件 ") + folder + name), qPrintable(name + u' ' + message));
+        }
     }
 };
 

@@ -41,7 +41,7 @@ struct TFrontEndScope {
     ~TFrontEndScope()
     {
         SetReportFrontEnd(std::move(previous));
-        Rights::SetChecker(nullptr);
+        Rights::SetChecker([](TRight) { return true; });
     }
 };
 
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QFETCH(bool, design);
         ZkTest::TLedger ledger;
         TFrontEndScope scope;
-        Rights::SetChecker([&](int code) { return code == RepRights::Print ? print : (code == RepRights::Design ? design : true); });
+        Rights::SetChecker([&](TRight r) { return r == TRight::Print ? print : (r == TRight::PrintDesign ? design : true); });
         TKamoRep rep;
         scope.ui->InMenu = [](TPrintMenu &menu) { menu.Preview(); };
         bool aborted = false;

@@ -22,29 +22,17 @@ QStringList TScriptedPrompter::Texts() const
     return t;
 }
 
-static void resetProcessObjects()
-{
-    ResetKeyValues();
-    ResetCurrentCompany();
-    ResetCurrentOperator();
-    Rights::SetChecker({});
-    ResetAppDatabase();
-    CustomLabels::Reset();
-}
-
 TFreshHome::TFreshHome()
 {
-    resetProcessObjects();
     qputenv("ZOKAMO_HOME", m_dir.path().toUtf8());
     auto prompter = std::make_unique<TScriptedPrompter>();
     m_prompter = prompter.get();
-    m_previous = SetPrompter(std::move(prompter));
+    m_context.SetPrompter(std::move(prompter));
+    m_context.RightsChecker = [](TRight) { return true; };
 }
 
 TFreshHome::~TFreshHome()
 {
-    resetProcessObjects();
-    SetPrompter(std::move(m_previous));
     qunsetenv("ZOKAMO_HOME");
 }
 

@@ -1,8 +1,9 @@
 #pragma once
+#include "app/AppContext.h"
 #include "app/Prompter.h"
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 // Shared fixtures of the tests.
@@ -37,19 +38,22 @@ private:
     }
 };
 
-// A fresh data home (ZOKAMO_HOME), fresh process-wide objects and the
-// scripted prompter, for the life of the object.
+// A fresh data home (ZOKAMO_HOME) and a fresh application context with the
+// scripted prompter and a rights checker that grants everything, for the life
+// of the object. Whatever a test installs in the context (a rights checker, an
+// opener, a report front end) goes with it, also when a check fails midway.
 class TFreshHome {
 public:
     TFreshHome();
     ~TFreshHome();
     QString Path() const { return m_dir.path(); }
     TScriptedPrompter &Prompter() { return *m_prompter; }
+    TAppContext &Context() { return m_context; }
 
 private:
     QTemporaryDir m_dir;
+    TAppContext m_context;
     TScriptedPrompter *m_prompter;
-    std::unique_ptr<TPrompter> m_previous;
 };
 
 // The back ends the tests can reach: "sqlite" always, "postgresql" when the

@@ -8,7 +8,7 @@
 #include "ui/windows/Operators.h"
 #include "ui/windows/OptionEditor.h"
 #include "ui/windows/PasswordChanger.h"
-#include "ui/windows/main.h"
+#include "ui/windows/MainFrm.h"
 #include <QAction>
 
 namespace FileCommands {
@@ -24,25 +24,25 @@ bool Login(TmainFrm &frm)
 
 void OfferCompanyDialog(TmainFrm &frm)
 {
-    if (Rights::Has(10000) && !CurrentCompany().IsFilled())
+    if (Rights::Has(TRight::Company) && !CurrentCompany().IsFilled())
         frm.Action(QStringLiteral("N_Company"))->trigger();
 }
 
 void Bind(TmainFrm &frm)
 {
     frm.Bind(QStringLiteral("N_Company"), [&frm] {
-        Rights::Require(10000);
+        Rights::Require(TRight::Company);
         TCompanyInfoFrm::Edit(false, &frm);
     });
     frm.Bind(QStringLiteral("N_Operators"), [&frm] {
-        Rights::Require(100001);
+        Rights::Require(TRight::Operators);
         TOperatorsFrm dlg(&frm);
         for (const TRightItem &r : OperatorRights::AssetRights())
-            dlg.Editor()->AddRight(r.Caption, r.Code);
+            dlg.Editor()->AddRight(r.Caption, RightCode(r.Code));
         dlg.exec();
     });
     frm.Bind(QStringLiteral("N_Options"), [&frm] {
-        Rights::Require(1);
+        Rights::Require(TRight::Options);
         TOptionEditorFrm dlg(&frm);
         dlg.exec();
     });

@@ -2,8 +2,8 @@
 #include "app/Launcher.h"
 #include "app/Paths.h"
 #include "app/Project.h"
-#include "ui/framework/AFrm.h"
-#include "ui/windows/main.h"
+#include "ui/framework/forms/AFrm.h"
+#include "ui/windows/MainFrm.h"
 
 namespace HelpCommands {
 

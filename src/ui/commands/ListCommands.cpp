@@ -2,8 +2,8 @@
 #include "app/Prompter.h"
 #include "app/Rights.h"
 #include "ledger/Asset.h"
-#include "ui/framework/KamoDBGrid.h"
-#include "ui/windows/main.h"
+#include "ui/framework/grid/KamoDBGrid.h"
+#include "ui/windows/MainFrm.h"
 #include <QAction>
 #include <QTreeWidget>
 
@@ -13,7 +13,7 @@ namespace ListCommands {
 
 bool DeleteAsset(TmainFrm &frm)
 {
-    Rights::Require(10);
+    Rights::Require(TRight::AssetDelete);
     TAssetsSet &assets = frm.Assets();
     if (assets.DataSet()->RecNo() < 0)
         return false;

@@ -4,10 +4,10 @@
 #include "ledger/Asset.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
-#include "ui/framework/DataExporterFrm.h"
-#include "ui/framework/ZoApplication.h"
+#include "ui/framework/export/DataExporterFrm.h"
+#include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/RepDesigner.h"
-#include "ui/windows/main.h"
+#include "ui/windows/MainFrm.h"
 #include <QAction>
 #include <QMenu>
 
@@ -18,7 +18,7 @@ namespace {
 // The wizard starts with the columns chosen last time and remembers the new choice.
 void exportList(TmainFrm &frm)
 {
-    Rights::Require(10004);
+    Rights::Require(TRight::Export);
     TDataExporterFrm wizard(frm.Assets().DataSet(), &frm);
     wizard.SetSelectedFields(TKeyValue2::ReadStr(kExportColumns, QString()));
     wizard.exec();
@@ -27,7 +27,7 @@ void exportList(TmainFrm &frm)
 
 void designReports(TmainFrm &frm)
 {
-    Rights::Require(10003);
+    Rights::Require(TRight::PrintDesign);
     TRepDesignerFrm manager(&frm);
     manager.Rep().AddDataSet(QStringLiteral("d"), frm.Assets().DataSet());
     manager.SetGroupId(ListReportGroup);

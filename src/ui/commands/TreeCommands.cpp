@@ -2,7 +2,7 @@
 #include "app/AppEvents.h"
 #include "ui/windows/Catalog.h"
 #include "ui/windows/Department.h"
-#include "ui/windows/main.h"
+#include "ui/windows/MainFrm.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "ui/windows/AssetPick.h"
 #include "app/Prompter.h"
 #include "ledger/AssetWhere.h"
-#include "ui/framework/ZoApplication.h"
-#include "ui/framework/ZoDBGrid.h"
-#include "ui/framework/ZoEdit.h"
+#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/grid/ZoDBGrid.h"
+#include "ui/framework/editors/ZoEdit.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -56,7 +56,9 @@ TAssetPickFrm::TAssetPickFrm(TChoice choice, QWidget *parent)
     DBGrid1 = new TzoDBGrid(listPage);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->SetDataSet(m_assets->DataSet());
-    DBGrid1->SetLayoutId(12);
+    // The picker starts from the main list's layout and keeps its own.
+    DBGrid1->Tag = 12;
+    DBGrid1->LoadLayout(1);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     listLayout->addWidget(DBGrid1, 1);
     auto *listButtons = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 #include "ledger/Asset.h"
-#include "ui/framework/AFrm.h"
+#include "ui/framework/forms/AFrm.h"
 #include <functional>
 #include <memory>
 

@@ -20,5 +20,5 @@ protected:
     bool WriteNode(const RTreeNode &node) override;
     bool DeleteCode(const QString &code) override;
     bool SwapCodes(const QString &a, const QString &b) override;
-    int EditRight() const override { return 20; }
+    TRight EditRight() const override { return TRight::CatalogEdit; }
 };

@@ -1,7 +1,7 @@
 #include "ui/windows/CompanyInfo.h"
 #include "app/Company.h"
 #include "app/Prompter.h"
-#include "ui/framework/FormRows.h"
+#include "ui/framework/forms/FormRows.h"
 #include "data/Exceptions.h"
 #include <QFormLayout>
 #include <QLineEdit>

@@ -17,5 +17,5 @@ protected:
     bool InsertNode(RTreeNode &node) override;
     bool WriteNode(const RTreeNode &node) override;
     bool DeleteCode(const QString &code) override;
-    int EditRight() const override { return 29; }
+    TRight EditRight() const override { return TRight::DepartmentEdit; }
 };

@@ -2,10 +2,10 @@
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
 #include "ledger/Asset.h"
-#include "ui/framework/Lookups.h"
-#include "ui/framework/ZoApplication.h"
-#include "ui/framework/ZoDateTimePicker.h"
-#include "ui/framework/ZoEdit.h"
+#include "ui/framework/editors/Lookups.h"
+#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/editors/ZoDateTimePicker.h"
+#include "ui/framework/editors/ZoEdit.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

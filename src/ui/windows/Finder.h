@@ -1,6 +1,6 @@
 #pragma once
 #include "ledger/AssetWhere.h"
-#include "ui/framework/AFrm.h"
+#include "ui/framework/forms/AFrm.h"
 #include <functional>
 
 class QCheckBox;

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/framework/ADlgFrm.h"
+#include "ui/framework/forms/ADlgFrm.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "ui/windows/OperatorEditor.h"
 #include "app/Operator.h"
 #include "app/Prompter.h"
-#include "ui/framework/FormRows.h"
+#include "ui/framework/forms/FormRows.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -60,7 +60,7 @@ void TOperatorsFrm::showEvent(QShowEvent *event)
     if (!m_generalRightsAdded) {
         m_generalRightsAdded = true;
         for (const TRightItem &r : OperatorRights::GeneralRights())
-            m_editor->AddRight(r.Caption, r.Code);
+            m_editor->AddRight(r.Caption, RightCode(r.Code));
     }
     TAInfoDlgFrm::showEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/Operator.h"
-#include "ui/framework/AInfoDlgFrm.h"
+#include "ui/framework/forms/AInfoDlgFrm.h"
 #include <memory>
 
 class QListWidget;

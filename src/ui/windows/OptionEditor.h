@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/framework/AFrm.h"
+#include "ui/framework/forms/AFrm.h"
 
 class QLabel;
 class QLineEdit;

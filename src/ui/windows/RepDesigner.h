@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "ui/framework/AInfoDlgFrm.h"
+#include "ui/framework/forms/AInfoDlgFrm.h"
 
 class QListWidget;
 

@@ -2,8 +2,8 @@
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
 #include "reports/ReportFrontEnd.h"
-#include "ui/framework/ReportDesigner.h"
-#include "ui/framework/ReportPreview.h"
+#include "ui/reportdesigner/ReportDesigner.h"
+#include "ui/reportdesigner/ReportPreview.h"
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>

@@ -1,9 +1,10 @@
 #include "ui/windows/TreeFrm.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
-#include "ui/framework/ZoApplication.h"
-#include "ui/framework/ZoEdit.h"
-#include "ui/framework/ZoMemo.h"
+#include "ledger/Tree.h"
+#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/editors/ZoMemo.h"
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -157,7 +158,8 @@ TTreeFrm::TTreeFrm(QWidget *parent, const QString &parentCaption, const QList<TD
     connect(btnClose1, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnSelect1, &QPushButton::clicked, this, [this] { choose(Selected()); });
     connect(btnNone1, &QPushButton::clicked, this, [this] { choose(RTreeNode{}); });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] {
+    // A mouse click makes the item current before it selects it: follow the selection.
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
         showNode(Selected());
         updateCommands();
     });
@@ -216,8 +218,8 @@ void TTreeFrm::SetChoice(const QString &code, TChoice choice)
 
 QTreeWidgetItem *TTreeFrm::current() const
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    return item && item->isSelected() ? item : nullptr;
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 RTreeNode TTreeFrm::Selected() const { return nodeOf(current()); }
@@ -362,8 +364,8 @@ void TTreeFrm::DeleteNode()
 void TTreeFrm::rewriteCodes(QTreeWidgetItem *item, const QString &from, const QString &to)
 {
     RTreeNode node = nodeOf(item);
-    node.Code = to + node.Code.mid(from.size());
-    node.ParentCode = node.Code.left(node.Code.size() - 2);
+    node.Code = TTreeSet::MovedCode(node.Code, from, to);
+    node.ParentCode = TTreeSet::ParentCodeOf(node.Code);
     setNode(item, node);
     for (int i = 0; i < item->childCount(); ++i)
         rewriteCodes(item->child(i), from, to);

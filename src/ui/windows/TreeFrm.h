@@ -1,5 +1,6 @@
 #pragma once
-#include "ui/framework/AFrm.h"
+#include "app/Rights.h"
+#include "ui/framework/forms/AFrm.h"
 #include <QMetaType>
 #include <QStringList>
 #include <functional>
@@ -72,7 +73,7 @@ protected:
     virtual bool WriteNode(const RTreeNode &node) = 0;
     virtual bool DeleteCode(const QString &code) = 0;
     virtual bool SwapCodes(const QString &, const QString &) { return false; }
-    virtual int EditRight() const = 0;
+    virtual TRight EditRight() const = 0;
 
 private:
     enum class Mode { View, Add, Edit };
