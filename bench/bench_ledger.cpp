@@ -1,6 +1,7 @@
 // Timings of the asset list and the depreciation tables on a demonstration
 // ledger of 100,000 assets (an SQLite file kept between runs in
 // $ZK_BENCH_HOME, default /tmp/zk-bench-ledger).
+#include "app/AppContext.h"
 #include "app/Configer.h"
 #include "app/Startup.h"
 #include "data/RecordSet.h"
@@ -126,10 +127,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("ZOKAMO_RESOURCES"))
         qputenv("ZOKAMO_RESOURCES", ZK_BENCH_RESOURCES);
     ZoStartup::InitProcess();
+    TAppContext context;
     connectLedger();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ResetAppDatabase();
     return 0;
 }

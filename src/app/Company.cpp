@@ -1,4 +1,5 @@
 #include "app/Company.h"
+#include "app/AppContext.h"
 #include "app/Gbk.h"
 #include "data/RecordSet.h"
 
@@ -51,15 +52,6 @@ void TCompany::Save()
                                              "values (:Id,:CompanyName,:Manager,:Tel,:Fax,:Address,:Zip,:Profile,:Updated)"), params);
 }
 
-namespace {
-std::unique_ptr<TCompany> g_company;
-}
+TCompany &CurrentCompany() { return TAppContext::Require().Company(); }
 
-TCompany &CurrentCompany()
-{
-    if (!g_company)
-        g_company = std::make_unique<TCompany>();
-    return *g_company;
-}
-
-void ResetCurrentCompany() { g_company.reset(); }
+void ResetCurrentCompany() { CurrentCompany() = TCompany(); }

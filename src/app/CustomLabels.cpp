@@ -1,4 +1,5 @@
 #include "app/CustomLabels.h"
+#include "app/AppContext.h"
 #include "app/KeyValue.h"
 
 namespace CustomLabels {
@@ -17,11 +18,7 @@ QStringList Defaults()
             QStringLiteral("数字型3"), QStringLiteral("日期型1"), QStringLiteral("日期型2"), QStringLiteral("日期型3")};
 }
 
-static QStringList &labels()
-{
-    static QStringList l = Defaults();
-    return l;
-}
+static QStringList &labels() { return TAppContext::Require().CustomLabels(); }
 
 QString Label(int index) { return labels().value(index); }
 

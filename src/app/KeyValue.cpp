@@ -1,4 +1,5 @@
 #include "app/KeyValue.h"
+#include "app/AppContext.h"
 #include "data/SqlDialect.h"
 
 TKeyValue2::TKeyValue2()
@@ -62,15 +63,6 @@ void TKeyValue2::SetFlag(int keyId, bool value)
     DataSet()->Post();
 }
 
-namespace {
-std::unique_ptr<TKeyValue2> g_keyValues;
-}
+TKeyValue2 &KeyValues() { return TAppContext::Require().KeyValues(); }
 
-TKeyValue2 &KeyValues()
-{
-    if (!g_keyValues)
-        g_keyValues = std::make_unique<TKeyValue2>();
-    return *g_keyValues;
-}
-
-void ResetKeyValues() { g_keyValues.reset(); }
+void ResetKeyValues() { TAppContext::Require().ResetKeyValues(); }

@@ -1,30 +1,35 @@
 #include "app/Launcher.h"
+#include "app/AppContext.h"
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 namespace Launcher {
 
-static bool openWithDesktop(const QString &path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-static Opener &current()
-{
-    static Opener opener = openWithDesktop;
-    return opener;
-}
-
 Opener SetOpener(Opener opener)
 {
-    Opener previous = current();
-    current() = opener ? std::move(opener) : Opener(openWithDesktop);
-    return previous;
+    return std::exchange(TAppContext::Require().Opener, std::move(opener));
 }
 
 bool OpenFile(const QString &path)
 {
-    return current()(path);
+    const TAppContext *context = TAppContext::Current();
+    if (context && context->Opener)
+        return context->Opener(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+Starter SetStarter(Starter starter)
+{
+    return std::exchange(TAppContext::Require().Starter, std::move(starter));
+}
+
+bool StartProgram(const QString &program, const QStringList &arguments)
+{
+    const TAppContext *context = TAppContext::Current();
+    if (context && context->Starter)
+        return context->Starter(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace Launcher

@@ -1,6 +1,6 @@
 #include "app/Project.h"
-#include "app/Prompter.h"
-#include <QProcess>
+#include "app/Launcher.h"
+#include "data/Exceptions.h"
 #include <QStandardPaths>
 
 QString TProject::FindProgram(const QStringList &candidates)
@@ -25,15 +25,12 @@ QStringList TProject::CalculatorCandidates()
             QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
 }
 
-static bool startFirst(const QStringList &candidates, const QString &what)
+static void startFirst(const QStringList &candidates, const QString &what)
 {
     const QString program = TProject::FindProgram(candidates);
-    if (program.isEmpty() || !QProcess::startDetached(program, {})) {
-        ShowInfo(QStringLiteral("没有找到%1程序,请先安装(例如 %2).").arg(what, candidates.first()));
-        return false;
-    }
-    return true;
+    if (program.isEmpty() || !Launcher::StartProgram(program))
+        throw EZoError(QStringLiteral("没有找到%1程序,请先安装(例如 %2).").arg(what, candidates.first()));
 }
 
-bool TProject::Notepad() { return startFirst(EditorCandidates(), QStringLiteral("文本编辑")); }
-bool TProject::Calculator() { return startFirst(CalculatorCandidates(), QStringLiteral("计算器")); }
+void TProject::Notepad() { startFirst(EditorCandidates(), QStringLiteral("文本编辑")); }
+void TProject::Calculator() { startFirst(CalculatorCandidates(), QStringLiteral("计算器")); }

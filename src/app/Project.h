@@ -3,11 +3,13 @@
 #include <QStringList>
 
 // Desktop helpers of the Tools menu: a text editor and a calculator, the
-// first of the usual Linux desktop programs that is installed.
+// first of the usual Linux desktop programs that is installed, started
+// through the launcher. When none is installed they raise EZoError saying
+// which one to install.
 class TProject {
 public:
-    static bool Notepad();
-    static bool Calculator();
+    static void Notepad();
+    static void Calculator();
     // The first of `candidates` found on PATH; empty when none is.
     static QString FindProgram(const QStringList &candidates);
     static QStringList EditorCandidates();

@@ -1,22 +1,19 @@
 #include "app/Prompter.h"
+#include "app/AppContext.h"
 #include <cstdio>
-
-namespace {
-std::unique_ptr<TPrompter> &slot()
-{
-    static std::unique_ptr<TPrompter> prompter = std::make_unique<TStderrPrompter>();
-    return prompter;
-}
-} // namespace
 
 std::unique_ptr<TPrompter> SetPrompter(std::unique_ptr<TPrompter> prompter)
 {
-    std::unique_ptr<TPrompter> old = std::move(slot());
-    slot() = prompter ? std::move(prompter) : std::make_unique<TStderrPrompter>();
-    return old;
+    return TAppContext::Require().SetPrompter(std::move(prompter));
 }
 
-TPrompter &Prompter() { return *slot(); }
+TPrompter &Prompter()
+{
+    // Before the context exists and after it has gone, messages still reach standard error.
+    static TStderrPrompter outside;
+    TAppContext *context = TAppContext::Current();
+    return context ? context->Prompter() : outside;
+}
 
 void ShowInfo(const QString &text)
 {

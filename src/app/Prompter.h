@@ -20,8 +20,10 @@ public:
     virtual QString FileName(bool forSaving, const QString &title, const QString &filter, const QString &suggested) = 0;
 };
 
-// Installs `prompter` (owned from then on) and returns the previous one.
+// Installs `prompter` in the current application context (owned from then on)
+// and returns the previous one.
 std::unique_ptr<TPrompter> SetPrompter(std::unique_ptr<TPrompter> prompter);
+// The current context's prompter; standard error while there is no context.
 TPrompter &Prompter();
 
 // "\r\n" + text + "\t" with an information icon.

@@ -174,12 +174,6 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
     Q_EMIT reset();
 }
 
-std::function<void()> &TDataSet::LoadTicker()
-{
-    static std::function<void()> ticker;
-    return ticker;
-}
-
 void TDataSet::EmptyDataSet()
 {
     Q_EMIT aboutToReset();

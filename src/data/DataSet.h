@@ -41,8 +41,8 @@ public:
     // fields the columns of the result become the fields.
     void LoadFromQuery(QSqlQuery &query);
     // Called every thousand rows while a long result is read, so that the
-    // program can repaint its windows; not set by default.
-    static std::function<void()> &LoadTicker();
+    // program can repaint its windows: the data context's ticker.
+    static std::function<void()> LoadTicker();
     void EmptyDataSet();
     int RecordCount() const { return int(m_rows.RowCount()); }
     bool IsEmpty() const { return m_rows.RowCount() == 0; }

@@ -130,5 +130,5 @@ private:
     bool m_done = false;
 };
 
-// The process-wide connection.
+// The process-wide connection, owned by the data context (data/DataContext.h).
 TDatabase &AppDatabase();

@@ -101,34 +101,9 @@ int TZoClientDataSet::FieldDefSize(const QString &name) const
     return m_defSizes.value(name.toLower(), -1);
 }
 
-namespace {
-std::unique_ptr<TDatabase> g_database;
-std::unique_ptr<TRecordSet> g_shared;
-} // namespace
-
-TDatabase &AppDatabase()
-{
-    if (!g_database)
-        g_database = std::make_unique<TDatabase>(QStringLiteral("zokamo"));
-    return *g_database;
-}
-
-TRecordSet &SharedRecordSet()
-{
-    if (!g_shared)
-        g_shared = std::make_unique<TRecordSet>();
-    return *g_shared;
-}
-
 QVariant QueryValue(const QString &sql, const TDBParameters &params)
 {
     TRecordSet &rs = SharedRecordSet();
     rs.Open(sql, params);
     return rs.DataSet()->IsEmpty() ? QVariant() : rs.DataSet()->ValueAt(0, 0);
-}
-
-void ResetAppDatabase()
-{
-    g_shared.reset();
-    g_database.reset();
 }

@@ -87,9 +87,10 @@ private:
     QHash<QString, int> m_defSizes;
 };
 
-// The process-wide scratch set for one-off queries (largest key, counts, single values).
+// The process-wide scratch set for one-off queries (largest key, counts, single values),
+// owned by the data context (data/DataContext.h).
 TRecordSet &SharedRecordSet();
 // Runs a one-off query on the shared set and returns the first column of the first row (NULL when none).
 QVariant QueryValue(const QString &sql, const TDBParameters &params = {});
-// Replaces the process-wide connection and scratch set with fresh ones (tests, reconnecting).
+// Replaces the context's connection and scratch set with fresh ones (tests, reconnecting).
 void ResetAppDatabase();

@@ -1,17 +1,14 @@
 #include "reports/ReportFrontEnd.h"
-
-namespace {
-std::unique_ptr<TReportFrontEnd> &slot()
-{
-    static std::unique_ptr<TReportFrontEnd> frontEnd;
-    return frontEnd;
-}
-} // namespace
+#include "app/AppContext.h"
 
 std::unique_ptr<TReportFrontEnd> SetReportFrontEnd(std::unique_ptr<TReportFrontEnd> frontEnd)
 {
-    std::swap(slot(), frontEnd);
+    std::swap(TAppContext::Require().ReportFrontEnd, frontEnd);
     return frontEnd;
 }
 
-TReportFrontEnd *ReportFrontEnd() { return slot().get(); }
+TReportFrontEnd *ReportFrontEnd()
+{
+    const TAppContext *context = TAppContext::Current();
+    return context ? context->ReportFrontEnd.get() : nullptr;
+}

@@ -18,6 +18,6 @@ public:
     virtual void ShowPrintMenu(TPrintMenu &menu) = 0;
 };
 
-// Installs `frontEnd` (owned from then on) and returns the previous one.
+// Installs `frontEnd` in the application context (owned from then on) and returns the previous one.
 std::unique_ptr<TReportFrontEnd> SetReportFrontEnd(std::unique_ptr<TReportFrontEnd> frontEnd);
 TReportFrontEnd *ReportFrontEnd();

@@ -1,5 +1,7 @@
 #include "ZkTest.h"
+#include "app/Launcher.h"
 #include "app/Project.h"
+#include "data/Exceptions.h"
 #include <QFile>
 
 using namespace ZkTest;
@@ -8,6 +10,7 @@ class TestProject : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void findsTheFirstInstalledProgram();
+    void startsTheProgramThroughTheLauncher();
     void missingCalculatorIsReported();
 };
 
@@ -34,15 +37,41 @@ void TestProject::findsTheFirstInstalledProgram()
     qputenv("PATH", saved);
 }
 
+void TestProject::startsTheProgramThroughTheLauncher()
+{
+    TFreshHome home;
+    QStringList started;
+    Launcher::SetStarter([&](const QString &program, const QStringList &) {
+        started.append(program);
+        return true;
+    });
+    const QByteArray saved = qgetenv("PATH");
+    QTemporaryDir dir;
+    qputenv("PATH", fakePath(dir, {QStringLiteral("xcalc"), QStringLiteral("kate")}));
+    TProject::Calculator();
+    TProject::Notepad();
+    qputenv("PATH", saved);
+    QCOMPARE(started, (QStringList{dir.filePath(QStringLiteral("xcalc")), dir.filePath(QStringLiteral("kate"))}));
+    QVERIFY(home.Prompter().Messages.isEmpty());
+}
+
+// Raised, not shown: the command's boundary shows it once.
 void TestProject::missingCalculatorIsReported()
 {
     TFreshHome home;
+    Launcher::SetStarter([](const QString &, const QStringList &) { return true; });
     const QByteArray saved = qgetenv("PATH");
     QTemporaryDir dir;
     qputenv("PATH", fakePath(dir, {}));
-    QVERIFY(!TProject::Calculator());
-    QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n没有找到计算器程序,请先安装(例如 gnome-calculator).\t"));
+    QString message;
+    try {
+        TProject::Calculator();
+    } catch (const EZoError &e) {
+        message = e.Message();
+    }
     qputenv("PATH", saved);
+    QCOMPARE(message, QStringLiteral("没有找到计算器程序,请先安装(例如 gnome-calculator)."));
+    QVERIFY(home.Prompter().Messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProject)
