@@ -1,6 +1,6 @@
 #include "app/Configer.h"
 #include "app/Paths.h"
-#include "app/Prompter.h"
+#include "data/Exceptions.h"
 #include "data/ConnectionString.h"
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -124,10 +124,8 @@ QString TConfiger::FetchDipConnection()
     const QByteArray body = reply->readAll();
     const bool failed = reply->error() != QNetworkReply::NoError;
     reply->deleteLater();
-    if (failed) {
-        ShowInfo(QStringLiteral("无法获得DIP连接信息,请检查网络是否畅通."));
-        return QString();
-    }
+    if (failed)
+        throw EZoError(QStringLiteral("无法获得DIP连接信息,请检查网络是否畅通."));
     QStringList lines = QString::fromUtf8(body).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // a final line break ends the last line, it adds none

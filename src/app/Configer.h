@@ -39,6 +39,7 @@ public:
 
     // Asks the connection-information service; five lines (server, port,
     // user, password, database) give a server connection string, anything else "".
+    // Raises EZoError when the service cannot be reached.
     QString FetchDipConnection();
     // Client aliases do not exist on this platform; kept for the dialog's sake.
     static void WriteServerAlias(const QString &server, const QString &port, bool remove) {}

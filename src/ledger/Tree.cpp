@@ -1,5 +1,5 @@
 #include "ledger/Tree.h"
-#include "app/Prompter.h"
+#include "data/Exceptions.h"
 #include "data/SqlDialect.h"
 #include <QHash>
 
@@ -13,7 +13,7 @@ const QString departmentTable = u"department"_s;
 QString subtreePattern(const QString &code) { return TSqlDialect::EscapeLike(code) + u'%'; }
 
 // The code for a new child of `parentCode`: the highest suffix plus one.
-// Empty, with a message, when the parent has no free two-digit suffix left.
+// Raises EZoError when the parent has no free two-digit suffix left.
 QString nextChildCode(const QString &table, const QString &parentCode)
 {
     TRecordSet children;
@@ -24,14 +24,10 @@ QString nextChildCode(const QString &table, const QString &parentCode)
     const QString highest = children.DataSet()->ValueAt(0, 0).toString();
     bool ok = false;
     const int suffix = highest.right(2).toInt(&ok);
-    if (!ok) {
-        ShowInfo(u"编码“%1”不是两位数字结尾, 无法在其下添加新的项目."_s.arg(highest));
-        return {};
-    }
-    if (suffix >= 99) {
-        ShowInfo(u"“%1”下已有编号到99的子项, 同一级别最多只能有100个项目, 不能再添加."_s.arg(parentCode.isEmpty() ? u"顶层"_s : parentCode));
-        return {};
-    }
+    if (!ok)
+        throw EZoError(u"编码“%1”不是两位数字结尾, 无法在其下添加新的项目."_s.arg(highest));
+    if (suffix >= 99)
+        throw EZoError(u"“%1”下已有编号到99的子项, 同一级别最多只能有100个项目, 不能再添加."_s.arg(parentCode.isEmpty() ? u"顶层"_s : parentCode));
     return parentCode + u"%1"_s.arg(suffix + 1, 2, 10, QLatin1Char('0'));
 }
 
@@ -39,8 +35,6 @@ QString nextChildCode(const QString &table, const QString &parentCode)
 bool insertNode(const QString &table, const QString &parentCode, const TDBParameters &values, int *id, QString *code)
 {
     const QString newCode = nextChildCode(table, parentCode);
-    if (newCode.isEmpty())
-        return false;
     QStringList columns{u"Id"_s, u"Code"_s};
     for (const TDBParameter &p : values)
         columns.append(p.Name);

@@ -1,4 +1,5 @@
 #include "reportengine/ReportPainter.h"
+#include "data/Exceptions.h"
 #include "reportengine/ReportBandRenderer.h"
 #include <QFileInfo>
 #include <QPageSize>
@@ -148,7 +149,7 @@ QImage PageImage(const TRptDocPage &page, double dpi)
     return image;
 }
 
-bool SavePdf(const TRptDocument &document, const QString &path, QString *error)
+void SavePdf(const TRptDocument &document, const QString &path)
 {
     constexpr int Dpi = 600;
     QPdfWriter writer(path);
@@ -161,11 +162,8 @@ bool SavePdf(const TRptDocument &document, const QString &path, QString *error)
     writer.setPageSize(sizeOf(pages.first()));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(path);
-        return false;
-    }
+    if (!painter.begin(&writer))
+        throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             writer.setPageSize(sizeOf(pages[i]));
@@ -173,7 +171,8 @@ bool SavePdf(const TRptDocument &document, const QString &path, QString *error)
         }
         PaintPage(painter, pages[i], Dpi);
     }
-    return painter.end();
+    if (!painter.end())
+        throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
 }
 
 QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi)
@@ -185,7 +184,7 @@ QStringList SaveImages(const TRptDocument &document, const QString &path, double
             ? path
             : info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(i + 1) + u'.' + info.suffix();
         if (!PageImage(document.Pages[i], dpi).save(file))
-            return {};
+            throw EZoError(QStringLiteral("无法写入文件 %1").arg(file));
         written.append(file);
     }
     return written;

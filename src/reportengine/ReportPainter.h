@@ -12,10 +12,10 @@ namespace ReportPainter {
 void PaintPage(QPainter &painter, const TRptDocPage &page, double dpi);
 // One page as a picture on white paper.
 QImage PageImage(const TRptDocPage &page, double dpi);
-// Writes the document as PDF (fonts embedded). False with `error` set on failure.
-bool SavePdf(const TRptDocument &document, const QString &path, QString *error = nullptr);
+// Writes the document as PDF (fonts embedded). Raises EZoError when the file cannot be written.
+void SavePdf(const TRptDocument &document, const QString &path);
 // Writes every page as a picture (format from the suffix: png, jpg). With
 // several pages the files are numbered: "list.png" gives list_1.png, list_2.png.
-// Returns the files written; empty on failure.
+// Returns the files written; raises EZoError when one cannot be written.
 QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi = 150);
 } // namespace ReportPainter

@@ -1,19 +1,17 @@
 #include "reportengine/ReportXlsx.h"
+#include "data/Exceptions.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <xlsxwriter.h>
 
 namespace ReportXlsx {
 
-bool Save(const TRptDocument &document, const QString &path, QString *error)
+void Save(const TRptDocument &document, const QString &path)
 {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook *workbook = workbook_new(file.constData());
-    if (!workbook) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(path);
-        return false;
-    }
+    if (!workbook)
+        throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9,]*(\\.[0-9]+)?$"));
     lxw_row_t row = 0;
@@ -30,9 +28,8 @@ bool Save(const TRptDocument &document, const QString &path, QString *error)
         ++row;
     }
     const lxw_error rc = workbook_close(workbook);
-    if (rc != LXW_NO_ERROR && error)
-        *error = QStringLiteral("无法写入文件 %1:%2").arg(path, QString::fromUtf8(lxw_strerror(rc)));
-    return rc == LXW_NO_ERROR;
+    if (rc != LXW_NO_ERROR)
+        throw EZoError(QStringLiteral("无法写入文件 %1:%2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
 }
 
 } // namespace ReportXlsx

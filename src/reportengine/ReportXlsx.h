@@ -2,7 +2,8 @@
 #include "reportengine/ReportDocument.h"
 
 // Writes the report's data rows (first data header and every data band copy)
-// to one worksheet; cells that read as numbers are stored as numbers.
+// to one worksheet; cells that read as numbers are stored as numbers. Raises
+// EZoError when the file cannot be written.
 namespace ReportXlsx {
-bool Save(const TRptDocument &document, const QString &path, QString *error = nullptr);
+void Save(const TRptDocument &document, const QString &path);
 } // namespace ReportXlsx

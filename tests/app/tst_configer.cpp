@@ -3,6 +3,7 @@
 #include "app/Gbk.h"
 #include "app/Paths.h"
 #include "data/ConnectionString.h"
+#include "data/Exceptions.h"
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -191,8 +192,15 @@ void TestConfiger::dipUnreachable()
     TConfiger c;
     c.ProviderIdx = piDip;
     c.DipUrl = QStringLiteral("http://127.0.0.1:1/dip");
-    QCOMPARE(c.ConnectionString(), QString());
-    QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n无法获得DIP连接信息,请检查网络是否畅通.\t"));
+    // Raised for the connection step to show once, not shown here as well.
+    QString message;
+    try {
+        c.ConnectionString();
+    } catch (const EZoError &e) {
+        message = e.Message();
+    }
+    QCOMPARE(message, QStringLiteral("无法获得DIP连接信息,请检查网络是否畅通."));
+    QVERIFY(home.Prompter().Messages.isEmpty());
 }
 
 void TestConfiger::lastLoginId()

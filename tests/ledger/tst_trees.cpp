@@ -1,5 +1,6 @@
 #include "LedgerFixture.h"
 #include "ZkTest.h"
+#include "data/Exceptions.h"
 #include "ledger/Tree.h"
 
 using namespace ZkTest;
@@ -75,16 +76,22 @@ void TestTrees::childNumber99IsRefused()
     RCatalog c;
     c.ParentCode = QStringLiteral("02");
     c.Name = QStringLiteral("too many");
-    QVERIFY(!TCatalogSet::NewChild(c));
+    // Raised for the window's boundary to show, never shown here as well.
+    try {
+        TCatalogSet::NewChild(c);
+        QFAIL("a hundredth child was accepted");
+    } catch (const EZoError &e) {
+        QVERIFY(e.Message().contains(QStringLiteral("99")));
+    }
     QCOMPARE(c.Id, 0);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from catalog")).toInt(), 2);
-    QVERIFY(ledger.Prompter().LastText().contains(QStringLiteral("99")));
+    QVERIFY(ledger.Prompter().Messages.isEmpty());
 
     RDepartment d;
     d.ParentCode = QStringLiteral("05");
     d.Name = QStringLiteral("x");
     Node(QStringLiteral("department"), 1, QStringLiteral("0599"), QStringLiteral("last"));
-    QVERIFY(!TDepartmentSet::NewChild(d));
+    QVERIFY_THROWS_EXCEPTION(EZoError, TDepartmentSet::NewChild(d));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from department")).toInt(), 1);
 }
 
