@@ -21,9 +21,10 @@ tables = [
  ("syscols", [("F02","int","pk"),("F06","memo")]),
  ("backup", [("TypeId","int"),("BackDir","t250")]),
  ("upgrade", [("Id","int","pk"),("Version","t50"),("SqlText","memo")]),
+ ("assethistory", [("Id","int","pk"),("AssetId","int"),("Kind","int"),("Operator","t20"),("Time","dt"),("Details","memo")]),
 ]
 indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","CataId"),("assets","UseDeptId"),("assets","ReduceDate"),
-           ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId")]
+           ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId")]
 
 def typ(k, pg):
     if k == "int": return "integer"

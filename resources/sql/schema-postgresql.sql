@@ -180,6 +180,14 @@ create table upgrade (
   Version varchar(50),
   SqlText text
 );
+create table assethistory (
+  Id integer primary key,
+  AssetId integer,
+  Kind integer,
+  Operator varchar(20),
+  Time timestamp,
+  Details text
+);
 create index ix_assets_code on assets (Code);
 create index ix_assets_barcode on assets (BarCode);
 create index ix_assets_name on assets (Name);
@@ -193,3 +201,4 @@ create index ix_assetimages_assetid on assetimages (AssetId);
 create index ix_reduce_assetid on reduce (AssetId);
 create index ix_depreciation_assetid on depreciation (AssetId);
 create index ix_report_grpid on report (GrpId);
+create index ix_assethistory_assetid on assethistory (AssetId);
