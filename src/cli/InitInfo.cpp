@@ -4,31 +4,37 @@
 #include "data/Schema.h"
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-int runInit(const QStringList &args)
+int runInit(const TCliArgs &args)
 {
-    const QString path = QFileInfo(Cli::Option(args, QStringLiteral("--database"), ZoPaths::DefaultDatabase())).absoluteFilePath();
-    if (QFileInfo::exists(path)) {
-        Cli::Err(QStringLiteral("数据库文件已存在: %1\n").arg(path));
+    if (args.Has(u"--pg"_s)) {
+        Cli::Connect(args);
+        ZoSchema::CreateTables(AppDatabase());
+        Cli::Out(u"已在数据库 %1 (%2) 中创建账套\n"_s.arg(AppDatabase().ConnectionValue(u"Initial Catalog"_s), AppDatabase().DataSourceName()));
+        return 0;
+    }
+    const QString path = QFileInfo(args.Value(u"--database"_s, ZoPaths::DefaultDatabase())).absoluteFilePath();
+    // Never replaces a file, not even one that appears while the ledger is built.
+    if (QFileInfo::exists(path) || !ZoSchema::CreateDatabaseFile(path)) {
+        Cli::Err(u"数据库文件已存在: %1\n"_s.arg(path));
         return 1;
     }
-    ZoSchema::CreateDatabaseFile(path);
-    Cli::Out(QStringLiteral("已创建数据库: %1\n").arg(path));
+    Cli::Out(u"已创建数据库: %1\n"_s.arg(path));
     return 0;
 }
 
-int runInfo(const QStringList &args)
+int runInfo(const TCliArgs &args)
 {
     Cli::Connect(args);
-    const int assets = QueryValue(QStringLiteral("select count(*) from assets")).toInt();
-    Cli::Out(QStringLiteral("Provider: %1\nData Source: %2\nAssets: %3\n")
-                 .arg(AppDatabase().ProviderName(), AppDatabase().DataSourceName())
-                 .arg(assets));
+    const int assets = QueryValue(u"select count(*) from assets"_s).toInt();
+    Cli::Out(u"Provider: %1\nData Source: %2\nAssets: %3\n"_s.arg(AppDatabase().ProviderName(), AppDatabase().DataSourceName()).arg(assets));
     return 0;
 }
 
-TCliRegistration init({QStringLiteral("init"), QStringLiteral("init [--database FILE]   由内置结构和初始数据创建数据库文件"), runInit});
-TCliRegistration info({QStringLiteral("info"), QStringLiteral("info [--database FILE]   显示连接的数据库和资产数"), runInfo});
+TCliRegistration init({u"init"_s, u"由内置结构、初始数据和默认报表创建账套: 新的 SQLite 文件, 或空的 PostgreSQL 数据库"_s, {}, runInit});
+TCliRegistration info({u"info"_s, u"显示连接的数据库和资产数"_s, {}, runInfo});
 
 } // namespace

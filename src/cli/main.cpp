@@ -1,44 +1,62 @@
+#include "app/AppContext.h"
 #include "app/Prompter.h"
 #include "app/Startup.h"
 #include "cli/CliCommand.h"
-#include "data/Exceptions.h"
-#include "data/RecordSet.h"
 #include <QCoreApplication>
 
-static int usage()
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const TCliCommand *findCommand(const QString &name)
 {
-    QString text = QStringLiteral("用法: zokamo-cli <命令> [选项]\n");
     for (const TCliCommand &c : CliCommands())
-        text += QStringLiteral("  ") + c.Usage + u'\n';
-    Cli::Err(text);
-    return 2;
+        if (c.Name == name)
+            return &c;
+    return nullptr;
 }
+
+// Runs the command line; the exit status: 0 done, 1 failed, 2 not understood.
+int run(int argc, char *argv[])
+{
+    QStringList words;
+    const TCliCommand *command = nullptr;
+    try {
+        words = Cli::DecodeArguments(argc, argv);
+        if (words.isEmpty())
+            throw EUsageError(u"缺少命令."_s);
+        const QString name = words.takeFirst();
+        if (name == u"--help"_s || name == u"help"_s) {
+            Cli::Out(Cli::Usage());
+            return 0;
+        }
+        command = findCommand(name);
+        if (!command)
+            throw EUsageError(u"未知的命令“%1”."_s.arg(name));
+        if (words.contains(u"--help"_s)) {
+            Cli::Out(Cli::Usage(*command));
+            return 0;
+        }
+        return command->Run(Cli::Parse(*command, words));
+    } catch (const EUsageError &e) {
+        Cli::Err(e.Message() + u'\n' + (command ? Cli::Usage(*command) : Cli::Usage()));
+        return 2;
+    } catch (const EAbort &) {
+        return 1; // the reason went to standard error through the prompter
+    } catch (const EZoError &e) {
+        Cli::Err(PlainMessageText(e.Message()) + u'\n');
+        return 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     ZoStartup::InitProcess();
-    SetPrompter(std::make_unique<TStderrPrompter>());
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
-    const QString name = args.takeFirst();
-    for (const TCliCommand &c : CliCommands()) {
-        if (c.Name != name)
-            continue;
-        int rc = 1;
-        try {
-            rc = c.Run(args);
-        } catch (const EAbort &) {
-            rc = 1;
-        } catch (const EZoError &e) {
-            Cli::Err(PlainMessageText(e.Message()) + u'\n');
-            rc = 1;
-        }
-        if (AppDatabase().Connected())
-            AppDatabase().SetConnected(false);
-        ResetAppDatabase();
-        return rc;
-    }
-    return usage();
+    // Made after the application object and so torn down before it; its
+    // prompter writes every message to standard error.
+    TAppContext context;
+    return run(argc, argv);
 }

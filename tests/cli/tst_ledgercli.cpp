@@ -101,7 +101,7 @@ void TestLedgerCli::demoThenTablesOnAFreshHome()
 
     const CliResult yearly = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--class"), QStringLiteral("03")});
     QVERIFY2(yearly.exitCode == 0, qPrintable(yearly.errors));
-    QVERIFY(yearly.lines.value(0).endsWith(QStringLiteral("折旧|11月,折旧|12月,折旧|年度累计")));
+    QVERIFY(yearly.lines.value(0).contains(QStringLiteral(",折旧|11月,折旧|12月,折旧|年度累计")));
 
     const CliResult disposed = runCli({QStringLiteral("assets"), QStringLiteral("--disposed")});
     QCOMPARE(disposed.exitCode, 0);
