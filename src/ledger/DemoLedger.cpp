@@ -167,10 +167,14 @@ namespace DemoLedger {
 
 void Fill(int assetCount, quint32 seed)
 {
-    if (QueryValue(u"select count(*) from assets"_s).toInt() > 0 || QueryValue(u"select count(*) from catalog"_s).toInt() > 0)
-        throw EZoError(u"数据库中已有资产或分类, 演示数据只能装入空的账套."_s);
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
+    // Writing first takes the writer's lock on either back end (the one backup
+    // row is there in every ledger), so a second run waits here until the
+    // first has committed and then finds its rows.
+    db.Execute(u"update backup set TypeId=TypeId"_s);
+    if (QueryValue(u"select count(*) from assets"_s).toInt() > 0 || QueryValue(u"select count(*) from catalog"_s).toInt() > 0)
+        throw EZoError(u"数据库中已有资产或分类, 演示数据只能装入空的账套."_s);
     writePickLists();
     const QList<AssetFamily> all = families();
     QList<QList<int>> classLeaves;

@@ -41,6 +41,7 @@ void TestDepreciation::calculate_data()
     QTest::newRow("line last month n=60") << 1 << sl << 5 << 10000.0 << 400.0 << 2010 << 3 << 160.0 << 9600.0;
     QTest::newRow("line life over") << 1 << sl << 5 << 10000.0 << 400.0 << 2010 << 4 << 0.0 << 9600.0;
     QTest::newRow("line monthly rounding shows in last month") << 1 << jan << 30 << 10.0 << 0.0 << 2050 << 1 << 0.03 << 10.01;
+    QTest::newRow("line half a cent rounds to even") << 1 << jan << 10 << 1203.0 << 0.0 << 2020 << 2 << 10.02 << 10.02;
     QTest::newRow("line far later") << 1 << sl << 5 << 10000.0 << 400.0 << 2040 << 6 << 0.0 << 9600.0;
     QTest::newRow("syd n=1") << 2 << jan << 5 << 15000.0 << 0.0 << 2020 << 2 << 416.67 << 416.67;
     QTest::newRow("syd n=12") << 2 << jan << 5 << 15000.0 << 0.0 << 2021 << 1 << 416.67 << 5000.0;
