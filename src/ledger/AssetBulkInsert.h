@@ -1,0 +1,13 @@
+#pragma once
+#include "ledger/Asset.h"
+#include <QList>
+#include <functional>
+
+// Inserts many new assets at once: one prepared statement, consecutive keys
+// above the largest stored one, one transaction (the caller's, when one is
+// open). Reduce columns are written too, so a disposed asset needs no second
+// statement. Raises EDatabaseError with nothing written when a row fails.
+namespace AssetBulkInsert {
+// Sets the Id of every asset to its new key. `progress` gets the rows written so far.
+void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress = {});
+} // namespace AssetBulkInsert

@@ -1,0 +1,104 @@
+#include "maintenance/AssetImporter.h"
+#include "app/CustomLabels.h"
+#include "data/Database.h"
+#include "ledger/AssetBulkInsert.h"
+#include "ledger/AssetFields.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// First row of each name wins, in the order of the statement.
+template <class Ref>
+QHash<QString, Ref> namesOf(const QString &sql)
+{
+    QHash<QString, Ref> refs;
+    QSqlQuery q = AppDatabase().Select(sql);
+    while (NextRow(q, sql)) {
+        const QString name = q.value(2).toString();
+        if (!refs.contains(name))
+            refs.insert(name, Ref{q.value(0).toInt(), q.value(1).toString()});
+    }
+    return refs;
+}
+
+void assign(QString &member, const QVariant &v) { member = ImportValue::Text(v); }
+void assign(std::optional<int> &member, const QVariant &v) { member = ImportValue::Integer(v); }
+void assign(std::optional<double> &member, const QVariant &v) { member = ImportValue::Number(v); }
+void assign(std::optional<Currency> &member, const QVariant &v) { member = ImportValue::Amount(v); }
+void assign(std::optional<QDateTime> &member, const QVariant &v) { member = ImportValue::DateTime(v); }
+void assign(int &, const QVariant &) {}
+
+} // namespace
+
+TAssetImporter::TAssetImporter()
+{
+    m_classes = namesOf<Ref>(u"select Id, Code, Name from catalog order by Code, Id"_s);
+    m_departments = namesOf<Ref>(u"select Id, Code, Name from department order by Code, Id"_s);
+    m_methods = namesOf<Ref>(u"select Id, Name, Name from method order by Id"_s);
+}
+
+QList<TImportField> TAssetImporter::ListFields() const
+{
+    QList<TImportField> fields = {
+        {u"CataName"_s, u"资产分类"_s},  {u"Code"_s, u"资产编码"_s},       {u"Name"_s, u"资产名称"_s},
+        {u"PartNo"_s, u"规格型号"_s},    {u"UseDeptName"_s, u"使用部门"_s}, {u"GBCode"_s, u"国标编号"_s},
+        {u"Config"_s, u"详细配置"_s},    {u"Factory"_s, u"生产厂家"_s},     {u"BuildDate"_s, u"出厂日期"_s},
+        {u"Qty"_s, u"数量"_s},           {u"Price"_s, u"单价"_s},           {u"Unit"_s, u"单位"_s},
+        {u"AddKind"_s, u"增加方式"_s},   {u"UseState"_s, u"使用情况"_s},    {u"AccountDate"_s, u"启用日期"_s},
+        {u"LayPlace"_s, u"存放地点"_s},  {u"Depositary"_s, u"保管人员"_s},  {u"OriginValue"_s, u"原值"_s},
+        {u"EndValue"_s, u"残值"_s},      {u"EndValueRate"_s, u"残值率"_s},  {u"UseYears"_s, u"折旧年限"_s},
+        {u"AssetNote"_s, u"备注"_s},     {u"MethodName"_s, u"折旧法"_s},    {u"BarCode"_s, u"条形码"_s}};
+    const QStringList custom = CustomLabels::FieldNames();
+    for (int i = 0; i < custom.size(); ++i)
+        fields.append({custom[i], CustomLabels::Label(i)});
+    return fields;
+}
+
+void TAssetImporter::AssignValue(int row, const QString &field, const QVariant &value)
+{
+    RAsset &a = m_assets[row];
+    auto lookUp = [&](const QHash<QString, Ref> &refs, const QString &what, int &id, QString *code, QString &name) {
+        const QString text = ImportValue::Text(value);
+        const auto it = refs.constFind(text);
+        id = it == refs.cend() ? 0 : it->Id;
+        name = it == refs.cend() ? QString() : text;
+        if (code)
+            *code = it == refs.cend() ? QString() : it->Code;
+        if (it == refs.cend() && !text.isEmpty())
+            addNote(row, u"%1“%2”不存在"_s.arg(what, text));
+    };
+    QString unusedCode;
+    if (field == u"CataName"_s)
+        lookUp(m_classes, u"资产分类"_s, a.CataId, &unusedCode, a.CataName);
+    else if (field == u"UseDeptName"_s)
+        lookUp(m_departments, u"使用部门"_s, a.UseDeptId, &unusedCode, a.UseDeptName);
+    else if (field == u"MethodName"_s)
+        lookUp(m_methods, u"折旧法"_s, a.MethodId, nullptr, a.MethodName);
+    else
+        VisitAsset(a, [&](const QString &name, auto &member) {
+            if (name == field)
+                assign(member, value);
+        });
+}
+
+QVariant TAssetImporter::Value(int row, const QString &field) const
+{
+    QVariant v;
+    VisitAsset(m_assets[row], [&](const QString &name, const auto &member) {
+        if (name == field)
+            v = AssetValue::ToVariant(member);
+    });
+    return v;
+}
+
+int TAssetImporter::SaveAll(bool skipNoted)
+{
+    QList<RAsset> rows;
+    rows.reserve(m_assets.size());
+    for (int r = 0; r < Count(); ++r)
+        if (!skipNoted || Notes(r).isEmpty())
+            rows.append(m_assets[r]);
+    AssetBulkInsert::Insert(rows);
+    return int(rows.size());
+}

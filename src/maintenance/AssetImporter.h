@@ -1,0 +1,33 @@
+#pragma once
+#include "ledger/Asset.h"
+#include "maintenance/Importer.h"
+#include <QHash>
+
+// Imports assets: class, department and method are looked up by name (the
+// first of equal names wins); a name that matches nothing leaves the
+// reference empty and puts a note on the row.
+class TAssetImporter : public TImporter {
+public:
+    // Reads the class, department and method names of AppDatabase.
+    TAssetImporter();
+
+    QList<TImportField> ListFields() const override;
+    void AssignValue(int row, const QString &field, const QVariant &value) override;
+    QVariant Value(int row, const QString &field) const override;
+    int SaveAll(bool skipNoted) override;
+
+    const RAsset &Asset(int row) const { return m_assets[row]; }
+
+protected:
+    void appendRecord() override { m_assets.append(RAsset()); }
+    void removeRecord(int row) override { m_assets.removeAt(row); }
+    void clearRecords() override { m_assets.clear(); }
+
+private:
+    struct Ref {
+        int Id = 0;
+        QString Code;
+    };
+    QHash<QString, Ref> m_classes, m_departments, m_methods;
+    QList<RAsset> m_assets;
+};

@@ -1,0 +1,179 @@
+#include "maintenance/Importer.h"
+#include "data/Exceptions.h"
+#include "data/Money.h"
+#include "data/SqlDialect.h"
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+QStringList TImporter::AutoMap(const QStringList &columns) const
+{
+    QStringList mapping;
+    for (const TImportField &f : ListFields())
+        mapping.append(columns.contains(f.Label) ? f.Label : QString());
+    return mapping;
+}
+
+static bool isBlankValue(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+static QString shownValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(ZoDate::DateFormat());
+    if (v.typeId() == QMetaType::QDateTime)
+        return ZoDate::Text(v.toDateTime());
+    return v.toString();
+}
+
+void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, const std::function<void(int, int)> &progress)
+{
+    Clear();
+    const QList<TImportField> fields = ListFields();
+    QList<int> sourceColumn;
+    for (qsizetype f = 0; f < fields.size(); ++f)
+        sourceColumn.append(int(sheet.Columns.indexOf(mapping.value(f))));
+    const int total = int(sheet.Rows.size());
+    for (int r = 0; r < total; ++r) {
+        if (progress && (r % 500 == 0 || r + 1 == total))
+            progress(r + 1, total);
+        const QVariantList &values = sheet.Rows[r];
+        if (std::all_of(values.cbegin(), values.cend(), isBlankValue))
+            continue;
+        const int row = Count();
+        m_sheetRows.append(sheet.RowNumbers.value(r, r + 2));
+        m_notes.append(QStringList());
+        appendRecord();
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const int c = sourceColumn[f];
+            if (c < 0)
+                continue;
+            try {
+                AssignValue(row, fields[f].Name, values.value(c));
+            } catch (const EConvertError &e) {
+                const int sheetRow = m_sheetRows.last();
+                Clear();
+                throw EConvertError(u"工作表“%1”第 %2 行“%3”列的值“%4”不能导入到“%5”: %6\r\n没有导入任何数据."_s.arg(
+                    sheet.Name, QString::number(sheetRow), sheet.Columns[c], shownValue(values.value(c)), fields[f].Label, e.Message()));
+            }
+        }
+    }
+}
+
+QStringList TImporter::NotedRows() const
+{
+    QStringList lines;
+    for (int r = 0; r < Count(); ++r)
+        if (!m_notes[r].isEmpty())
+            lines.append(u"第 %1 行: %2"_s.arg(m_sheetRows[r]).arg(m_notes[r].join(u"; "_s)));
+    return lines;
+}
+
+void TImporter::RemoveRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int r : rows) {
+        if (r < 0 || r >= Count())
+            continue;
+        m_sheetRows.removeAt(r);
+        m_notes.removeAt(r);
+        removeRecord(r);
+    }
+}
+
+void TImporter::Clear()
+{
+    m_sheetRows.clear();
+    m_notes.clear();
+    clearRecords();
+}
+
+namespace ImportValue {
+
+QString Text(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? u"是"_s : u"否"_s;
+    return shownValue(v).trimmed();
+}
+
+// A number typed as text: blanks and thousands separators are ignored.
+static QString numberText(const QVariant &v)
+{
+    QString t = v.toString().trimmed();
+    t.remove(u',');
+    t.remove(u' ');
+    return t;
+}
+
+std::optional<double> Number(const QVariant &v)
+{
+    if (isBlankValue(v))
+        return std::nullopt;
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1.0 : 0.0;
+    bool ok = false;
+    const double d = numberText(v).toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        throw EConvertError(u"不是有效的数字."_s);
+    return d;
+}
+
+std::optional<int> Integer(const QVariant &v)
+{
+    const std::optional<double> d = Number(v);
+    if (!d)
+        return std::nullopt;
+    if (*d != std::floor(*d) || std::fabs(*d) > 2147483647.0)
+        throw EConvertError(u"不是有效的整数."_s);
+    return int(*d);
+}
+
+std::optional<qint64> Amount(const QVariant &v)
+{
+    if (isBlankValue(v))
+        return std::nullopt;
+    if (v.typeId() == QMetaType::Double) {
+        if (!std::isfinite(v.toDouble()) || std::fabs(v.toDouble()) > 9e14)
+            throw EConvertError(u"不是有效的金额."_s);
+        return Money::FromDouble(v.toDouble());
+    }
+    Currency c = 0;
+    if (!Money::FromText(numberText(v), &c))
+        throw EConvertError(u"不是有效的金额."_s);
+    return c;
+}
+
+std::optional<QDateTime> DateTime(const QVariant &v)
+{
+    if (isBlankValue(v))
+        return std::nullopt;
+    if (v.typeId() == QMetaType::Double)
+        return WorkbookParts::FromSerial(v.toDouble());
+    QDateTime dt = ZoDate::Parse(v);
+    if (!dt.isValid() && v.typeId() == QMetaType::QString) {
+        // 2012/11/21, 2012.11.21 and 2012年11月21日 as well as 2012-11-21.
+        static const QRegularExpression loose(u"^\\s*(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?\\s*$"_s);
+        const QRegularExpressionMatch m = loose.match(v.toString());
+        if (m.hasMatch()) {
+            const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+            if (d.isValid())
+                dt = QDateTime(d, QTime(0, 0));
+        }
+    }
+    if (!dt.isValid())
+        throw EConvertError(u"不是有效的日期."_s);
+    return dt;
+}
+
+} // namespace ImportValue

@@ -1,0 +1,66 @@
+#pragma once
+#include "maintenance/Workbook.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// A field an importer can fill, with the label the user sees.
+struct TImportField {
+    QString Name;
+    QString Label;
+};
+
+// The common part of the importers: the target fields, the rows prepared from
+// a sheet (kept in memory until SaveAll), and for each row the notes on names
+// that matched nothing. Derived importers convert and store the values.
+class TImporter {
+public:
+    virtual ~TImporter() = default;
+
+    virtual QList<TImportField> ListFields() const = 0;
+    // Stores a source value into a field of a prepared row; raises EConvertError
+    // with the reason when the field cannot take it.
+    virtual void AssignValue(int row, const QString &field, const QVariant &value) = 0;
+    // A field of a prepared row as the confirmation list shows it.
+    virtual QVariant Value(int row, const QString &field) const = 0;
+    // Saves the prepared rows in one transaction; rows with notes are left out
+    // when `skipNoted` is set. Returns the number of rows saved.
+    virtual int SaveAll(bool skipNoted) = 0;
+
+    // For each target field the source column of the same title (empty when none).
+    QStringList AutoMap(const QStringList &columns) const;
+    // Replaces the prepared rows with the sheet's non-blank rows. `mapping`
+    // holds a source column name (or nothing) per target field. A value a
+    // field cannot take raises EConvertError naming the sheet, row, column
+    // and value; the rows are then empty again.
+    void Prepare(const TSheetTable &sheet, const QStringList &mapping, const std::function<void(int done, int total)> &progress = {});
+
+    int Count() const { return int(m_sheetRows.size()); }
+    int SheetRow(int row) const { return m_sheetRows.value(row); }
+    QStringList Notes(int row) const { return m_notes.value(row); }
+    // Rows that carry notes, as "第 N 行: note; note" lines.
+    QStringList NotedRows() const;
+    void RemoveRows(QList<int> rows);
+    void Clear();
+
+protected:
+    virtual void appendRecord() = 0;
+    virtual void removeRecord(int row) = 0;
+    virtual void clearRecords() = 0;
+    void addNote(int row, const QString &note) { m_notes[row].append(note); }
+
+private:
+    QList<int> m_sheetRows;
+    QList<QStringList> m_notes;
+};
+
+// Value conversions shared by the importers; each raises EConvertError with the reason.
+namespace ImportValue {
+QString Text(const QVariant &v);
+std::optional<int> Integer(const QVariant &v);
+std::optional<double> Number(const QVariant &v);
+std::optional<qint64> Amount(const QVariant &v);
+std::optional<QDateTime> DateTime(const QVariant &v);
+} // namespace ImportValue

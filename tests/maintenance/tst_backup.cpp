@@ -1,0 +1,204 @@
+#include "LedgerFixture.h"
+#include "ZkTest.h"
+#include "app/Paths.h"
+#include "data/ConnectionString.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "maintenance/Backup.h"
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace ZkTest;
+
+// Backup and restore on both back ends, refused restores, a backup during
+// another connection's write, and the automatic plan.
+class TestBackup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void backupThenRestoreRoundTrip_data() { AddBackendRows(); }
+    void backupThenRestoreRoundTrip();
+    void restoreRefusesWhatIsNoSoundLedger_data();
+    void restoreRefusesWhatIsNoSoundLedger();
+    void backupDuringAnotherWriteIsConsistent();
+    void planIsDueOnItsDays_data();
+    void planIsDueOnItsDays();
+    void automaticBackupKeepsTheNewestN();
+    void settingsKeepOneTrailingSeparator();
+};
+
+namespace {
+
+int assetCount() { return Scalar(u"select count(*) from assets"_s).toInt(); }
+
+void addAsset(const QString &code)
+{
+    LedgerFixture::Save(LedgerFixture::Asset(code, 1, QDate(2020, 1, 1), 5, 1000, 50));
+}
+
+} // namespace
+
+void TestBackup::backupThenRestoreRoundTrip()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    addAsset(u"A1"_s);
+    addAsset(u"A2"_s);
+    const QString file = ledger.Path() + u"/manual.bak"_s;
+    Backup::BackupTo(file);
+    Backup::BackupTo(file); // a second backup to the same name replaces the first
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(!QFile::exists(file + u".part"_s));
+
+    addAsset(u"A3"_s);
+    AppDatabase().Execute(u"delete from assets where Code='A1'"_s);
+    Backup::RestoreFrom(file);
+    QVERIFY(AppDatabase().Connected());
+    QCOMPARE(assetCount(), 2);
+    QCOMPARE(Scalar(u"select count(*) from assets where Code in ('A1', 'A2')"_s).toInt(), 2);
+    addAsset(u"A4"_s); // the restored ledger is the one written to
+    QCOMPARE(assetCount(), 3);
+}
+
+void TestBackup::restoreRefusesWhatIsNoSoundLedger_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text file") << u"text"_s << u"不是 SQLite 数据库文件"_s;
+    QTest::newRow("database without ledger tables") << u"other"_s << u"没有账套的数据表"_s;
+    QTest::newRow("damaged ledger") << u"damaged"_s << u"损坏"_s;
+}
+
+void TestBackup::restoreRefusesWhatIsNoSoundLedger()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    TLedger ledger;
+    addAsset(u"KEEP"_s);
+    const QString file = ledger.Path() + u"/candidate.bak"_s;
+    if (kind == u"text"_s) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("zokamo backup? no.\n");
+    } else if (kind == u"other"_s) {
+        QFile(file + u".new"_s).open(QIODevice::WriteOnly);
+        TDatabase other;
+        other.ConnectNewFile(file + u".new"_s);
+        other.Execute(u"create table notes(x integer)"_s);
+        other.Connection().close();
+        QVERIFY(QFile::rename(file + u".new"_s, file));
+    } else {
+        for (int i = 0; i < 200; ++i)
+            addAsset(u"D%1"_s.arg(i));
+        Backup::BackupTo(file);
+        // Overwrite the middle of the file: pages of the asset table and its indexes.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        f.seek(size / 2);
+        f.write(QByteArray(int(size / 4), '\x5a'));
+    }
+    const QByteArray before = [] {
+        QFile f(ZoPaths::DefaultDatabase());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const int count = assetCount();
+    try {
+        Backup::RestoreFrom(file);
+        QFAIL("the file was restored");
+    } catch (const EZoError &e) {
+        QVERIFY2(e.Message().contains(expected), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(file), qPrintable(e.Message()));
+    }
+    QVERIFY(AppDatabase().Connected());
+    QCOMPARE(assetCount(), count);
+    QFile f(ZoPaths::DefaultDatabase());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QVERIFY(!QFile::exists(ZoPaths::DefaultDatabase() + u".restore"_s));
+}
+
+void TestBackup::backupDuringAnotherWriteIsConsistent()
+{
+    TLedger ledger;
+    addAsset(u"BEFORE"_s);
+    TDatabase writer;
+    writer.Connect(ledger.ConnectionString());
+    writer.BeginTrans();
+    writer.Execute(u"insert into assets(Id, Code) values(100, 'UNCOMMITTED')"_s);
+    const QString file = ledger.Path() + u"/during.bak"_s;
+    Backup::BackupTo(file);
+    writer.CommitTrans();
+
+    TDatabase copy;
+    copy.Connect(TConnectionString::LocalFile(file));
+    QSqlQuery q = copy.Select(u"select Code from assets order by Id"_s);
+    QStringList codes;
+    while (NextRow(q))
+        codes.append(q.value(0).toString());
+    QCOMPARE(codes, QStringList{u"BEFORE"_s});
+    QSqlQuery check = copy.Select(u"pragma integrity_check"_s);
+    QVERIFY(NextRow(check));
+    QCOMPARE(check.value(0).toString(), u"ok"_s);
+}
+
+void TestBackup::planIsDueOnItsDays_data()
+{
+    QTest::addColumn<int>("plan");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("due");
+    const QDate monday(2026, 12, 7), tuesday(2026, 12, 8), first(2027, 1, 1);
+    QTest::newRow("none") << 0 << monday << false;
+    QTest::newRow("every exit") << 1 << tuesday << true;
+    QTest::newRow("monday on a monday") << 2 << monday << true;
+    QTest::newRow("monday on a tuesday") << 2 << tuesday << false;
+    QTest::newRow("first on the first") << 3 << first << true;
+    QTest::newRow("first on a monday the 7th") << 3 << monday << false;
+}
+
+void TestBackup::planIsDueOnItsDays()
+{
+    QFETCH(int, plan);
+    QFETCH(QDate, day);
+    QFETCH(bool, due);
+    TLedger ledger;
+    const QString dir = ledger.Path() + u"/auto"_s;
+    Backup::WriteSettings({plan, dir, 10});
+    const QString written = Backup::AutoBackup(day);
+    QCOMPARE(!written.isEmpty(), due);
+    QCOMPARE(QFile::exists(Backup::AutoFileName(dir, day)), due);
+    if (due)
+        QCOMPARE(written, dir + u"/bak"_s + day.toString(u"yyyyMMdd"_s) + u".bak"_s);
+}
+
+void TestBackup::automaticBackupKeepsTheNewestN()
+{
+    TLedger ledger;
+    const QString dir = ledger.Path() + u"/keep"_s;
+    QVERIFY(QDir().mkpath(dir));
+    for (int d = 1; d <= 5; ++d) {
+        QFile f(u"%1/bak202611%2.bak"_s.arg(dir).arg(d, 2, 10, QLatin1Char('0')));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFile other(dir + u"/manual.bak"_s);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    Backup::WriteSettings({1, dir, 3});
+    QCOMPARE(Backup::ReadSettings().Keep, 3);
+    Backup::AutoBackup(QDate(2026, 12, 1));
+    QStringList left = QDir(dir).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(left, (QStringList{u"bak20261104.bak"_s, u"bak20261105.bak"_s, u"bak20261201.bak"_s, u"manual.bak"_s}));
+}
+
+void TestBackup::settingsKeepOneTrailingSeparator()
+{
+    TLedger ledger;
+    for (const QString &dir : {u"/data/zk"_s, u"/data/zk/"_s}) {
+        Backup::WriteSettings({2, dir, 10});
+        QCOMPARE(Backup::ReadSettings().BackDir, u"/data/zk/"_s);
+        QCOMPARE(Backup::ReadSettings().TypeId, 2);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
