@@ -1,65 +1,13 @@
 #include "ledger/AssetWhere.h"
 #include "app/CustomLabels.h"
 #include "data/SqlDialect.h"
+#include "ledger/WhereBuilder.h"
 
 using namespace Qt::StringLiterals;
 
 void ClearWhere(RAssetWhere &where) { where = RAssetWhere(); }
 
 namespace {
-
-// Collects the fragments of a where-clause; every value becomes a parameter.
-class TWhereBuilder {
-public:
-    explicit TWhereBuilder(const TSqlDialect &dialect) : m_dialect(dialect) {}
-
-    QString Param(const QVariant &value)
-    {
-        const QString name = u"w%1"_s.arg(m_query.Params.size() + 1);
-        m_query.Params.append(DBParam(name, value));
-        return u':' + name;
-    }
-    void Add(const QString &fragment) { m_parts.append(fragment); }
-    void Equals(const QString &column, const QString &value)
-    {
-        if (!value.isEmpty())
-            Add(u"%1=%2"_s.arg(column, Param(value)));
-    }
-    QString LikeTest(const QString &column, const QString &param) const
-    {
-        return column + u' ' + m_dialect.LikeOperator() + u' ' + param + TSqlDialect::LikeEscapeClause();
-    }
-    void Contains(const QString &column, const QString &value)
-    {
-        if (!value.isEmpty())
-            Add(LikeTest(column, Param(u'%' + TSqlDialect::EscapeLike(value) + u'%')));
-    }
-    // A tree code selects the node and its whole subtree.
-    void StartsWith(const QString &column, const QString &code)
-    {
-        if (!code.isEmpty())
-            Add(LikeTest(column, Param(TSqlDialect::EscapeLike(code) + u'%')));
-    }
-    template <class T>
-    void Range(const QString &column, const std::optional<T> &from, const std::optional<T> &to)
-    {
-        if (from)
-            Add(u"%1>=%2"_s.arg(column, Param(QVariant::fromValue(*from))));
-        if (to)
-            Add(u"%1<=%2"_s.arg(column, Param(QVariant::fromValue(*to))));
-    }
-    TAssetQuery Result()
-    {
-        if (!m_parts.isEmpty())
-            m_query.WhereClause = u" where "_s + m_parts.join(u" and "_s) + u' ';
-        return m_query;
-    }
-
-private:
-    const TSqlDialect &m_dialect;
-    QStringList m_parts;
-    TAssetQuery m_query;
-};
 
 const QStringList &keywordColumns()
 {
@@ -74,13 +22,7 @@ const QStringList &keywordColumns()
 TAssetQuery BuildAssetQuery(const RAssetWhere &w, const TSqlDialect &dialect)
 {
     TWhereBuilder b(dialect);
-    if (!w.Keyword.isEmpty()) {
-        const QString p = b.Param(u'%' + TSqlDialect::EscapeLike(w.Keyword) + u'%');
-        QStringList tests;
-        for (const QString &column : keywordColumns())
-            tests.append(b.LikeTest(column, p));
-        b.Add(u'(' + tests.join(u" or "_s) + u')');
-    }
+    b.ContainsAny(keywordColumns(), w.Keyword);
     if (w.Id != 0)
         b.Add(u"a.Id="_s + b.Param(w.Id));
     if (w.Depreciating)

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include "ledger/WhereBuilder.h"
 #include <QDate>
 #include <optional>
 
@@ -26,9 +27,6 @@ void ClearWhere(RAssetWhere &where);
 QString DescribeWhere(const RAssetWhere &where);
 
 // The where-clause of an asset search (" where ... " or empty) with its bound values.
-struct TAssetQuery {
-    QString WhereClause;
-    TDBParameters Params;
-};
+using TAssetQuery = TWhereParts;
 // Throws EConvertError for an expiry month outside 1..12.
 TAssetQuery BuildAssetQuery(const RAssetWhere &where, const TSqlDialect &dialect);

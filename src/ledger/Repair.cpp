@@ -1,0 +1,237 @@
+#include "ledger/Repair.h"
+#include "data/Money.h"
+#include "ledger/Asset.h"
+#include "ledger/AssetFields.h"
+#include "ledger/AssetHistory.h"
+#include "ledger/RecordRows.h"
+#include "ledger/WhereBuilder.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ColumnDef {
+    TFieldKind kind;
+    QString name;
+    int size;
+    QString title;
+};
+
+const QList<ColumnDef> &columns()
+{
+    using K = TFieldKind;
+    static const QList<ColumnDef> defs = {
+        {K::Integer, u"Id"_s, -1, u"Id"_s}, {K::Integer, u"AssetId"_s, -1, QString()},
+        {K::WideString, u"Code"_s, 50, u"资产编码"_s}, {K::WideString, u"Name"_s, 50, u"资产名称"_s},
+        {K::WideString, u"PartNo"_s, 50, u"规格型号"_s}, {K::WideString, u"GBCode"_s, 50, u"国标编号"_s},
+        {K::WideString, u"Config"_s, 250, u"详细配置"_s}, {K::WideString, u"Factory"_s, 50, u"生产厂家"_s},
+        {K::WideString, u"BuildDate"_s, 20, u"出厂日期"_s}, {K::WideString, u"Unit"_s, 20, u"单位"_s},
+        {K::WideString, u"AddKind"_s, 50, u"增加方式"_s}, {K::WideString, u"UseDept"_s, 50, u"使用部门"_s},
+        {K::WideString, u"UseState"_s, 50, u"使用情况"_s}, {K::WideString, u"LayPlace"_s, 50, u"存放地点"_s},
+        {K::WideString, u"Depositary"_s, 50, u"保管人员"_s}, {K::DateTime, u"AccountDate"_s, -1, u"启用日期"_s},
+        {K::Currency, u"OriginValue"_s, -1, u"原值"_s}, {K::Currency, u"EndValue"_s, -1, u"残值"_s},
+        {K::Integer, u"UseYears"_s, -1, u"折旧年限"_s}, {K::DateTime, u"SendDate"_s, -1, u"报修日期"_s},
+        {K::WideString, u"RepairKind"_s, 30, u"维修类别"_s}, {K::WideString, u"Handman"_s, 30, u"申请人"_s},
+        {K::WideString, u"Sanctionman"_s, 30, u"批准人"_s}, {K::Memo, u"Malfunction"_s, -1, u"故障描述"_s},
+        {K::DateTime, u"RepairDate"_s, -1, u"维修日期"_s}, {K::Memo, u"RepairDetails"_s, -1, u"维修描述"_s},
+        {K::Float, u"Fund"_s, -1, u"维修费用"_s}, {K::WideString, u"RepairDept"_s, 50, u"维修部门"_s},
+        {K::WideString, u"Note"_s, 150, u"备注"_s},
+    };
+    return defs;
+}
+
+const QStringList &storedColumns()
+{
+    static const QStringList names = {u"AssetId"_s, u"SendDate"_s, u"Malfunction"_s, u"RepairDate"_s,
+                                      u"RepairKind"_s, u"RepairDept"_s, u"RepairDetails"_s, u"Fund"_s,
+                                      u"Handman"_s, u"Sanctionman"_s, u"Note"_s};
+    return names;
+}
+
+TDBParameters storedParameters(const RRepair &r)
+{
+    const QStringList &names = storedColumns();
+    TDBParameters params;
+    VisitRepair(r, [&](const QString &name, const auto &member) {
+        if (names.contains(name))
+            params.append(DBParam(name, RecordRows::ToValue(member)));
+    });
+    return params;
+}
+
+// What the history keeps of a repair.
+QString describeRepair(const RRepair &r)
+{
+    QStringList parts;
+    if (r.SendDate.isValid() && !r.SendDate.isNull())
+        parts.append(u"报修日期: "_s + r.SendDate.toDate().toString(u"yyyy-MM-dd"_s));
+    if (!r.RepairKind.isEmpty())
+        parts.append(u"维修类别: "_s + r.RepairKind);
+    if (!r.Malfunction.isEmpty())
+        parts.append(u"故障: "_s + r.Malfunction);
+    if (r.Fund.isValid() && !r.Fund.isNull())
+        parts.append(u"维修费用: "_s + Money::Format(Money::FromVariant(r.Fund)));
+    return parts.join(u"; "_s);
+}
+
+const QString fetchClauses[] = {u"where r.Id<:Id order by r.Id desc"_s, u"where r.Id=:Id"_s,
+                                u"where r.Id>:Id order by r.Id"_s, u"order by r.Id desc"_s};
+
+} // namespace
+
+RRepair RRepair::ForAsset(const RAsset &a)
+{
+    RRepair r;
+    r.AssetId = a.Id;
+    r.Code = a.Code;
+    r.Name = a.Name;
+    r.PartNo = a.PartNo;
+    r.GBCode = a.GBCode;
+    r.Config = a.Config;
+    r.Factory = a.Factory;
+    r.BuildDate = a.BuildDate;
+    r.AddKind = a.AddKind;
+    r.UseDept = a.UseDeptName;
+    r.UseState = a.UseState;
+    r.LayPlace = a.LayPlace;
+    r.Depositary = a.Depositary;
+    r.AccountDate = AssetValue::ToVariant(a.AccountDate);
+    r.OriginValue = AssetValue::ToVariant(a.OriginValue);
+    r.EndValue = AssetValue::ToVariant(a.EndValue);
+    r.UseYears = AssetValue::ToVariant(a.UseYears);
+    r.SendDate = QDateTime::currentDateTime();
+    return r;
+}
+
+TRepairSet::TRepairSet(TDatabase *database) : TQuerySet(database)
+{
+    for (const ColumnDef &c : columns())
+        AddField(c.kind, c.name, c.size, c.name != u"Id"_s && c.name != u"AssetId"_s, c.title);
+}
+
+QString TRepairSet::SelectText()
+{
+    return u"select r.*, a.Code, a.Name, a.PartNo, a.GBCode, a.Config, a.Factory, a.BuildDate, a.Unit, a.AddKind, "
+           "d.Name as UseDept, a.UseState, a.LayPlace, a.Depositary, a.AccountDate, a.OriginValue, a.EndValue, a.UseYears "
+           "from ((repair r left join assets a on a.Id = r.AssetId) left join department d on a.UseDeptId=d.Id) "_s;
+}
+
+bool TRepairSet::FetchRepair(RRepair &repair, int direction)
+{
+    if (direction < 0 || direction > 3)
+        return false;
+    const QString sql = SelectText() + fetchClauses[direction] + u" limit 1"_s;
+    TRepairSet set;
+    set.Open(sql, direction == 3 ? TDBParameters{} : TDBParameters{DBParam(u"Id"_s, repair.Id)});
+    if (set.DataSet()->RecordCount() != 1)
+        return false;
+    set.DataSet()->First();
+    repair = RRepair();
+    set.ReadCurrent(repair);
+    return true;
+}
+
+bool TRepairSet::DeleteRepair(int id)
+{
+    TDatabase &db = AppDatabase();
+    TTransaction work(db);
+    const QVariant assetId = QueryValue(u"select AssetId from repair where Id=:Id"_s, {DBParam(u"Id"_s, id)});
+    if (db.ExecSQL(u"delete from repair where Id=:Id"_s, {DBParam(u"Id"_s, id)}) != 1)
+        return false;
+    AssetHistory::Record(assetId.toInt(), THistoryKind::RepairDeleted, u"维修记录 %1"_s.arg(id));
+    work.Commit();
+    return true;
+}
+
+bool TRepairSet::SaveRepair(RRepair &repair)
+{
+    TDatabase &db = AppDatabase();
+    TDBParameters params = storedParameters(repair);
+    TTransaction work(db);
+    if (repair.Id > 0) {
+        QStringList sets;
+        for (const QString &name : storedColumns())
+            sets.append(u"%1=:%1"_s.arg(name));
+        params.append(DBParam(u"Id"_s, repair.Id));
+        if (db.ExecSQL(u"update repair set %1 where Id=:Id"_s.arg(sets.join(u", "_s)), params) != 1)
+            return false;
+        AssetHistory::Record(repair.AssetId, THistoryKind::RepairEdited, describeRepair(repair));
+        work.Commit();
+        return true;
+    }
+    int affected = 0;
+    const int id = db.InsertWithNewId(u"repair"_s, [&](int newId) {
+        TDBParameters withId = params;
+        withId.append(DBParam(u"Id"_s, newId));
+        affected = db.ExecSQL(u"insert into repair(%1, Id) values (:%2, :Id)"_s.arg(storedColumns().join(u", "_s),
+                                                                                   storedColumns().join(u", :"_s)),
+                              withId);
+    });
+    if (affected != 1)
+        return false;
+    AssetHistory::Record(repair.AssetId, THistoryKind::RepairAdded, describeRepair(repair));
+    work.Commit();
+    repair.Id = id;
+    return true;
+}
+
+void TRepairSet::Search(const RRepairWhere &w)
+{
+    TWhereBuilder b(Database().Dialect());
+    if (w.Id != 0)
+        b.Add(u"r.Id="_s + b.Param(w.Id));
+    if (w.AssetId > 0)
+        b.Add(u"r.AssetId="_s + b.Param(w.AssetId));
+    else
+        b.Contains(u"a.Code"_s, w.Code);
+    b.DayRange(u"r.SendDate"_s, w.SendDateFrom, w.SendDateTo);
+    b.ContainsAny({u"r.Malfunction"_s, u"r.RepairDetails"_s, u"r.Note"_s}, w.Keywords);
+    b.DayRange(u"r.RepairDate"_s, w.RepairDateFrom, w.RepairDateTo);
+    b.Range(u"r.Fund"_s, w.FundFrom, w.FundTo);
+    b.Equals(u"r.Handman"_s, w.Handman);
+    b.Equals(u"r.Sanctionman"_s, w.Sanctionman);
+    const TWhereParts where = b.Result();
+    Open(SelectText() + where.WhereClause + u"order by r.Id"_s, where.Params);
+}
+
+void TRepairSet::ReadCurrent(RRepair &repair) const
+{
+    RecordRows::Read(*this, repair, [](auto &r, auto f) { VisitRepair(r, f); });
+}
+
+void TRepairSet::WriteCurrent(const RRepair &repair)
+{
+    RecordRows::Write(*this, repair, [](auto &r, auto f) { VisitRepair(r, f); });
+}
+
+bool TRepairSet::SaveAndRefresh(RRepair &repair)
+{
+    if (!SaveRepair(repair))
+        return false;
+    RecordRows::PutRow(*this, repair.Id, [&] { WriteCurrent(repair); });
+    return true;
+}
+
+bool TRepairSet::PriorOf(RRepair &repair)
+{
+    if (!RecordRows::Step(*this, repair.Id, -1))
+        return false;
+    ReadCurrent(repair);
+    return true;
+}
+
+bool TRepairSet::NextOf(RRepair &repair)
+{
+    if (!RecordRows::Step(*this, repair.Id, 1))
+        return false;
+    ReadCurrent(repair);
+    return true;
+}
+
+bool TRepairSet::DeleteAndRefresh(const RRepair &repair)
+{
+    if (!DeleteRepair(repair.Id))
+        return false;
+    RecordRows::RemoveRow(*this, repair.Id);
+    return true;
+}
