@@ -247,6 +247,7 @@ void TDataSet::Insert(int row)
 {
     m_active = true;
     row = std::clamp(row, 0, RecordCount());
+    Q_EMIT aboutToInsertRow(row);
     m_rows.InsertRow(size_t(row));
     Q_EMIT rowInserted(row);
     setCursor(row);
@@ -255,8 +256,9 @@ void TDataSet::Insert(int row)
 void TDataSet::AppendRow(Row row)
 {
     m_active = true;
+    const int r = RecordCount();
+    Q_EMIT aboutToInsertRow(r);
     m_rows.AppendRow(row);
-    const int r = RecordCount() - 1;
     calcRow(r);
     Q_EMIT rowInserted(r);
     if (m_recNo < 0)
@@ -290,6 +292,7 @@ void TDataSet::Delete()
     if (m_recNo < 0 || IsEmpty())
         return;
     const int r = m_recNo;
+    Q_EMIT aboutToRemoveRow(r);
     m_rows.RemoveRow(size_t(r));
     Q_EMIT rowRemoved(r);
     setCursor(IsEmpty() ? -1 : std::min(r, RecordCount() - 1));

@@ -50,6 +50,8 @@ public:
     // Cursor
     int RecNo() const { return m_recNo; }
     void SetRecNo(int row);
+    // No current record (Eof and Bof), as in an empty set; First() or SetRecNo() ends it.
+    void ClearCurrent() { setCursor(-1); }
     void First() { SetRecNo(0); }
     void Last() { SetRecNo(RecordCount() - 1); }
     void Next();
@@ -84,7 +86,10 @@ public:
 Q_SIGNALS:
     void aboutToReset();
     void reset();
+    // Each row change is announced before it is made and reported after it.
+    void aboutToInsertRow(int row);
     void rowInserted(int row);
+    void aboutToRemoveRow(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
     void currentChanged(int row);

@@ -32,19 +32,25 @@ void TRecordSetModel::connectDataSet()
             endResetModel();
         }
     });
-    connect(m_dataSet, &TDataSet::rowInserted, this, [this](int row) {
+    connect(m_dataSet, &TDataSet::aboutToInsertRow, this, [this](int row) {
+        m_inserting = true;
         beginInsertRows({}, row, row);
+    });
+    connect(m_dataSet, &TDataSet::rowInserted, this, [this] {
+        m_inserting = false;
         endInsertRows();
     });
-    connect(m_dataSet, &TDataSet::rowRemoved, this, [this](int row) {
-        beginRemoveRows({}, row, row);
-        endRemoveRows();
-    });
+    connect(m_dataSet, &TDataSet::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(m_dataSet, &TDataSet::rowRemoved, this, [this] { endRemoveRows(); });
     connect(m_dataSet, &TDataSet::rowChanged, this, [this](int row) {
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        // Calculated fields of a row being added or re-read are filled in
+        // before the views hear of it.
+        if (!m_resetting && !m_inserting && columnCount() > 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     connect(m_dataSet, &TDataSet::fieldsChanged, this, [this] {
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+        if (columnCount() > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     });
     connect(m_dataSet, &QObject::destroyed, this, [this] {
         beginResetModel();
@@ -82,14 +88,13 @@ int TRecordSetModel::columnCount(const QModelIndex &parent) const
 QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
 {
     const TField *f = FieldAt(index.column());
-    if (!f || index.row() >= m_dataSet->RecordCount())
+    if (!f || index.row() < 0 || index.row() >= m_dataSet->RecordCount())
         return {};
-    const QVariant v = m_dataSet->ValueAt(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return f->FormatValue(v);
+        return f->FormatValue(m_dataSet->ValueAt(index.row(), index.column()));
     case Qt::EditRole:
-        return v;
+        return m_dataSet->ValueAt(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return f->IsNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -99,10 +104,68 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
 
 QVariant TRecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return section < rowCount() ? QVariant(section + 1) : QVariant();
     const TField *f = FieldAt(section);
     return f ? f->DisplayLabel() : QVariant();
+}
+
+// ---- filter ----
+
+TRecordFilterModel::TRecordFilterModel(TRecordSetModel *source, QObject *parent)
+    : QSortFilterProxyModel(parent), m_source(source)
+{
+    setSourceModel(source);
+    setDynamicSortFilter(true);
+}
+
+void TRecordFilterModel::SetKeyword(const QString &fieldName, const QString &keyword)
+{
+    m_fieldName = fieldName;
+    m_keyword = keyword;
+    invalidateFilter();
+}
+
+bool TRecordFilterModel::Filtering() const
+{
+    const TDataSet *ds = m_source->DataSet();
+    return !m_keyword.isEmpty() && ds && ds->FindField(m_fieldName);
+}
+
+bool TRecordFilterModel::Accepts(int row) const
+{
+    if (!Filtering())
+        return true;
+    const TDataSet *ds = m_source->DataSet();
+    const TField *f = ds->FindField(m_fieldName);
+    return f->FormatValue(ds->ValueAt(row, f->Index())).contains(m_keyword, Qt::CaseInsensitive);
+}
+
+bool TRecordFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return Accepts(sourceRow);
+}
+
+QList<int> TRecordFilterModel::ShownRows() const
+{
+    QList<int> rows;
+    const int n = rowCount();
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r)
+        rows.append(RecordOf(r));
+    return rows;
+}
+
+int TRecordFilterModel::ShownRowOf(int row) const
+{
+    if (row < 0 || row >= m_source->rowCount())
+        return -1;
+    return mapFromSource(m_source->index(row, 0)).row();
+}
+
+int TRecordFilterModel::RecordOf(int shownRow) const
+{
+    return mapToSource(index(shownRow, 0)).row();
 }

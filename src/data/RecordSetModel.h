@@ -2,10 +2,12 @@
 #include "data/DataSet.h"
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 
 // A table model over a data set's cached rows: one column per field, in
 // field order (views hide the invisible ones). The model follows every
-// change of the cache; it never touches the database.
+// change of the cache as Qt's model contract wants it (announced before,
+// finished after); it never touches the database.
 class TRecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,4 +27,32 @@ private:
     void connectDataSet();
     QPointer<TDataSet> m_dataSet;
     bool m_resetting = false;
+    bool m_inserting = false;
+};
+
+// The rows of a record set model that pass a keyword filter: a record whose
+// field shows the keyword (in any case) passes; without a keyword every
+// record does. Rows keep the data set's order.
+class TRecordFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TRecordFilterModel(TRecordSetModel *source, QObject *parent = nullptr);
+
+    void SetKeyword(const QString &fieldName, const QString &keyword);
+    bool Filtering() const;
+    // Whether the data set's record `row` passes the filter.
+    bool Accepts(int row) const;
+    // The data set's records that pass, in the order they are shown.
+    QList<int> ShownRows() const;
+    // The shown position of a data set record, -1 when it is filtered out.
+    int ShownRowOf(int row) const;
+    int RecordOf(int shownRow) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    TRecordSetModel *m_source;
+    QString m_fieldName;
+    QString m_keyword;
 };

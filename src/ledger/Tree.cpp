@@ -95,6 +95,11 @@ TTreeSet::TTreeSet(const QString &table, const QStringList &columns, QObject *pa
 
 QString TTreeSet::ParentCodeOf(const QString &code) { return code.left(std::max<qsizetype>(0, code.size() - 2)); }
 
+QString TTreeSet::MovedCode(const QString &code, const QString &from, const QString &to)
+{
+    return code.startsWith(from) ? to + code.mid(from.size()) : code;
+}
+
 void TTreeSet::LoadTree()
 {
     TRecordSet source;

@@ -30,6 +30,9 @@ public:
     void LoadTree();
     // The code of the parent: the code less its last two digits.
     static QString ParentCodeOf(const QString &code);
+    // A code of the subtree `from` once that subtree has moved to `to`: the
+    // leading `from` replaced, once (what SwapSiblings does to stored codes).
+    static QString MovedCode(const QString &code, const QString &from, const QString &to);
 
 protected:
     TTreeSet(const QString &table, const QStringList &columns, QObject *parent);

@@ -2,6 +2,7 @@
 #include "app/Configer.h"
 #include "app/Identity.h"
 #include "app/Operator.h"
+#include "app/Prompter.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -65,6 +66,11 @@ bool TLoginFrm::eventFilter(QObject *watched, QEvent *event)
 bool TLoginFrm::CheckInput()
 {
     const QString loginId = edtLoginId1->currentText();
+    if (loginId != loginId.trimmed()) {
+        ShowInfo(QStringLiteral("登陆名的前后不能有空格, 请去掉空格后重新输入."));
+        edtLoginId1->setFocus();
+        return false;
+    }
     TOperator candidate;
     if (!candidate.LogIn(loginId, edtPassword1->text())) {
         edtPassword1->setFocus();

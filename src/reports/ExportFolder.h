@@ -1,0 +1,16 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// Workbooks written only to be opened in the spreadsheet program live in one
+// folder of the data home; what is older than a day is cleared at start.
+namespace ExportFolder {
+// The folder, created (owner only) when missing.
+QString Path();
+// A new, unused file name in the folder ending in `suffix` (without the dot).
+QString NewFile(const QString &suffix);
+// Removes the folder's files last changed before `cutoff`; returns how many went.
+int ClearOlderThan(const QDateTime &cutoff);
+// The start-up clearing: files older than one day.
+int ClearStale();
+} // namespace ExportFolder
