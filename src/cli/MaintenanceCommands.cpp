@@ -1,0 +1,99 @@
+#include "app/CustomLabels.h"
+#include "cli/CliCommand.h"
+#include "data/Field.h"
+#include "data/Money.h"
+#include "maintenance/AssetImporter.h"
+#include "maintenance/Backup.h"
+#include "reports/ExportWriters.h"
+#include <QDate>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+// Commands for scheduled jobs: import of an asset workbook, backup, restore.
+namespace {
+
+// The prepared rows as CSV: the sheet's row number, then every mapped field.
+QString preparedRows(const TAssetImporter &importer, const QStringList &mapping)
+{
+    const QList<TImportField> fields = importer.ListFields();
+    QStringList header{u"行号"_s};
+    for (qsizetype f = 0; f < fields.size(); ++f)
+        if (!mapping[f].isEmpty())
+            header.append(fields[f].Label);
+    QString text = ExportWriters::CsvLine(header);
+    for (int r = 0; r < importer.Count(); ++r) {
+        QStringList cells{QString::number(importer.SheetRow(r))};
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            if (mapping[f].isEmpty())
+                continue;
+            const QVariant v = importer.Value(r, fields[f].Name);
+            const bool amount = fields[f].Name == u"OriginValue"_s || fields[f].Name == u"EndValue"_s;
+            cells.append(amount && v.isValid() ? Money::FormatPlain(Money::FromVariant(v)) : FormatVariantText(v));
+        }
+        text += ExportWriters::CsvLine(cells);
+    }
+    return text;
+}
+
+int runImport(const TCliArgs &args)
+{
+    if (!args.Has(u"--assets"_s))
+        throw EUsageError(u"缺少选项 --assets."_s);
+    Cli::Connect(args);
+    CustomLabels::Load();
+    auto book = TWorkbook::Open(args.Value(u"--assets"_s));
+    const QString sheetName = args.Value(u"--sheet"_s);
+    const int index = sheetName.isEmpty() ? 0 : int(book->SheetNames().indexOf(sheetName));
+    if (index < 0)
+        throw EUsageError(u"工作簿中没有工作表“%1”."_s.arg(sheetName));
+    const TSheetTable sheet = book->ReadSheet(index);
+    TAssetImporter importer;
+    const QStringList mapping = importer.AutoMap(sheet.Columns);
+    importer.Prepare(sheet, mapping);
+    const QStringList noted = importer.NotedRows();
+    if (!noted.isEmpty())
+        Cli::Err(u"以下行中的名称没有找到, 这些行将不带该项导入:\n"_s + noted.join(u'\n') + u'\n');
+    if (args.Has(u"--dry-run"_s)) {
+        Cli::Out(preparedRows(importer, mapping));
+        Cli::Err(u"试运行: 工作表“%1”中的 %2 项资产没有导入.\n"_s.arg(sheet.Name).arg(importer.Count()));
+        return 0;
+    }
+    const int saved = importer.SaveAll(false);
+    Cli::Out(u"已从工作表“%1”导入 %2 项资产\n"_s.arg(sheet.Name).arg(saved));
+    return 0;
+}
+
+int runBackup(const TCliArgs &args)
+{
+    if (!args.Has(u"--to"_s))
+        throw EUsageError(u"缺少选项 --to."_s);
+    const QString dir = args.Value(u"--to"_s);
+    Cli::Connect(args);
+    if (!QDir().mkpath(dir))
+        throw EZoError(u"无法创建备份目录%1."_s.arg(dir));
+    const QString file = Backup::AutoFileName(dir, QDate::currentDate());
+    Backup::BackupTo(file);
+    const QStringList removed = Backup::Prune(dir, Backup::ReadSettings().Keep);
+    Cli::Out(u"已备份到 %1\n"_s.arg(file));
+    for (const QString &old : removed)
+        Cli::Out(u"已删除较早的备份 %1\n"_s.arg(old));
+    return 0;
+}
+
+int runRestore(const TCliArgs &args)
+{
+    if (!args.Has(u"--from"_s))
+        throw EUsageError(u"缺少选项 --from."_s);
+    Cli::Connect(args);
+    Backup::RestoreFrom(args.Value(u"--from"_s));
+    Cli::Out(u"已从 %1 恢复账套\n"_s.arg(args.Value(u"--from"_s)));
+    return 0;
+}
+
+TCliRegistration import({u"import"_s, u"从 Excel 工作簿(.xlsx/.xls)或 CSV 文件导入资产; 按列标题自动对应; --dry-run 只列出将导入的行"_s,
+                         {{u"--assets"_s, u"FILE"_s}, {u"--sheet"_s, u"NAME"_s}, {u"--dry-run"_s, {}}}, runImport});
+TCliRegistration backup({u"backup"_s, u"把账套备份到目录中的 bakYYYYMMDD.bak, 只保留最新的几份自动备份"_s, {{u"--to"_s, u"DIR"_s}}, runBackup});
+TCliRegistration restore({u"restore"_s, u"从备份文件恢复账套(先检查文件是完好的账套)"_s, {{u"--from"_s, u"FILE"_s}}, runRestore});
+
+} // namespace

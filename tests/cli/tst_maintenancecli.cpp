@@ -1,0 +1,137 @@
+#include "ZkTest.h"
+#include "app/Paths.h"
+#include "data/ConnectionString.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include <QFile>
+#include <QProcess>
+#include <xlsxwriter.h>
+
+using namespace Qt::StringLiterals;
+using namespace ZkTest;
+
+// import, backup and restore as a scheduled job runs them: exit status and output.
+class TestMaintenanceCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void importDryRunThenImport();
+    void importStopsOnABadValue();
+    void backupThenRestore();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString out, err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZK_CLI), args);
+    if (!p.waitForFinished(120000))
+        qFatal("zokamo-cli did not finish");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString newLedger()
+{
+    const QString path = ZoPaths::DataHome() + u"/job.db"_s;
+    ZoSchema::CreateDatabaseFile(path);
+    return path;
+}
+
+int assetCount(const QString &ledger)
+{
+    TDatabase db;
+    db.Connect(TConnectionString::LocalFile(ledger));
+    QSqlQuery q = db.Select(u"select count(*) from assets"_s);
+    return NextRow(q) ? q.value(0).toInt() : -1;
+}
+
+QString workbook(const QString &path, const char *amount)
+{
+    lxw_workbook *wb = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "资产");
+    worksheet_write_string(ws, 0, 0, "资产编码", nullptr);
+    worksheet_write_string(ws, 0, 1, "资产分类", nullptr);
+    worksheet_write_string(ws, 0, 2, "原值", nullptr);
+    worksheet_write_string(ws, 1, 0, "C1", nullptr);
+    worksheet_write_string(ws, 1, 1, "无此分类", nullptr);
+    worksheet_write_number(ws, 1, 2, 100.5, nullptr);
+    worksheet_write_string(ws, 2, 0, "C2", nullptr);
+    worksheet_write_string(ws, 2, 2, amount, nullptr);
+    workbook_close(wb);
+    return path;
+}
+
+} // namespace
+
+void TestMaintenanceCli::importDryRunThenImport()
+{
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString file = workbook(home.Path() + u"/a.xlsx"_s, "2,000");
+    const Run dry = cli({u"import"_s, u"--assets"_s, file, u"--dry-run"_s, u"--database"_s, ledger});
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(dry.out, u"行号,资产分类,资产编码,原值\r\n2,,C1,100.50\r\n3,,C2,2000.00\r\n"_s);
+    QVERIFY2(dry.err.contains(u"第 2 行: 资产分类“无此分类”不存在"_s), qPrintable(dry.err));
+    QCOMPARE(assetCount(ledger), 0);
+
+    const Run real = cli({u"import"_s, u"--assets"_s, file, u"--database"_s, ledger});
+    QCOMPARE(real.exitCode, 0);
+    QVERIFY2(real.out.contains(u"导入 2 项资产"_s), qPrintable(real.out));
+    QCOMPARE(assetCount(ledger), 2);
+}
+
+void TestMaintenanceCli::importStopsOnABadValue()
+{
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const Run r = cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/b.xlsx"_s, "两千"), u"--database"_s, ledger});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(u"工作表“资产”第 3 行“原值”列的值“两千”"_s), qPrintable(r.err));
+    QCOMPARE(assetCount(ledger), 0);
+}
+
+void TestMaintenanceCli::backupThenRestore()
+{
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString dir = home.Path() + u"/backups"_s;
+    const Run b = cli({u"backup"_s, u"--to"_s, dir, u"--database"_s, ledger});
+    QCOMPARE(b.exitCode, 0);
+    const QString file = dir + u"/bak"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".bak"_s;
+    QVERIFY2(QFile::exists(file), qPrintable(b.out + b.err));
+    QCOMPARE(cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/a.xlsx"_s, "1"), u"--database"_s, ledger}).exitCode, 0);
+    QCOMPARE(assetCount(ledger), 2);
+    QCOMPARE(cli({u"restore"_s, u"--from"_s, file, u"--database"_s, ledger}).exitCode, 0);
+    QCOMPARE(assetCount(ledger), 0);
+
+    const Run refused = cli({u"restore"_s, u"--from"_s, ledger + u".nothing"_s, u"--database"_s, ledger});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY(refused.err.contains(u"不存在"_s));
+}
+
+void TestMaintenanceCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("import without file") << QStringList{u"import"_s};
+    QTest::newRow("backup without dir") << QStringList{u"backup"_s};
+    QTest::newRow("restore without file") << QStringList{u"restore"_s};
+    QTest::newRow("restore with an extra word") << QStringList{u"restore"_s, u"--from"_s, u"a"_s, u"b"_s};
+}
+
+void TestMaintenanceCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    TFreshHome home;
+    QCOMPARE(cli(args).exitCode, 2);
+}
+
+QTEST_GUILESS_MAIN(TestMaintenanceCli)
+#include "tst_maintenancecli.moc"
