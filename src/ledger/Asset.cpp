@@ -3,7 +3,9 @@
 #include "app/Gbk.h"
 #include "app/Prompter.h"
 #include "ledger/AssetFields.h"
+#include "ledger/AssetHistory.h"
 #include "ledger/AssetWhere.h"
+#include "ledger/Disposal.h"
 #include <QHash>
 #include <utility>
 
@@ -187,13 +189,30 @@ bool TAssetsSet::FetchAsset(RAsset &asset, int direction)
     return true;
 }
 
+// Code and name: what a history entry of a whole asset says.
+static QString briefOf(const RAsset &asset) { return (asset.Code + u" "_s + asset.Name).trimmed(); }
+
 bool TAssetsSet::SaveAsset(RAsset &asset)
 {
     TDBParameters params = saveParameters(asset);
     TDatabase &db = AppDatabase();
+    TTransaction trans(db);
     if (asset.Id > 0) {
+        RAsset before = asset;
+        if (!FetchAsset(before, 1))
+            return false;
         params.append(DBParam(u"Id"_s, asset.Id));
-        return db.ExecSQL(updateStatement(), params) == 1;
+        if (db.ExecSQL(updateStatement(), params) != 1)
+            return false;
+        // The stored row, disposal values included, is what the caller shows from now on.
+        RAsset after = asset;
+        FetchAsset(after, 1);
+        const QString changed = AssetHistory::DescribeEdit(before, after);
+        if (!changed.isEmpty()) // saving without a change is no event
+            AssetHistory::Record(asset.Id, THistoryKind::Edited, changed);
+        trans.Commit();
+        asset = after;
+        return true;
     }
     int affected = 0;
     const int id = db.InsertWithNewId(u"assets"_s, [&](int newId) {
@@ -203,7 +222,10 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
     });
     if (affected != 1)
         return false;
+    AssetHistory::Record(id, THistoryKind::Added, briefOf(asset));
+    trans.Commit();
     asset.Id = id;
+    FetchAsset(asset, 1); // names of class, department and method as stored
     return true;
 }
 
@@ -212,29 +234,22 @@ bool TAssetsSet::PurgeAsset(int id)
     static const QStringList dependants = {u"modification"_s, u"accessories"_s, u"assetimages"_s,
                                            u"reduce"_s, u"repair"_s, u"depreciation"_s};
     TDatabase &db = AppDatabase();
-    try {
-        TTransaction trans(db);
-        for (const QString &table : dependants)
-            db.Execute(u"delete from %1 where AssetId=:AssetId"_s.arg(table), {DBParam(u"AssetId"_s, id)});
-        if (db.ExecSQL(u"delete from assets where Id=:Code"_s, {DBParam(u"Code"_s, id)}) != 1)
-            return false; // the guard rolls the dependants back
-        trans.Commit();
-        return true;
-    } catch (const EDatabaseError &e) {
-        ShowInfo(e.Message());
-        return false;
-    }
+    TTransaction trans(db);
+    for (const QString &table : dependants)
+        db.Execute(u"delete from %1 where AssetId=:AssetId"_s.arg(table), {DBParam(u"AssetId"_s, id)});
+    RAsset gone;
+    gone.Id = id;
+    FetchAsset(gone, 1);
+    if (db.ExecSQL(u"delete from assets where Id=:Code"_s, {DBParam(u"Code"_s, id)}) != 1)
+        return false; // the guard rolls the dependants back
+    AssetHistory::Record(id, THistoryKind::Deleted, briefOf(gone));
+    trans.Commit();
+    return true;
 }
 
 bool TAssetsSet::SaveReduce(const RAsset &asset)
 {
-    return AppDatabase().ExecSQL(
-               u"update assets set ReduceDate=:ReduceDate, ReduceWay=:ReduceWay, ReduceHandman=:ReduceHandman, "
-               "ReduceCheckman=:ReduceCheckman, ReduceNote=:ReduceNote where Id=:Id"_s,
-               {DBParam(u"ReduceDate"_s, AssetValue::ToVariant(asset.ReduceDate)), DBParam(u"ReduceWay"_s, asset.ReduceWay),
-                DBParam(u"ReduceHandman"_s, asset.ReduceHandman), DBParam(u"ReduceCheckman"_s, asset.ReduceCheckman),
-                DBParam(u"ReduceNote"_s, asset.ReduceNote), DBParam(u"Id"_s, asset.Id)})
-        == 1;
+    return Disposal::WriteDisposal(asset);
 }
 
 static QStringList distinctValues(const QString &column)

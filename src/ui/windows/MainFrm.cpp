@@ -5,6 +5,7 @@
 #include "data/RecordSet.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
+#include "ui/commands/AssetCommands.h"
 #include "ui/commands/ListCommands.h"
 #include "ui/commands/HelpCommands.h"
 #include "ui/commands/OutputCommands.h"
@@ -73,6 +74,7 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     Bind(QStringLiteral("ToolButton9"), [this] { close(); });
     Bind(QStringLiteral("N_ViewStatusBar"), [this] { statusBar()->setVisible(Action(QStringLiteral("N_ViewStatusBar"))->isChecked()); });
     Bind(QStringLiteral("N_ViewToolBar"), [this] { ToolBar1->setVisible(Action(QStringLiteral("N_ViewToolBar"))->isChecked()); });
+    AssetCommands::Bind(*this);
     ListCommands::Bind(*this);
     OutputCommands::Bind(*this);
     HelpCommands::Bind(*this);

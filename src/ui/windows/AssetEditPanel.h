@@ -1,0 +1,57 @@
+#pragma once
+#include "ledger/Asset.h"
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class TComboBox;
+class TEdit;
+class TTitle1Fra;
+class TzoDateTimePicker;
+
+// The edit face of the asset card: every field of one asset, the residual
+// value and rate suggestions, and the record with its checks.
+class TAssetEditPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAssetEditPanel(QWidget *parent = nullptr);
+
+    // Fills the inputs from `asset`; its Id is kept for the record.
+    void EditAsset(const RAsset &asset);
+    int EditedId() const { return m_id; }
+    // The record of the inputs; raises the conversion message of a number edit.
+    RAsset Record() const;
+    // The message that refuses `asset`, empty when it may be stored: a missing
+    // name, or the depreciation terms missing for a depreciating asset.
+    static QString CheckRecord(const RAsset &asset);
+
+    // The suggestions: from cost and rate, from cost and residual value, and cost from quantity and price.
+    void SuggestEndValue();
+    void SuggestEndValueRate();
+    void SuggestOriginValue();
+    // The labels of the user-defined fields as configured.
+    void ApplyLabels();
+    // The choice lists, reloaded.
+    void LoadLists();
+
+    TTitle1Fra *Title1Fra1;
+    TEdit *edtCode1, *edtBarCode1, *edtPartNo1, *edtGBCode1, *edtConfig1, *edtFactory1, *edtBuildDate1, *edtQty1,
+        *edtPrice1, *edtOriginValue1, *edtEndValue1, *edtEndValueRate1, *edtUseYears1, *edtAssetNote1;
+    TEdit *edtStr[6], *edtFloat[3];
+    TComboBox *cmbName1, *edtClass1, *cmbUnit1, *cmbAddKind1, *cmbUseDept1, *cmbUseState1, *cmbLayPlace1,
+        *cmbDepositary1, *cmbMethodName1;
+    TzoDateTimePicker *edtAccountDate1, *edtDate[3];
+    QPushButton *Button1, *OkBtn1, *CancelBtn1;
+
+Q_SIGNALS:
+    void okClicked();
+    void cancelClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pickClass();
+    int m_id = 0;
+    QLabel *m_customLabels[12];
+};
