@@ -105,11 +105,11 @@ QStringList LedgerTables()
 static bool placeIfAbsent(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    if (::link(source.constData(), target.constData()) == 0)
+    bool placed = ::link(source.constData(), target.constData()) == 0;
+    if (!placed && errno != EEXIST)
+        placed = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    if (placed)
         return true;
-    if (errno != EEXIST)
-        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-            return true;
     if (errno == EEXIST)
         return false;
     throw EZoError(QStringLiteral("无法创建数据库文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
