@@ -43,13 +43,14 @@ CELL = dict(Borders=15, VAlign=1)
 HEAD = dict(Borders=15, VAlign=1, HAlign='center', Bold=1, Background='#e8e8e8')
 
 
-def columns_row(cols, ds, header):
+def columns_row(cols, ds, header, font=None):
     x, items = 0, []
+    sized = dict(FontSize=font) if font else {}
     for caption, expr, w, fmt in cols:
         if header:
-            items.append(text(caption, x, 0, w, 7, **HEAD))
+            items.append(text(caption, x, 0, w, 7, **HEAD, **sized))
         else:
-            extra = dict(CELL)
+            extra = dict(CELL, **sized)
             if fmt:
                 extra.update(Format=fmt, HAlign='left' if fmt.startswith('yyyy') else 'right')
             items.append(text(expr, x, 0, w, 6, CanGrow=1, **extra))
@@ -57,7 +58,7 @@ def columns_row(cols, ds, header):
     return items
 
 
-def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None):
+def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None):
     width = 277 if landscape else 190
     bands = [band('ReportTitle', 18, [
         text('[u_Company]', 0, 0, width, 8, HAlign='center', FontSize=12),
@@ -65,20 +66,21 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
     bands.append(band('PageHeader', 6, [
         text(subtitle or '', 0, 0, width / 2, 6),
         text('打印日期:[Date]', width / 2, 0, width / 2, 6, HAlign='right')]))
-    bands.append(band('DataHeader', 7, columns_row(cols, ds, True)))
+    bands.append(band('DataHeader', 7, columns_row(cols, ds, True, font)))
     if group:
         bands.append(band('GroupHeader', 7, [text(group[1], 0, 0, width, 7, Bold=1, VAlign=1)],
                           Condition=group[0], ReprintOnNewPage=1))
-    bands.append(band('MasterData', 6, columns_row(cols, ds, False), DataSet=ds))
+    bands.append(band('MasterData', 6, columns_row(cols, ds, False, font), DataSet=ds))
 
     def sum_row(label, scope=''):
         x, items = 0, []
+        sized = dict(FontSize=font) if font else {}
         for i, (caption, expr, w, fmt) in enumerate(cols):
             field = expr.strip('[]')
             if field.split('.')[-1] in sums:
-                items.append(text(f'[Sum({field}{scope})]', x, 0, w, 6, Format=fmt, HAlign='right', Bold=1, **CELL))
+                items.append(text(f'[Sum({field}{scope})]', x, 0, w, 6, Format=fmt, HAlign='right', Bold=1, **CELL, **sized))
             elif i == 0:
-                items.append(text(label, x, 0, w, 6, Bold=1, **CELL))
+                items.append(text(label, x, 0, w, 6, Bold=1, **CELL, **sized))
             else:
                 items.append(text('', x, 0, w, 6, **CELL))
             x += w
@@ -90,7 +92,7 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
         bands.append(band('Summary', 6, sum_row('合计')))
     footer = [text('制表:[u_Operator]', 0, 1, 60, 6),
               text('第[Page]页 共[TotalPages]页', width - 60, 1, 60, 6, HAlign='right')]
-    if sums:
+    if sums and len(sums) <= 4:  # a wider table has no room for the page's subtotals in its footer
         footer.insert(1, text('本页小计: ' + '  '.join(f'[Sum({ds}.{s})]' for s in sums), 60, 1, width - 120, 6,
                               HAlign='center', Format=',0.00'))
     bands.append(band('PageFooter', 8, footer))
@@ -161,12 +163,12 @@ TEMPLATES = [
         sums=('OriginValue', 'Depreciated', 'TotalDepreciation', 'NetValue'),
         subtitle='[m_Year]年[m_Month]月  [m_AssetKind]', landscape=True)),
     (4, 10, '年折旧表', list_report('固定资产年度折旧表', [
-        ('资产编码', '[d.AssetCode]', 30, None), ('资产名称', '[d.AssetName]', 45, None),
-        ('资产分类', '[d.AssetKind]', 35, None), ('使用部门', '[d.AssetUsedept]', 35, None),
-        ('原值', '[d.OriginValue]', 32, ',0.00'), ('年度折旧', '[d.DepreYear]', 32, ',0.00'),
-        ('累计折旧', '[d.TotalDepreciation]', 34, ',0.00'), ('净值', '[d.NetValue]', 34, ',0.00')], 'd',
-        sums=('OriginValue', 'DepreYear', 'TotalDepreciation', 'NetValue'),
-        subtitle='[m_Year]年度  [m_AssetKind]', landscape=True)),
+        ('资产编码', '[d.AssetCode]', 20, None), ('资产名称', '[d.AssetName]', 29, None)] +
+        [(f'{m}月', f'[d.Depre{m}]', 14, ',0.00') for m in range(1, 13)] + [
+        ('年度折旧', '[d.DepreYear]', 19, ',0.00'), ('累计折旧', '[d.TotalDepreciation]', 20, ',0.00'),
+        ('年末净值', '[d.NetValue]', 21, ',0.00')], 'd',
+        sums=tuple(f'Depre{m}' for m in range(1, 13)) + ('DepreYear', 'TotalDepreciation', 'NetValue'),
+        subtitle='[m_Year]年度  [m_AssetKind]', landscape=True, font=6)),
     (5, 0, '盘点表', list_report('固定资产盘点表', [
         ('序号', '[Row#]', 15, None), ('条形码', '[d.BarCode]', 55, None), ('账面数量', '[d.Qty]', 35, '0'),
         ('盘点数量', '[d.Regulate]', 35, '0'), ('差异', '[d.Discrepancy]', 50, '0')], 'd',
@@ -206,6 +208,12 @@ TEMPLATES = [
         ('原值变动前', '[d0.OriginalValue1]', 25, ',0.00'), ('原值变动后', '[d0.OriginalValue2]', 25, ',0.00'),
         ('经办人', '[d0.Handman]', 24, None), ('批准人', '[d0.Sanctionman]', 25, None)], 'd0',
         landscape=True)),
+    (12, 11, '月末折旧汇总', list_report('固定资产月末折旧汇总表', [
+        ('使用部门', '[d.Department]', 45, None), ('资产分类', '[d.Catalog]', 40, None), ('数量', '[d.Amount]', 15, '0'),
+        ('原值', '[d.OriginValue]', 30, ',0.00'), ('本月折旧', '[d.Depreciated]', 28, ',0.00'),
+        ('累计折旧', '[d.TotalDepreciation]', 30, ',0.00'), ('净值', '[d.NetValue]', 30, ',0.00')], 'd',
+        sums=('Amount', 'OriginValue', 'Depreciated', 'TotalDepreciation', 'NetValue'),
+        subtitle='[m_Year]年[m_Month]月  [m_AssetKind]', landscape=True)),
 ]
 
 if __name__ == '__main__':

@@ -1,4 +1,5 @@
 #include "app/CustomLabels.h"
+#include "cli/AnalysisCommands.h"
 #include "cli/CliCommand.h"
 #include "cli/Csv.h"
 #include "ledger/Asset.h"
@@ -46,6 +47,8 @@ int runDepreciation(const TCliArgs &args)
 {
     if (!args.Has(u"--year"_s))
         throw EUsageError(u"缺少选项 --year."_s);
+    if (args.Has(u"--summary"_s))
+        return AnalysisCli::RunDepreciationSummary(args);
     const int year = args.Integer(u"--year"_s, 0, 1900, 9999);
     const int month = args.Integer(u"--month"_s, 0, 1, 12);
     const QString catalog = args.Value(u"--class"_s), department = args.Value(u"--dept"_s);
@@ -69,7 +72,8 @@ const TCliOption classOption{u"--class"_s, u"CODE"_s}, deptOption{u"--dept"_s, u
 TCliRegistration demo({u"demo"_s, u"向空的账套装入演示数据"_s, {{u"--assets"_s, u"N"_s}, {u"--seed"_s, u"S"_s}}, runDemo});
 TCliRegistration assets({u"assets"_s, u"资产清单(CSV)"_s,
                          {{u"--keyword"_s, u"K"_s}, {u"--held"_s, {}}, {u"--disposed"_s, {}}, classOption, deptOption}, runAssets});
-TCliRegistration depreciation({u"depreciation"_s, u"折旧表(CSV): 给 --month 时为月折旧表, 否则为年折旧表"_s,
-                               {{u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}, classOption, deptOption}, runDepreciation});
+TCliRegistration depreciation({u"depreciation"_s, u"折旧表(CSV): 给 --month 时为月折旧表, 否则为年折旧表; --summary 为月折旧表按部门和类别的汇总"_s,
+                               {{u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}, classOption, deptOption, {u"--summary"_s, {}}},
+                               runDepreciation});
 
 } // namespace

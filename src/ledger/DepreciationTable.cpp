@@ -84,7 +84,10 @@ void TDepreciationTableBase::build(const QString &catalogCode, const QString &de
         sourceIndex.push_back((assets.*c.Source)->Index());
     std::vector<TDataSet::Row> rows;
     rows.reserve(size_t(source->RecordCount()));
-    for (int r = 0; r < source->RecordCount(); ++r) {
+    const int count = source->RecordCount();
+    for (int r = 0; r < count; ++r) {
+        if (r % 1000 == 0)
+            Q_EMIT OnProgress(count, r); // lets a window show how far the build is
         source->SetRecNo(r);
         TDataSet::Row row(size_t(DataSet()->FieldCount()));
         for (size_t c = 0; c < sourceIndex.size(); ++c) {
@@ -95,6 +98,7 @@ void TDepreciationTableBase::build(const QString &catalogCode, const QString &de
         rows.push_back(std::move(row));
     }
     DataSet()->LoadRows(std::move(rows));
+    Q_EMIT OnProgress(count, count);
 
     if (!m_failures.isEmpty()) {
         QString text = u"以下%1项资产计算折旧时出错, 其折旧额按0列出:"_s.arg(m_failures.size());
@@ -128,6 +132,8 @@ TDepreciationByYear::TDepreciationByYear(QObject *parent) : TDepreciationTableBa
     for (int m = 1; m <= 12; ++m)
         m_depre[size_t(m - 1)] = addMoney(u"Depre%1"_s.arg(m), u"折旧|%1月"_s.arg(m));
     DepreYearFld = addMoney(u"DepreYear"_s, u"折旧|年度累计"_s);
+    TotalDepreciationFld = addMoney(u"TotalDepreciation"_s, u"累计折旧"_s);
+    NetValueFld = addMoney(u"NetValue"_s, u"净值"_s);
 }
 
 void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const QString &departmentCode)
@@ -144,5 +150,8 @@ void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const
         if (overflow)
             fail(assets, u"年度累计折旧溢出"_s);
         row[size_t(DepreYearFld->Index())] = overflow ? QVariant() : money(yearTotal);
+        // The last calculation was December's: the year-end figures.
+        row[size_t(TotalDepreciationFld->Index())] = money(assets.TotalDepreciation());
+        row[size_t(NetValueFld->Index())] = money(assets.NetValue());
     });
 }

@@ -43,14 +43,15 @@ public:
     void BuildTable(int year, int month, const QString &catalogCode, const QString &departmentCode);
 };
 
-// The depreciation of each month of one year, and the year's sum.
+// The depreciation of each month of one year, the year's sum, and the
+// accumulated depreciation and net value at the end of December.
 class TDepreciationByYear : public TDepreciationTableBase {
     Q_OBJECT
 public:
     explicit TDepreciationByYear(QObject *parent = nullptr);
     // Depre1 ... Depre12 (month 1 to 12) and DepreYear.
     TField *DepreFld(int month) const { return m_depre[size_t(month - 1)]; }
-    TField *DepreYearFld;
+    TField *DepreYearFld, *TotalDepreciationFld, *NetValueFld;
     void BuildTable(int year, const QString &catalogCode, const QString &departmentCode);
 
 private:

@@ -41,6 +41,11 @@ QList<QPair<QString, QString>> dataOfGroup(int group)
         "round(sum(a.OriginValue)*100.0/(select sum(OriginValue) from assets), 2) as NetValuePercent "
         "from assets a join department p on p.Id=a.UseDeptId group by p.Name order by p.Name"))};
     case 9: return {P(QStringLiteral("d0"), QStringLiteral("select * from modification order by ModifyDate"))};
+    case 11: return {P(QStringLiteral("d"), QStringLiteral(
+        "select p.Name as Department, c.Name as Catalog, count(*) as Amount, sum(a.OriginValue) as OriginValue, "
+        "round(sum(a.OriginValue)/120, 2) as Depreciated, round(sum(a.OriginValue)/4, 2) as TotalDepreciation, "
+        "round(sum(a.OriginValue)*3/4, 2) as NetValue from assets a join department p on p.Id=a.UseDeptId "
+        "join catalog c on c.Id=a.CataId group by p.Name, c.Name order by p.Name, c.Name"))};
     }
     return {};
 }
@@ -56,13 +61,13 @@ private Q_SLOTS:
         set.OpenGroup(1);
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         QCOMPARE(set.JoinValues(QStringLiteral("Title"), QStringLiteral(",")), QStringLiteral("资产标签,资产清单"));
-        for (int group : {2, 4, 5, 6, 7, 8, 9, 10}) {
+        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11}) {
             set.OpenGroup(group);
             QVERIFY2(set.DataSet()->RecordCount() == 1, qPrintable(QString::number(group)));
         }
         QCOMPARE(ZkTest::Scalar(QStringLiteral("select Title from report where Id=5")).toString(), QStringLiteral("盘点表"));
         // Added templates continue after the shipped ones.
-        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 12);
+        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 13);
     }
 
     // Every shipped template renders over demo data; with ZK_SHOTS set the pages are kept as pictures.
@@ -98,7 +103,7 @@ private Q_SLOTS:
             }
             ++rendered;
         }
-        QCOMPARE(rendered, 11);
+        QCOMPARE(rendered, 12);
     }
 
     void testAssetListSumsTheLedger()

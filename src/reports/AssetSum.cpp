@@ -1,0 +1,174 @@
+#include "reports/AssetSum.h"
+#include "app/Prompter.h"
+#include "data/Exceptions.h"
+#include "ledger/Asset.h"
+#include "ledger/Tree.h"
+#include <QDate>
+#include <QHash>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Group {
+    QString Code, Name;
+    int Amount = 0;
+    Currency Origin = 0, End = 0, Net = 0;
+};
+
+// The nodes of the class or department tree in code order, each indented two blanks per level below the first.
+std::vector<Group> treeGroups(const QString &fieldName, QHash<QString, size_t> &index)
+{
+    std::unique_ptr<TTreeSet> tree;
+    if (fieldName == u"CataCode"_s)
+        tree = std::make_unique<TCatalogSet>();
+    else
+        tree = std::make_unique<TDepartmentSet>();
+    tree->LoadTree();
+    TDataSet *ds = tree->DataSet();
+    std::vector<Group> groups;
+    groups.reserve(size_t(ds->RecordCount()));
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+        const QString code = ds->ValueAt(r, tree->CodeFld->Index()).toString();
+        const QString name = ds->ValueAt(r, tree->NameFld->Index()).toString();
+        index.insert(code, groups.size());
+        groups.push_back({code, QString(qMax(0, int(code.size()) - 2), u' ') + name});
+    }
+    return groups;
+}
+
+QVariant money(Currency v) { return QVariant(qint64(v)); }
+
+} // namespace
+
+TCustomAssetSumset::TCustomAssetSumset(QObject *parent) : TZoClientDataSet(parent)
+{
+    ItemCodeFld = AddFieldDef(TFieldKind::String, u"ItemCode"_s, 50, false, QString());
+    ItemNameFld = AddFieldDef(TFieldKind::WideString, u"ItemName"_s, 250, true, u"项目"_s);
+    AmountFld = AddFieldDef(TFieldKind::Integer, u"Amount"_s, 0, true, u"数量"_s);
+    OriginValueFld = AddFieldDef(TFieldKind::Currency, u"OriginValue"_s, 0, true, u"原值"_s);
+    EndValueFld = AddFieldDef(TFieldKind::Currency, u"EndValue"_s, 0, true, u"残值"_s);
+    NetValueFld = AddFieldDef(TFieldKind::Currency, u"NetValue"_s, 0, true, u"净值"_s);
+    OriginValuePercentFld = AddFieldDef(TFieldKind::Float, u"OriginValuePercent"_s, 0, true, u"原值占有率(%)"_s);
+    NetValuePercentFld = AddFieldDef(TFieldKind::Float, u"NetValuePercent"_s, 0, true, u"净值占有率(%)"_s);
+    EndValueFld->SetDisplayFormat(u",0.00"_s);
+    NetValueFld->SetDisplayFormat(u",0.00"_s);
+    CreateDataSet();
+}
+
+const QList<RSumDimension> &TCustomAssetSumset::Dimensions()
+{
+    static const QList<RSumDimension> dims = {
+        {u"使用部门"_s, u"UseDeptCode"_s, true}, {u"资产类别"_s, u"CataCode"_s, true},
+        {u"增加方式"_s, u"AddKind"_s, false},    {u"使用情况"_s, u"UseState"_s, false},
+        {u"保管人"_s, u"Depositary"_s, false},   {u"资产名称"_s, u"Name"_s, false},
+        {u"存放地点"_s, u"LayPlace"_s, false},
+    };
+    return dims;
+}
+
+const RSumDimension &TCustomAssetSumset::DimensionOf(const QString &fieldName)
+{
+    for (const RSumDimension &d : Dimensions())
+        if (d.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return d;
+    throw EConvertError(u"无法按“%1”统计资产构成."_s.arg(fieldName));
+}
+
+double TCustomAssetSumset::Percent(Currency value, Currency total)
+{
+    if (total == 0)
+        return 0;
+    // Hundredths of a percent: value * 10000 / total, ties to even, without a detour through double.
+    const __int128 num = __int128(value) * 10000;
+    __int128 q = num / total;
+    const __int128 r = num % total;
+    const __int128 twice = (r < 0 ? -r : r) * 2, den = total < 0 ? -__int128(total) : __int128(total);
+    if (twice > den || (twice == den && (q % 2) != 0))
+        q += ((num < 0) != (total < 0)) ? -1 : 1;
+    return double(qint64(q)) / 100.0;
+}
+
+void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month)
+{
+    const RSumDimension &dim = DimensionOf(fieldName);
+    if (year <= 0 || month <= 0) {
+        const QDate today = QDate::currentDate();
+        year = today.year();
+        month = today.month();
+    }
+    m_totalOrigin = m_totalNet = 0;
+    QHash<QString, size_t> index;
+    std::vector<Group> groups = dim.Tree ? treeGroups(dim.FieldName, index) : std::vector<Group>();
+    const size_t prepared = groups.size();
+    size_t emptyGroup = SIZE_MAX;
+    int failures = 0;
+
+    if (SourceSet && SourceSet->Active()) {
+        TDataSet *src = SourceSet->DataSet();
+        const int keyColumn = src->FieldByName(dim.FieldName)->Index();
+        const int originColumn = SourceSet->OriginValueFld->Index(), endColumn = SourceSet->EndValueFld->Index();
+        const int count = src->RecordCount();
+        for (int r = 0; r < count; ++r) {
+            if (r % 1000 == 0)
+                Q_EMIT OnProgress(count, r);
+            src->SetRecNo(r);
+            if (!SourceSet->CalcDepreciation(year, month))
+                ++failures;
+            const QString key = src->ValueAt(r, keyColumn).toString();
+            size_t g;
+            if (key.isEmpty()) {
+                if (emptyGroup == SIZE_MAX) {
+                    emptyGroup = groups.size();
+                    groups.push_back({QString(), dim.FieldName == u"CataCode"_s ? NoCatalogTitle() : NoValueTitle()});
+                }
+                g = emptyGroup;
+            } else {
+                auto it = index.constFind(key);
+                if (it == index.constEnd()) {
+                    it = index.insert(key, groups.size());
+                    groups.push_back({key, key});
+                }
+                g = *it;
+            }
+            const Currency origin = src->ValueAt(r, originColumn).toLongLong();
+            const Currency net = SourceSet->NetValue();
+            Group &group = groups[g];
+            ++group.Amount;
+            group.Origin += origin;
+            group.End += src->ValueAt(r, endColumn).toLongLong();
+            group.Net += net;
+            m_totalOrigin += origin;
+            m_totalNet += net;
+        }
+    }
+
+    const bool shares = m_totalOrigin != 0 && m_totalNet != 0;
+    std::vector<TDataSet::Row> rows;
+    rows.reserve(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Group &g = groups[i];
+        TDataSet::Row row(size_t(DataSet()->FieldCount()));
+        row[size_t(ItemCodeFld->Index())] = g.Code;
+        row[size_t(ItemNameFld->Index())] = g.Name;
+        // A prepared tree node without assets keeps its amounts empty.
+        if (g.Amount > 0 || i >= prepared) {
+            row[size_t(AmountFld->Index())] = g.Amount;
+            row[size_t(OriginValueFld->Index())] = money(g.Origin);
+            row[size_t(EndValueFld->Index())] = money(g.End);
+            row[size_t(NetValueFld->Index())] = money(g.Net);
+        }
+        if (shares) {
+            row[size_t(OriginValuePercentFld->Index())] = Percent(g.Origin, m_totalOrigin);
+            row[size_t(NetValuePercentFld->Index())] = Percent(g.Net, m_totalNet);
+        }
+        rows.push_back(std::move(row));
+    }
+    DataSet()->LoadRows(std::move(rows));
+    if (!DataSet()->IsEmpty())
+        DataSet()->First();
+    if (failures > 0)
+        ShowInfo(u"%1项资产计算折旧时出错, 其净值按原值计入."_s.arg(failures));
+}
