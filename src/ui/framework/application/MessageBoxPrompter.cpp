@@ -50,6 +50,13 @@ bool TMessageBoxPrompter::YesNo(Icon icon, const QString &text)
     return ask(icon, text, {QStringLiteral("是"), QStringLiteral("否")}, 1) == 0;
 }
 
+TPrompter::Answer TMessageBoxPrompter::YesNoCancel(Icon icon, const QString &text)
+{
+    static const Answer answers[] = {Answer::Yes, Answer::No, Answer::Cancel};
+    const int pressed = ask(icon, text, {QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消")}, 2);
+    return pressed >= 0 && pressed < 3 ? answers[pressed] : Answer::Cancel;
+}
+
 QString TMessageBoxPrompter::FileName(bool forSaving, const QString &title, const QString &filter, const QString &suggested)
 {
     QWidget *parent = QApplication::activeWindow();

@@ -1,0 +1,101 @@
+#include "ui/commands/AssetLifeCommands.h"
+#include "app/Launcher.h"
+#include "app/Operator.h"
+#include "app/Rights.h"
+#include "ledger/Asset.h"
+#include "ledger/Disposal.h"
+#include "ledger/Modification.h"
+#include "ui/windows/ClearData2.h"
+#include "ui/windows/MainFrm.h"
+#include "ui/windows/ModiReports.h"
+#include "ui/windows/ModifyEdit.h"
+#include "ui/windows/ReduceEdit.h"
+#include "ui/windows/RepairEdit.h"
+#include "ui/windows/RepairReports.h"
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace AssetLifeCommands {
+
+namespace {
+// The list's current asset; false when the list stands on none.
+bool currentAsset(TmainFrm &frm, RAsset &asset)
+{
+    TAssetsSet &list = frm.Assets();
+    if (!list.DataSet()->Active() || list.DataSet()->IsEmpty() || list.DataSet()->RecNo() < 0)
+        return false;
+    asset = list.AsData();
+    return true;
+}
+} // namespace
+
+void ChangeAsset(TmainFrm &frm)
+{
+    RAsset asset;
+    if (!currentAsset(frm, asset))
+        return;
+    if (ShowChangeEditor(asset, &TModificationSet::ConfirmChange, &frm))
+        frm.Assets().Refresh(asset);
+}
+
+void RepairAsset(TmainFrm &frm)
+{
+    Rights::Require(TRight::RepairManage);
+    RAsset asset;
+    if (!currentAsset(frm, asset))
+        return;
+    auto *editor = new TRepairEditFrm(nullptr); // owned by the application, outlives nothing
+    editor->NewFor(asset);
+    editor->show();
+}
+
+void ReduceAsset(TmainFrm &frm)
+{
+    RAsset asset;
+    if (!currentAsset(frm, asset))
+        return;
+    TAssetsSet &list = frm.Assets();
+    ShowDisposalEditor(asset, [&list](RAsset &a) { return list.SaveReduce(a); }, &frm);
+}
+
+void ChangeReport()
+{
+    Rights::Require(TRight::ChangeReport);
+    (new TModiReportsFrm(nullptr))->show();
+}
+
+void RepairReport()
+{
+    Rights::Require(TRight::RepairReport);
+    (new TRepairReportsFrm(nullptr))->show();
+}
+
+void Restart(TmainFrm &frm)
+{
+    Launcher::StartProgram(QCoreApplication::applicationFilePath());
+    frm.close();
+}
+
+void ClearData(TmainFrm &frm)
+{
+    CurrentOperator().RequireSa();
+    if (ShowClearData(Disposal::ClearRanges(), &Disposal::ClearData, &frm))
+        Restart(frm);
+}
+
+void Bind(TmainFrm &frm)
+{
+    TmainFrm *f = &frm;
+    for (const QString &name : {u"N_ChangeAsset"_s, u"btnModify1"_s})
+        frm.Bind(name, [f] { ChangeAsset(*f); });
+    for (const QString &name : {u"N_RepairAsset"_s, u"tbRepair1"_s})
+        frm.Bind(name, [f] { RepairAsset(*f); });
+    for (const QString &name : {u"N_ReduceAsset"_s, u"btnReduce1"_s})
+        frm.Bind(name, [f] { ReduceAsset(*f); });
+    frm.Bind(u"N_ChangeReport"_s, [] { ChangeReport(); });
+    frm.Bind(u"N_RepairReport"_s, [] { RepairReport(); });
+    frm.Bind(u"N_ClearData"_s, [f] { ClearData(*f); });
+}
+
+} // namespace AssetLifeCommands

@@ -1,0 +1,455 @@
+#include "LedgerUi.h"
+#include "ZkTest.h"
+#include "app/Launcher.h"
+#include "app/Operator.h"
+#include "ledger/AssetHistory.h"
+#include "ledger/Modification.h"
+#include "ledger/Repair.h"
+#include "ui/commands/AssetLifeCommands.h"
+#include "ui/framework/editors/Edit.h"
+#include "ui/framework/editors/Lookups.h"
+#include "ui/framework/editors/ZoMemo.h"
+#include "ui/framework/grid/ZoDBGrid.h"
+#include "ui/windows/AssetChangesPanel.h"
+#include "ui/windows/AssetDisposalPanel.h"
+#include "ui/windows/AssetRepairsPanel.h"
+#include "ui/windows/ClearData2.h"
+#include "ui/windows/MainFrm.h"
+#include "ui/windows/ModiReports.h"
+#include "ui/windows/ModifyEdit.h"
+#include "ui/windows/ReduceEdit.h"
+#include "ui/windows/RepairEdit.h"
+#include "ui/windows/RepairReports.h"
+#include <QDir>
+#include <QListWidget>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace ZkTest;
+using namespace LedgerUi;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZK_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w->grab().save(QDir(folder).filePath(name + u".png"_s));
+}
+
+void press(QWidget *window, const char *name)
+{
+    auto *b = window->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    QVERIFY2(b && b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Clicks the tool-bar button of an action.
+void pressAction(QWidget *window, QAction *action)
+{
+    const auto bars = window->findChildren<QToolBar *>();
+    for (QToolBar *bar : bars)
+        if (QWidget *w = bar->widgetForAction(action)) {
+            QTest::mouseClick(w, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable(action->objectName()));
+}
+
+void typeInto(QWidget *window, const char *name, const QString &text)
+{
+    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+    QVERIFY2(w, name);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        w = combo->lineEdit();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    TypeText(w, text);
+}
+
+void selectCode(TmainFrm &frm, const QString &code) { QVERIFY(frm.Assets().DataSet()->Locate(u"Code"_s, code)); }
+
+RAsset stored(int id)
+{
+    RAsset a;
+    a.Id = id;
+    if (!TAssetsSet::FetchAsset(a, 1))
+        a.Id = 0;
+    return a;
+}
+
+int assetId(const QString &code) { return QueryValue(u"select Id from assets where Code=:c"_s, {DBParam(u"c"_s, code)}).toInt(); }
+
+int historyCount(THistoryKind kind)
+{
+    return Scalar(u"select count(*) from assethistory where Kind=%1"_s.arg(int(kind))).toInt();
+}
+
+// Answers Yes/No/Cancel questions from a script; the other questions as the fixture's prompter does.
+class TThreeWayPrompter : public TScriptedPrompter {
+public:
+    QList<Answer> ThreeWay;
+    Answer YesNoCancel(Icon icon, const QString &text) override
+    {
+        Messages.append({icon, text});
+        return ThreeWay.isEmpty() ? Answer::Cancel : ThreeWay.takeFirst();
+    }
+};
+
+} // namespace
+
+class TestAssetLifeWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void changeFromMainList();
+    void changeOfDeletedAssetSaysSo();
+    void disposalRequiredAndUndo();
+    void repairEditorModes();
+    void repairReportSearchAndOpen();
+    void cardPanels();
+    void clearDataRestarts();
+    void realRestartRunsTheProgramAgain();
+};
+
+void TestAssetLifeWindows::changeFromMainList()
+{
+    TLedger ledger;
+    Seed();
+    CurrentOperator().LoginId = u"clerk"_s;
+    TmainFrm frm;
+    frm.show();
+    frm.ShowAll();
+    selectCode(frm, u"A001"_s);
+    WhenModal("TModifyEditFrm", [](QWidget *dlg) {
+        QCOMPARE(dlg->windowTitle(), u"资产变更"_s);
+        QCOMPARE(dlg->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"A001"_s);
+        typeInto(dlg, "edtLayplace1", u"二楼"_s);
+        typeInto(dlg, "edtMoveReason1", u"搬迁"_s);
+        shot(dlg, u"change-editor"_s);
+        press(dlg, "Button1");
+    });
+    press(&frm, "btnModify1");
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n确定要做此变更并更新到台账中吗?\t\t"_s);
+    const int id = assetId(u"A001"_s);
+    QCOMPARE(stored(id).LayPlace, u"二楼"_s);
+    QCOMPARE(frm.Assets().LayPlaceFld->AsString(), u"二楼"_s); // the list row follows
+    QCOMPARE(Scalar(u"select Checkman from modification"_s).toString(), u"clerk"_s);
+    QCOMPARE(historyCount(THistoryKind::ChangeConfirmed), 1);
+}
+
+void TestAssetLifeWindows::changeOfDeletedAssetSaysSo()
+{
+    TLedger ledger;
+    Seed();
+    const RAsset a = stored(assetId(u"A003"_s));
+    TModifyEditFrm dlg(&TModificationSet::ConfirmChange);
+    dlg.LoadAsset(a);
+    dlg.show();
+    typeInto(&dlg, "edtDepositary1", u"王五"_s);
+    AppDatabase().Execute(u"delete from assets where Id=:Id"_s, {DBParam(u"Id"_s, a.Id)});
+    press(&dlg, "Button1");
+    QVERIFY(dlg.isVisible()); // stays open with its inputs
+    QVERIFY(ledger.Prompter().LastText().contains(u"该资产已被删除"_s));
+    QCOMPARE(dlg.edtDepositary1->currentText(), u"王五"_s);
+    QCOMPARE(Scalar(u"select count(*) from modification"_s).toInt(), 0);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+}
+
+void TestAssetLifeWindows::disposalRequiredAndUndo()
+{
+    TLedger ledger;
+    Seed();
+    TmainFrm frm;
+    frm.show();
+    frm.ShowAll();
+    selectCode(frm, u"A001"_s);
+    WhenModal("TReduceEditFrm", [&ledger](QWidget *dlg) {
+        auto *frmReduce = static_cast<TReduceEditFrm *>(dlg);
+        QVERIFY(!frmReduce->btnUndo1->isEnabled()); // a held asset
+        QCOMPARE(frmReduce->cmbReductionWay1->currentIndex(), -1);
+        press(dlg, "Button1");
+        QCOMPARE(ledger.Prompter().LastText(),
+                 u"\r\n下列项目填写不正确:\t\t\r\n\r\n减少方式必需填写\r\n经手人必需填写\r\n批准人必需填写\r\n\r\n请补充完整.\t"_s);
+        QVERIFY(dlg->isVisible());
+        frmReduce->cmbReductionWay1->setFocus();
+        QTest::keyClick(frmReduce->cmbReductionWay1, Qt::Key_Down);
+        QVERIFY(!frmReduce->cmbReductionWay1->SelectedText().isEmpty());
+        typeInto(dlg, "cmbHandman1", u"张三"_s);
+        typeInto(dlg, "cmbSanctionman1", u"李四"_s);
+        shot(dlg, u"disposal-editor"_s);
+        press(dlg, "Button1");
+    });
+    press(&frm, "btnReduce1");
+    const int id = assetId(u"A001"_s);
+    RAsset a = stored(id);
+    QVERIFY(a.ReduceDate.has_value());
+    QCOMPARE(a.ReduceHandman, u"张三"_s);
+    QVERIFY(frm.Assets().DataSet()->Locate(u"Id"_s, id));
+    QVERIFY(!frm.Assets().ReduceDateFld->IsNull());
+
+    // Undo answered with Cancel keeps the disposal and the editor.
+    TReduceEditFrm dlg([](RAsset &r) { return TAssetsSet::SaveReduce(std::as_const(r)); });
+    dlg.LoadAsset(a);
+    dlg.show();
+    QVERIFY(dlg.btnUndo1->isEnabled());
+    QCOMPARE(dlg.cmbHandman1->currentText(), u"张三"_s);
+    ledger.Prompter().Answers = {false};
+    press(&dlg, "btnUndo1");
+    QVERIFY(dlg.isVisible());
+    QVERIFY(stored(id).ReduceDate.has_value());
+    ledger.Prompter().Answers = {true};
+    press(&dlg, "btnUndo1");
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!stored(id).ReduceDate.has_value());
+    QCOMPARE(historyCount(THistoryKind::DisposalUndone), 1);
+}
+
+void TestAssetLifeWindows::repairEditorModes()
+{
+    TLedger ledger;
+    Seed();
+    auto own = SetPrompter(std::make_unique<TThreeWayPrompter>());
+    auto &prompter = static_cast<TThreeWayPrompter &>(Prompter());
+    const RAsset a = stored(assetId(u"A001"_s));
+    for (int i = 0; i < 2; ++i) {
+        RRepair r = RRepair::ForAsset(a);
+        r.Malfunction = u"故障%1"_s.arg(i + 1);
+        QVERIFY(TRepairSet::SaveRepair(r));
+    }
+    RRepair first;
+    first.Id = 1;
+    QVERIFY(TRepairSet::FetchRepair(first, 1));
+
+    QPointer<TRepairEditFrm> ed = new TRepairEditFrm;
+    ed->SetFixedAsset(a);
+    ed->Browse(first);
+    ed->show();
+    QCOMPARE(ed->windowTitle(), u"固定资产维修 - 浏览"_s);
+    QVERIFY(!ed->btnSave1->isEnabled() && ed->actDelete1->isEnabled());
+    pressAction(ed, ed->actPrior1); // nothing before the first
+    QCOMPARE(ed->Current().Id, 1);
+    pressAction(ed, ed->actNext1);
+    QCOMPARE(ed->memMalfunction1->toPlainText(), u"故障2"_s);
+    pressAction(ed, ed->actNext1); // nothing after the last
+    QCOMPARE(ed->Current().Id, 2);
+
+    typeInto(ed, "edtNote1", u"加急"_s);
+    QCOMPARE(ed->windowTitle(), u"固定资产维修 - 修改"_s);
+    QVERIFY(ed->btnSave1->isEnabled() && !ed->actPrior1->isEnabled());
+    shot(ed, u"repair-editor-modify"_s);
+    prompter.ThreeWay = {TPrompter::Answer::Cancel};
+    ed->close();
+    QVERIFY(ed && ed->isVisible());
+    QCOMPARE(prompter.LastText(), u"\r\n数据已修改,是否保存?\t\t"_s);
+    press(ed, "btnSave1");
+    QCOMPARE(ed->windowTitle(), u"固定资产维修 - 浏览"_s);
+    QCOMPARE(Scalar(u"select Note from repair where Id=2"_s).toString(), u"加急"_s);
+
+    pressAction(ed, ed->actAdd1);
+    QCOMPARE(ed->windowTitle(), u"固定资产维修 - 新建"_s);
+    QCOMPARE(ed->edtCode1->text(), u"A001"_s);
+    typeInto(ed, "edtFund1", u"80"_s);
+    prompter.ThreeWay = {TPrompter::Answer::Yes}; // closing saves
+    QTest::keyClick(ed, Qt::Key_Escape);
+    QTRY_VERIFY(!ed);
+    QCOMPARE(Scalar(u"select Fund from repair where Id=3"_s).toDouble(), 80.0);
+
+    // Deleting the only repair shown closes the editor.
+    AppDatabase().Execute(u"delete from repair where Id<3"_s);
+    RRepair only;
+    only.Id = 3;
+    QVERIFY(TRepairSet::FetchRepair(only, 1));
+    ed = new TRepairEditFrm;
+    ed->Browse(only);
+    ed->show();
+    pressAction(ed, ed->actDelete1);
+    QTRY_VERIFY(!ed);
+    QCOMPARE(Scalar(u"select count(*) from repair"_s).toInt(), 0);
+    QCOMPARE(historyCount(THistoryKind::RepairDeleted), 1);
+    SetPrompter(std::move(own));
+}
+
+void TestAssetLifeWindows::repairReportSearchAndOpen()
+{
+    TLedger ledger;
+    Seed();
+    const RAsset a = stored(assetId(u"A005"_s));
+    for (const QString &fault : {u"屏幕'碎"_s, u"卡纸"_s}) {
+        RRepair r = RRepair::ForAsset(a);
+        r.Malfunction = fault;
+        QVERIFY(TRepairSet::SaveRepair(r));
+    }
+    QPointer<TRepairReportsFrm> rep = new TRepairReportsFrm;
+    rep->show();
+    typeInto(rep, "edtKeywords1", u"'碎"_s);
+    press(rep, "SpeedButton1");
+    QCOMPARE(rep->Repairs().DataSet()->RecordCount(), 1);
+    press(rep, "Button7");
+    QCOMPARE(rep->edtKeywords1->text(), QString());
+    press(rep, "SpeedButton1");
+    QCOMPARE(rep->Repairs().DataSet()->RecordCount(), 2);
+    shot(rep, u"repair-report"_s);
+
+    // A row opened in the editor and saved updates the grid without a new search.
+    rep->Repairs().DataSet()->First();
+    rep->OpenClick();
+    auto *ed = rep->findChild<TRepairEditFrm *>();
+    QVERIFY(ed);
+    typeInto(ed, "edtFund1", u"12.5"_s);
+    press(ed, "btnSave1");
+    QCOMPARE(rep->Repairs().FieldByName(u"Fund"_s)->AsFloat(), 12.5);
+    ed->close();
+    rep->close();
+    QTRY_VERIFY(!rep);
+
+    QPointer<TModiReportsFrm> changes = new TModiReportsFrm;
+    changes->show();
+    typeInto(changes, "edtModiReason1", u"O'Brien"_s); // bound, not pasted
+    press(changes, "SpeedButton1");
+    QCOMPARE(changes->Changes().DataSet()->RecordCount(), 0);
+    shot(changes, u"change-report"_s);
+    changes->close();
+}
+
+void TestAssetLifeWindows::cardPanels()
+{
+    TLedger ledger;
+    Seed();
+    QWidget card;
+    card.resize(700, 300);
+    auto *changes = new TAssetChangesPanel(&card);
+    auto *repairs = new TAssetRepairsPanel(&card);
+    auto *disposal = new TAssetDisposalPanel(&card);
+    RAsset a = stored(assetId(u"A003"_s));
+    for (auto *p : std::initializer_list<QWidget *>{changes, repairs, disposal})
+        p->setMinimumSize(600, 200);
+    changes->ShowAsset(a);
+    repairs->ShowAsset(a);
+    disposal->ShowAsset(a);
+    card.show();
+
+    QSignalSpy changed(changes, &TAssetChangesPanel::AssetChanged);
+    WhenModal("TModifyEditFrm", [](QWidget *dlg) {
+        typeInto(dlg, "edtDepositary1", u"赵六"_s);
+        press(dlg, "Button1");
+    });
+    press(changes, "ModifyNewAction1");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changes->Changes().DataSet()->RecordCount(), 1);
+    QCOMPARE(stored(a.Id).Depositary, u"赵六"_s);
+    shot(changes, u"panel-changes"_s);
+    press(changes, "ModifyDeleteAction1");
+    QCOMPARE(changes->Changes().DataSet()->RecordCount(), 0);
+    QCOMPARE(stored(a.Id).Depositary, u"赵六"_s);
+
+    press(repairs, "RepairAddAction1");
+    auto *ed = card.findChild<TRepairEditFrm *>();
+    QVERIFY(ed);
+    QCOMPARE(ed->windowTitle(), u"固定资产维修 - 新建"_s);
+    typeInto(ed, "edtNote1", u"面板"_s);
+    press(ed, "btnSave1");
+    QCOMPARE(repairs->Repairs().DataSet()->RecordCount(), 1);
+    shot(repairs, u"panel-repairs"_s);
+    ed->close();
+
+    QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduce1"_s);
+    shot(disposal, u"panel-disposal-held"_s);
+    QSignalSpy storedSpy(disposal, &TAssetDisposalPanel::AssetStored);
+    disposal->OnReduce = [](RAsset &r) { return TAssetsSet::SaveReduce(std::as_const(r)); };
+    WhenModal("TReduceEditFrm", [](QWidget *dlg) {
+        auto *f = static_cast<TReduceEditFrm *>(dlg);
+        f->cmbReductionWay1->setFocus();
+        QTest::keyClick(f->cmbReductionWay1, Qt::Key_Down);
+        typeInto(dlg, "cmbHandman1", u"甲"_s);
+        typeInto(dlg, "cmbSanctionman1", u"乙"_s);
+        press(dlg, "Button1");
+    });
+    press(disposal, "Button8");
+    QCOMPARE(storedSpy.count(), 1);
+    QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduced1"_s);
+    QCOMPARE(disposal->Edit39->text(), u"甲"_s);
+    shot(disposal, u"panel-disposal-disposed"_s);
+    press(disposal, "Button6"); // the scripted prompter answers OK
+    QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduce1"_s);
+    QVERIFY(!stored(a.Id).ReduceDate.has_value());
+}
+
+void TestAssetLifeWindows::clearDataRestarts()
+{
+    TLedger ledger;
+    Seed();
+    CurrentOperator().LoginId = u"sa"_s;
+    QStringList started;
+    Launcher::SetStarter([&started](const QString &program, const QStringList &arguments) {
+        started.append(program + u'|' + arguments.join(u' '));
+        return true;
+    });
+    auto *frm = new TmainFrm;
+    QPointer<TmainFrm> alive = frm;
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    frm->show();
+    WhenModal("TClearData2Frm", [&ledger](QWidget *dlg) {
+        auto *list = dlg->findChild<QListWidget *>(u"CheckListBox1"_s);
+        QCOMPARE(list->count(), 3);
+        press(dlg, "Button1");
+        QCOMPARE(ledger.Prompter().LastText(), u"\r\n请选择您要清除的数据范围!\t"_s);
+        const QListWidgetItem *departments = list->item(2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(departments).topLeft() + QPoint(8, 8));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(departments->checkState(), Qt::Checked);
+        shot(dlg, u"clear-data"_s);
+        press(dlg, "Button1");
+    });
+    frm->Action(u"N_ClearData"_s)->trigger();
+    const QStringList texts = ledger.Prompter().Texts();
+    QVERIFY(texts.contains(u"\r\n您确定要清除以下数据吗?\t\t\r\n\r\n部门表"_s));
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n数据清理完成,软件需要重新启动!\t"_s);
+    QCOMPARE(Scalar(u"select count(*) from department"_s).toInt(), 0);
+    QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 5);
+    QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath() + u'|'});
+    QTRY_VERIFY(!alive || !alive->isVisible());
+    Launcher::SetStarter({});
+}
+
+// The restart starts this very program again, with no arguments: here the
+// test program, which answers by writing the probe file named in its environment.
+void TestAssetLifeWindows::realRestartRunsTheProgramAgain()
+{
+    TLedger ledger;
+    QTemporaryDir dir;
+    const QString probe = dir.filePath(u"restarted"_s);
+    qputenv("ZK_RESTART_PROBE", probe.toLocal8Bit());
+    auto *frm = new TmainFrm;
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    frm->show();
+    AssetLifeCommands::Restart(*frm);
+    qunsetenv("ZK_RESTART_PROBE");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probe), 10000);
+    QFile f(probe);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("no arguments"));
+}
+
+int main(int argc, char **argv)
+{
+    if (const QByteArray probe = qgetenv("ZK_RESTART_PROBE"); !probe.isEmpty()) {
+        QFile f(QString::fromLocal8Bit(probe));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(argc == 1 ? "no arguments" : "arguments");
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestAssetLifeWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_assetlifewindows.moc"
