@@ -7,6 +7,7 @@
 #include "ledger/AssetWhere.h"
 #include "ui/commands/AssetCommands.h"
 #include "ui/commands/ListCommands.h"
+#include "ui/commands/MaintenanceCommands.h"
 #include "ui/commands/HelpCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/commands/TreeCommands.h"
@@ -76,6 +77,7 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     Bind(QStringLiteral("N_ViewToolBar"), [this] { ToolBar1->setVisible(Action(QStringLiteral("N_ViewToolBar"))->isChecked()); });
     AssetCommands::Bind(*this);
     ListCommands::Bind(*this);
+    MaintenanceCommands::Bind(*this);
     OutputCommands::Bind(*this);
     HelpCommands::Bind(*this);
     TreeCommands::Bind(*this);

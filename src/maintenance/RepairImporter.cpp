@@ -1,0 +1,88 @@
+#include "maintenance/RepairImporter.h"
+#include "data/Database.h"
+
+using namespace Qt::StringLiterals;
+
+TRepairImporter::TRepairImporter()
+{
+    const QString sql = u"select Id, Code from assets order by Id"_s;
+    QSqlQuery q = AppDatabase().Select(sql);
+    while (NextRow(q, sql)) {
+        const QString code = q.value(1).toString();
+        if (!code.isEmpty() && !m_assetIds.contains(code))
+            m_assetIds.insert(code, q.value(0).toInt());
+    }
+}
+
+QList<TImportField> TRepairImporter::ListFields() const
+{
+    return {{u"Code"_s, u"资产编码"_s},       {u"SendDate"_s, u"报修日期"_s},   {u"Malfunction"_s, u"故障描述"_s},
+            {u"RepairDate"_s, u"维修日期"_s}, {u"RepairKind"_s, u"维修类别"_s}, {u"RepairDept"_s, u"维修部门"_s},
+            {u"RepairDetails"_s, u"维修描述"_s}, {u"Fund"_s, u"维修费用"_s},   {u"Handman"_s, u"申请人"_s},
+            {u"Sanctionman"_s, u"批准人"_s},  {u"Note"_s, u"备注"_s}};
+}
+
+namespace {
+
+QVariant dateValue(const QVariant &v)
+{
+    const std::optional<QDateTime> d = ImportValue::DateTime(v);
+    return d ? QVariant(*d) : QVariant();
+}
+
+QVariant numberValue(const QVariant &v)
+{
+    const std::optional<double> d = ImportValue::Number(v);
+    return d ? QVariant(*d) : QVariant();
+}
+
+} // namespace
+
+void TRepairImporter::AssignValue(int row, const QString &field, const QVariant &value)
+{
+    RRepair &r = m_repairs[row];
+    if (field == u"Code"_s) {
+        r.Code = ImportValue::Text(value);
+        r.AssetId = m_assetIds.value(r.Code, 0);
+        if (r.AssetId == 0 && !r.Code.isEmpty())
+            addNote(row, u"资产编码“%1”不存在"_s.arg(r.Code));
+        return;
+    }
+    VisitRepair(r, [&](const QString &name, auto &member) {
+        if (name != field)
+            return;
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, QString>)
+            member = ImportValue::Text(value);
+        else if constexpr (std::is_same_v<T, QVariant>)
+            member = name == u"Fund"_s ? numberValue(value) : dateValue(value);
+    });
+}
+
+QVariant TRepairImporter::Value(int row, const QString &field) const
+{
+    QVariant v;
+    VisitRepair(m_repairs[row], [&](const QString &name, const auto &member) {
+        if (name == field)
+            v = QVariant::fromValue(member);
+    });
+    return v;
+}
+
+int TRepairImporter::SaveAll(bool skipNoted)
+{
+    TDatabase &db = AppDatabase();
+    TTransaction trans(db);
+    int saved = 0;
+    for (int r = 0; r < Count(); ++r) {
+        if (skipNoted && !Notes(r).isEmpty())
+            continue;
+        RRepair repair = m_repairs[r];
+        repair.Id = 0;
+        if (!TRepairSet::SaveRepair(repair))
+            throw EDatabaseError(u"第 %1 行的维修记录没有保存, 全部导入已撤销."_s.arg(SheetRow(r)), QString());
+        ++saved;
+    }
+    trans.Commit();
+    return saved;
+}
