@@ -58,6 +58,8 @@ TCliArgs Parse(const TCliCommand &command, const QStringList &words);
 // The usage text of every command, or of one.
 QString Usage();
 QString Usage(const TCliCommand &command);
+// The manual page (troff) built from the command table.
+QString ManPage();
 // The connection string of --database FILE or --pg CONNINFO; empty when neither was given.
 QString ConnectionString(const TCliArgs &args);
 // Connects AppDatabase as ConnectionString(args) says, else as the program does

@@ -26,6 +26,10 @@ int run(int argc, char *argv[])
         if (words.isEmpty())
             throw EUsageError(u"缺少命令."_s);
         const QString name = words.takeFirst();
+        if (name == u"help"_s && words == QStringList{u"--man"_s}) {
+            Cli::Out(Cli::ManPage());
+            return 0;
+        }
         if (name == u"--help"_s || name == u"help"_s) {
             Cli::Out(Cli::Usage());
             return 0;
