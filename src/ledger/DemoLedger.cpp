@@ -1,4 +1,5 @@
 #include "ledger/DemoLedger.h"
+#include "ledger/AssetBulkInsert.h"
 #include "app/KeyValue.h"
 #include "ledger/Asset.h"
 #include "ledger/Tree.h"
@@ -188,23 +189,29 @@ void Fill(int assetCount, quint32 seed)
 
     TDemoWriter w(seed);
     int changeId = db.NextId(u"modification"_s), repairId = db.NextId(u"repair"_s);
+    // The assets go in at the end in one bulk insert, which gives them these keys.
+    const int firstAssetId = db.NextId(u"assets"_s);
+    QList<RAsset> assets;
+    assets.reserve(assetCount);
     for (int i = 1; i <= assetCount; ++i) {
         const int family = w.Pick(int(all.size()));
         RAsset a = w.MakeAsset(i, all[family], w.Pick(classLeaves[family]), w.Pick(deptLeaves));
-        if (!TAssetsSet::SaveAsset(a))
-            throw EZoError(u"无法保存演示资产 %1"_s.arg(a.Code));
+        a.Id = firstAssetId + i - 1;
         if (w.Chance(6)) {
             a.ReduceDate = a.AccountDate->addMonths(6 + w.Pick(60));
             a.ReduceWay = w.Pick(reduceWays);
             a.ReduceHandman = w.Pick(staff);
             a.ReduceCheckman = w.Pick(staff);
-            TAssetsSet::SaveReduce(std::as_const(a));
         }
         if (w.Chance(4))
             w.AddChange(a, changeId++);
         if (w.Chance(5))
             w.AddRepair(a, repairId++);
+        assets.append(std::move(a));
     }
+    AssetBulkInsert::Insert(assets);
+    if (!assets.isEmpty() && assets.first().Id != firstAssetId)
+        throw EZoError(u"演示资产的编号与变更和维修记录不一致."_s);
     trans.Commit();
 }
 
