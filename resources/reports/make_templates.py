@@ -214,6 +214,13 @@ TEMPLATES = [
         ('累计折旧', '[d.TotalDepreciation]', 30, ',0.00'), ('净值', '[d.NetValue]', 30, ',0.00')], 'd',
         sums=('Amount', 'OriginValue', 'Depreciated', 'TotalDepreciation', 'NetValue'),
         subtitle='[m_Year]年[m_Month]月  [m_AssetKind]', landscape=True)),
+    (13, 12, '盘盈清单', list_report('固定资产盘盈清单', [
+        ('序号', '[Row#]', 15, None), ('条形码', '[d.BarCode]', 80, None), ('盘点数量', '[d.Regulate]', 45, '0'),
+        ('首次出现的行', '[d.FirstLine]', 50, '0')], 'd', sums=('Regulate',))),
+    (14, 13, '盘亏清单', list_report('固定资产盘亏清单', [
+        ('序号', '[Row#]', 12, None), ('资产编码', '[d.Code]', 28, None), ('资产名称', '[d.Name]', 40, None),
+        ('条形码', '[d.BarCode]', 30, None), ('原来数量', '[d.Qty]', 20, '0'), ('使用部门', '[d.UseDeptName]', 30, None),
+        ('存放地点', '[d.LayPlace]', 30, None)], 'd', sums=('Qty',))),
 ]
 
 if __name__ == '__main__':

@@ -5,9 +5,9 @@
 #include "data/RecordSet.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
+#include "ui/commands/AnalysisCommands.h"
 #include "ui/commands/AssetCommands.h"
 #include "ui/commands/ListCommands.h"
-#include "ui/commands/MaintenanceCommands.h"
 #include "ui/commands/HelpCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/commands/TreeCommands.h"
@@ -75,9 +75,9 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     Bind(QStringLiteral("ToolButton9"), [this] { close(); });
     Bind(QStringLiteral("N_ViewStatusBar"), [this] { statusBar()->setVisible(Action(QStringLiteral("N_ViewStatusBar"))->isChecked()); });
     Bind(QStringLiteral("N_ViewToolBar"), [this] { ToolBar1->setVisible(Action(QStringLiteral("N_ViewToolBar"))->isChecked()); });
+    AnalysisCommands::Bind(*this);
     AssetCommands::Bind(*this);
     ListCommands::Bind(*this);
-    MaintenanceCommands::Bind(*this);
     OutputCommands::Bind(*this);
     HelpCommands::Bind(*this);
     TreeCommands::Bind(*this);

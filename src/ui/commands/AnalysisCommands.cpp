@@ -1,0 +1,43 @@
+#include "ui/commands/AnalysisCommands.h"
+#include "app/Rights.h"
+#include "ui/windows/AssetsSum.h"
+#include "ui/windows/Depreciation.h"
+#include "ui/windows/MainFrm.h"
+#include "ui/windows/Regulater.h"
+
+using namespace Qt::StringLiterals;
+
+namespace AnalysisCommands {
+
+namespace {
+template <class Window>
+QWidget *showWindow(TmainFrm &frm)
+{
+    auto *window = new Window(&frm); // frees itself when closed
+    window->show();
+    return window;
+}
+} // namespace
+
+QWidget *OpenDepreciation(TmainFrm &frm)
+{
+    Rights::Require(TRight::Depreciation);
+    return showWindow<TDepreciationFrm>(frm);
+}
+
+QWidget *OpenComposition(TmainFrm &frm)
+{
+    Rights::Require(TRight::Composition);
+    return showWindow<TAssetsSumFrm>(frm);
+}
+
+QWidget *OpenStocktaking(TmainFrm &frm) { return showWindow<TRegulaterFrm>(frm); }
+
+void Bind(TmainFrm &frm)
+{
+    frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
+    frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
+    frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
+}
+
+} // namespace AnalysisCommands

@@ -1,0 +1,281 @@
+#include "LedgerUi.h"
+#include "ZkTest.h"
+#include "app/Rights.h"
+#include "ledger/DepreciationSummary.h"
+#include "ledger/DepreciationTable.h"
+#include "reports/AssetSum.h"
+#include "reports/CollectedData.h"
+#include "reports/PrintMenu.h"
+#include "reports/Rep.h"
+#include "reports/ReportFrontEnd.h"
+#include "ui/commands/AnalysisCommands.h"
+#include "ui/framework/editors/Lookups.h"
+#include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/grid/KamoDBGrid.h"
+#include "ui/framework/grid/ZoPopupMenu.h"
+#include "ui/windows/AssetsSum.h"
+#include "ui/windows/Depreciation.h"
+#include "ui/windows/Finder.h"
+#include "ui/windows/MainFrm.h"
+#include "ui/windows/Regulater.h"
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+using namespace ZkTest;
+using namespace LedgerUi;
+using namespace Qt::StringLiterals;
+
+namespace {
+// Records the print menus that windows open instead of showing them.
+class TRecordingFrontEnd : public TReportFrontEnd {
+public:
+    struct Shown {
+        int group;
+        QStringList variables;
+        int rows;
+    };
+    QList<Shown> *Menus;
+    explicit TRecordingFrontEnd(QList<Shown> *menus) : Menus(menus) {}
+    void Preview(TRep &, const TRptDocument &) override {}
+    void Design(TRep &) override {}
+    void ShowPrintMenu(TPrintMenu &menu) override
+    {
+        QStringList vars;
+        for (int i = 0; i < menu.Reper()->VariableNames().size(); ++i)
+            vars << menu.Reper()->VariableNames()[i] + u'=' + menu.Reper()->VariableValues()[i];
+        Menus->append({menu.GroupId(), vars, menu.Reper()->Sources().DataSet(u"d"_s)->RecordCount()});
+    }
+};
+
+void typeInto(TzoEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+QString footer(TzoDBGrid *grid, const QString &field)
+{
+    return grid->FooterText(grid->FindColumn(grid->DataSet()->FieldByName(field)));
+}
+
+void shot(QWidget *w, const QString &name)
+{
+    if (const QString dir = qEnvironmentVariable("ZK_SHOT_DIR"); !dir.isEmpty()) {
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1360, 560);
+        QApplication::processEvents();
+        w->grab().save(dir + u'/' + name);
+    }
+}
+} // namespace
+
+class TestAnalysisWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menuCommandsTestTheirRights();
+    void depreciationWindowModes();
+    void compositionTableChartAndRange();
+    void stocktakingReadsAndWrites();
+};
+
+void TestAnalysisWindows::menuCommandsTestTheirRights()
+{
+    TLedger ledger;
+    Seed();
+    TmainFrm frm;
+    Rights::SetChecker([](TRight r) { return r != TRight::Depreciation && r != TRight::Composition; });
+    for (const char *name : {"N_Depreciation", "N_Composition"}) {
+        frm.Action(QLatin1StringView(name))->trigger();
+        QVERIFY(ledger.Prompter().LastText().contains(u"没有该功能的操作权限"_s));
+    }
+    QVERIFY(!frm.findChild<TDepreciationFrm *>() && !frm.findChild<TAssetsSumFrm *>());
+    frm.Action(u"N_StockByCollector"_s)->trigger(); // stocktaking asks for no right
+    auto *stock = frm.findChild<TRegulaterFrm *>();
+    QVERIFY(stock && stock->isVisible() && !stock->isModal());
+    Rights::SetChecker([](TRight) { return true; });
+    frm.Action(u"N_Depreciation"_s)->trigger();
+    frm.Action(u"N_Composition"_s)->trigger();
+    QVERIFY(frm.findChild<TDepreciationFrm *>() && frm.findChild<TAssetsSumFrm *>());
+    stock->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frm.findChild<TRegulaterFrm *>()); // frees itself when closed
+}
+
+void TestAnalysisWindows::depreciationWindowModes()
+{
+    TLedger ledger;
+    Seed();
+    QList<TRecordingFrontEnd::Shown> menus;
+    SetReportFrontEnd(std::make_unique<TRecordingFrontEnd>(&menus));
+    TDepreciationFrm frm;
+    frm.show();
+    QCOMPARE(frm.Edit1->text(), QString::number(QDate::currentDate().year()));
+    QCOMPARE(frm.MonthGrid1->LayoutKey(), 11);
+    QCOMPARE(frm.YearGrid1->LayoutKey(), 2);
+    QCOMPARE(frm.cmbAssetKind1->currentIndex(), -1);
+
+    typeInto(frm.Edit1, u"2021"_s);
+    typeInto(frm.Edit2, u"3"_s);
+    QTest::mouseClick(frm.Button1, Qt::LeftButton);
+    // The held assets A001, A003 and A005 (100, 300, 500 over five years from 2020-01): month 14.
+    QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 3);
+    QCOMPARE(footer(frm.MonthGrid1, u"Depreciated"_s), u"15.00"_s);
+    QCOMPARE(footer(frm.MonthGrid1, u"TotalDepreciation"_s), u"210.00"_s);
+    QVERIFY(frm.ProgressBar1->isHidden());
+    shot(&frm, u"depreciation-monthly.png"_s);
+
+    QTest::mouseClick(frm.RadioButton2, Qt::LeftButton);
+    QVERIFY(frm.Edit2->isHidden() && frm.Label2->isHidden());
+    QCOMPARE(frm.Pages1->currentWidget(), frm.pnlYear1);
+    QTest::mouseClick(frm.Button1, Qt::LeftButton);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
+    QCOMPARE(footer(frm.YearGrid1, u"Depre12"_s), u"15.00"_s);
+    QCOMPARE(footer(frm.YearGrid1, u"DepreYear"_s), u"180.00"_s);
+    QVERIFY(frm.YearGrid1->horizontalHeader()->sizeHint().height() > frm.MonthGrid1->horizontalHeader()->sizeHint().height());
+    shot(&frm, u"depreciation-yearly.png"_s);
+
+    QTest::mouseClick(frm.RadioButton1, Qt::LeftButton); // the monthly table as last built
+    QVERIFY(frm.Edit2->isVisible());
+    QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 3);
+
+    QTest::mouseClick(frm.RadioButton3, Qt::LeftButton);
+    QTest::mouseClick(frm.Button1, Qt::LeftButton);
+    QCOMPARE(frm.Summary().DataSet()->RecordCount(), 3); // 出纳组/电脑, 行政部/办公设备, 行政部/车辆
+    for (const QString &field : {u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s})
+        QCOMPARE(footer(frm.SummaryGrid1, field), footer(frm.MonthGrid1, field));
+    shot(&frm, u"depreciation-summary.png"_s);
+
+    // Printing hands the typed period, not the one last built.
+    typeInto(frm.Edit2, u"4"_s);
+    frm.SummaryGrid1->PopupMenuZo()->actions().first()->trigger();
+    QTest::mouseClick(frm.RadioButton1, Qt::LeftButton);
+    frm.MonthGrid1->PopupMenuZo()->actions().first()->trigger();
+    QTest::mouseClick(frm.RadioButton2, Qt::LeftButton);
+    frm.YearGrid1->PopupMenuZo()->actions().first()->trigger();
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus[0].group, 11);
+    QCOMPARE(menus[1].group, 2);
+    QVERIFY(menus[1].variables.contains(u"m_Month=4"_s) && menus[1].variables.contains(u"m_Year=2021"_s));
+    QCOMPARE(menus[1].rows, 3);
+    QCOMPARE(menus[2].group, 10);
+    QVERIFY(!menus[2].variables.join(u',').contains(u"m_Month"_s));
+
+    // A year that is no number leaves the table as it was.
+    typeInto(frm.Edit1, QString());
+    QTest::mouseClick(frm.Button1, Qt::LeftButton);
+    QVERIFY(ledger.Prompter().LastText().contains(u"不是有效的整数"_s));
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
+    frm.cmbAssetKind1->setCurrentIndex(frm.cmbAssetKind1->findText(u"车辆"_s, Qt::MatchContains));
+    typeInto(frm.Edit1, u"2021"_s);
+    QTest::mouseClick(frm.Button1, Qt::LeftButton);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 1);
+}
+
+void TestAnalysisWindows::compositionTableChartAndRange()
+{
+    TLedger ledger;
+    Seed();
+    AppDatabase().Execute(u"update assets set UseYears=50"_s); // still worth something this month
+    TAssetsSumFrm frm;
+    frm.show();
+    QCOMPARE(frm.edtRange1->text(), u"现有资产"_s);
+    QCOMPARE(frm.cmbItem1->currentText(), u"使用部门"_s);
+    QTest::mouseClick(frm.btnOk1, Qt::LeftButton);
+    TDataSet *ds = frm.Result().DataSet();
+    QCOMPARE(ds->RecordCount(), 3); // 财务部, 出纳组, 行政部
+    QCOMPARE(ds->ValueAt(1, frm.Result().ItemNameFld->Index()).toString(), u"  出纳组"_s);
+    QCOMPARE(footer(frm.DBGrid1, u"Amount"_s), u"3"_s);
+    QCOMPARE(footer(frm.DBGrid1, u"OriginValuePercent"_s), u"100"_s);
+    QCOMPARE(frm.DBGrid1->LayoutKey(), 4);
+    QCOMPARE(frm.Series()->count(), 2); // a department without assets has no slice
+    shot(&frm, u"composition-table.png"_s);
+
+    frm.cmbShowType1->setCurrentIndex(1);
+    QCOMPARE(frm.Pages1->currentWidget(), frm.Chart1);
+    QCOMPARE(frm.Chart1->chart()->title(), u"使用部门"_s);
+    shot(&frm, u"composition-chart.png"_s);
+    QTemporaryDir dir;
+    for (const QString &name : {u"pie.png"_s, u"pie.pdf"_s}) {
+        frm.SaveChart(dir.filePath(name));
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(4) == (name.endsWith(u"pdf"_s) ? QByteArray("%PDF") : QByteArray("\x89PNG")));
+    }
+
+    // The search window's 范围 replaces the default: 不限 takes the disposed assets in.
+    WhenModal("TFinderFrm", [](QWidget *w) {
+        auto *finder = static_cast<TFinderFrm *>(w);
+        finder->cmbReduced1->setCurrentIndex(0);
+        QTest::mouseClick(finder->btnOk1, Qt::LeftButton);
+    });
+    QTest::mouseClick(frm.btnRange1, Qt::LeftButton);
+    QVERIFY(frm.edtRange1->text() != u"现有资产"_s);
+    frm.cmbItem1->setCurrentIndex(1); // 资产类别
+    QTest::mouseClick(frm.btnOk1, Qt::LeftButton);
+    QCOMPARE(footer(frm.DBGrid1, u"Amount"_s), u"5"_s);
+    QCOMPARE(frm.Chart1->chart()->title(), u"资产类别"_s);
+}
+
+void TestAnalysisWindows::stocktakingReadsAndWrites()
+{
+    TLedger ledger;
+    Seed();
+    AppDatabase().Execute(u"update assets set BarCode=Code, Qty=1"_s);
+    QTemporaryDir dir;
+    auto file = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    TRegulaterFrm frm;
+    frm.show();
+    QCOMPARE(frm.DBGrid1->LayoutKey(), 5);
+    QCOMPARE(frm.Data().DataSet()->RecordCount(), 5);
+
+    ledger.Prompter().FileNames << file(u"c.txt"_s, "A001,1\nA003,2\nA003,1\nX999,4\n");
+    QTest::mouseClick(frm.btnRead1, Qt::LeftButton);
+    QCOMPARE(frm.Tabs1->tabText(1), u"盘盈 (1)"_s);
+    QCOMPARE(frm.Tabs1->tabText(2), u"盘亏 (1)"_s); // A005; the disposed ones are not missed
+    QVERIFY(frm.StatusText->text().contains(u"差异 1 项"_s));
+    QTest::mouseClick(frm.cbDiscrepancy1, Qt::LeftButton);
+    QCOMPARE(frm.DBGrid1->ShownRows().size(), 1);
+    shot(&frm, u"stocktaking.png"_s);
+    frm.Tabs1->setCurrentIndex(1);
+    shot(&frm, u"stocktaking-surplus.png"_s);
+    frm.Tabs1->setCurrentIndex(0);
+
+    ledger.Prompter().FileNames << file(u"bad.txt"_s, "A001,1\nA001,one\n");
+    QTest::mouseClick(frm.btnRead1, Qt::LeftButton);
+    QVERIFY(ledger.Prompter().LastText().contains(u"第2行"_s));
+    QVERIFY(frm.StatusText->text().contains(u"差异 1 项"_s)); // nothing of the bad file was added
+
+    ledger.Prompter().Answers << false;
+    QTest::mouseClick(frm.btnUpdate1, Qt::LeftButton);
+    QVERIFY(ledger.Prompter().LastText().contains(u"更新当前列表资产的盘点数量"_s));
+    QCOMPARE(Scalar(u"select Qty from assets where Code='A003'"_s).toInt(), 1);
+    QTest::mouseClick(frm.btnUpdate1, Qt::LeftButton);
+    QCOMPARE(Scalar(u"select Qty from assets where Code='A003'"_s).toInt(), 3);
+    QCOMPARE(Scalar(u"select sum(Qty) from assets"_s).toInt(), 7);
+
+    frm.DBGrid1->PopupMenuZo()->actions().last()->trigger(); // 重置
+    QVERIFY(!frm.cbDiscrepancy1->isChecked());
+    QCOMPARE(frm.Tabs1->tabText(1), u"盘盈 (0)"_s);
+    QCOMPARE(frm.Data().DataSet()->RecordCount(), 5);
+}
+
+QTEST_MAIN(TestAnalysisWindows)
+#include "tst_analysiswindows.moc"
