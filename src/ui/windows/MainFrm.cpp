@@ -8,6 +8,7 @@
 #include "ui/commands/AnalysisCommands.h"
 #include "ui/commands/AssetCommands.h"
 #include "ui/commands/ListCommands.h"
+#include "ui/commands/MaintenanceCommands.h"
 #include "ui/commands/HelpCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/commands/TreeCommands.h"
@@ -78,6 +79,7 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     AnalysisCommands::Bind(*this);
     AssetCommands::Bind(*this);
     ListCommands::Bind(*this);
+    MaintenanceCommands::Bind(*this);
     OutputCommands::Bind(*this);
     HelpCommands::Bind(*this);
     TreeCommands::Bind(*this);
