@@ -24,6 +24,7 @@ TAppContext::~TAppContext()
     // objects, so they go first; the record sets go before the connection,
     // which TDataContext closes last.
     ReportFrontEnd.reset();
+    ErrorReporter = nullptr;
     Opener = nullptr;
     Starter = nullptr;
     RightsChecker = nullptr;

@@ -51,6 +51,9 @@ public:
     Launcher::Opener Opener;
     // Starts programs for Launcher::StartProgram; empty starts them for real.
     Launcher::Starter Starter;
+    // Shown a fault of the program that reached the error boundary (the error
+    // report); empty: a plain error box through the prompter.
+    std::function<void(const QString &message)> ErrorReporter;
     // The report windows; empty (command line, most tests): nothing is shown.
     std::unique_ptr<TReportFrontEnd> ReportFrontEnd;
 

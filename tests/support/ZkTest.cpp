@@ -1,4 +1,5 @@
 #include "ZkTest.h"
+#include "app/AppContext.h"
 #include "app/Company.h"
 #include "app/Configer.h"
 #include "app/CustomLabels.h"
@@ -22,17 +23,18 @@ QStringList TScriptedPrompter::Texts() const
     return t;
 }
 
-TFreshHome::TFreshHome()
+TFreshHome::TFreshHome() : m_context(std::make_unique<TAppContext>())
 {
     qputenv("ZOKAMO_HOME", m_dir.path().toUtf8());
     auto prompter = std::make_unique<TScriptedPrompter>();
     m_prompter = prompter.get();
-    m_context.SetPrompter(std::move(prompter));
-    m_context.RightsChecker = [](TRight) { return true; };
+    m_context->SetPrompter(std::move(prompter));
+    m_context->RightsChecker = [](TRight) { return true; };
 }
 
 TFreshHome::~TFreshHome()
 {
+    m_context.reset();
     qunsetenv("ZOKAMO_HOME");
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-#include "app/AppContext.h"
 #include "app/Prompter.h"
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+class TAppContext;
 
 // Shared fixtures of the tests.
 namespace ZkTest {
@@ -48,11 +49,11 @@ public:
     ~TFreshHome();
     QString Path() const { return m_dir.path(); }
     TScriptedPrompter &Prompter() { return *m_prompter; }
-    TAppContext &Context() { return m_context; }
+    TAppContext &Context() { return *m_context; }
 
 private:
     QTemporaryDir m_dir;
-    TAppContext m_context;
+    std::unique_ptr<TAppContext> m_context;
     TScriptedPrompter *m_prompter;
 };
 

@@ -1,4 +1,5 @@
 #include "ui/framework/application/ZoApplication.h"
+#include "app/AppContext.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "reports/ExportFolder.h"
@@ -6,12 +7,14 @@
 #include <QFontDatabase>
 
 namespace {
-std::function<void(const QString &)> &errorHandler()
+// The context's error reporter; a plain error box when none is installed.
+void reportError(const QString &message)
 {
-    static std::function<void(const QString &)> handler = [](const QString &message) {
+    const TAppContext *context = TAppContext::Current();
+    if (context && context->ErrorReporter)
+        context->ErrorReporter(message);
+    else
         Prompter().Message(TPrompter::Icon::Error, message);
-    };
-    return handler;
 }
 } // namespace
 
@@ -44,7 +47,7 @@ bool TZoApplication::notify(QObject *receiver, QEvent *event)
 
 void TZoApplication::SetErrorHandler(std::function<void(const QString &)> handler)
 {
-    errorHandler() = std::move(handler);
+    TAppContext::Require().ErrorReporter = std::move(handler);
 }
 
 void TZoApplication::HandleException(std::exception_ptr error)
@@ -58,9 +61,9 @@ void TZoApplication::HandleException(std::exception_ptr error)
         // information box that every window uses.
         ShowInfo(e.Message());
     } catch (const std::exception &e) {
-        errorHandler()(QString::fromLocal8Bit(e.what()));
+        reportError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        errorHandler()(QStringLiteral("未知错误"));
+        reportError(QStringLiteral("未知错误"));
     }
 }
 

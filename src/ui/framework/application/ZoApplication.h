@@ -15,7 +15,8 @@ public:
     TZoApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Replaces the handler (the error-report window installs its own).
+    // Installs the handler in the application context (the error-report window
+    // installs its own); empty restores the plain error box.
     static void SetErrorHandler(std::function<void(const QString &message)> handler);
     // Shows an escaped exception through the current handler.
     static void HandleException(std::exception_ptr error);
