@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Money.h"
 #include "data/RecordSet.h"
 #include <QVariant>
 
@@ -14,13 +15,23 @@ inline QVariant ToValue(int v) { return v; }
 inline QVariant ToValue(const QString &v) { return v; }
 inline QVariant ToValue(const QVariant &v) { return v; }
 
+// A field's value as records carry it: money as a plain number of units,
+// which is also what writing it back expects.
+inline QVariant RecordValue(const TField *f)
+{
+    const QVariant v = f->Value();
+    if (f->Kind() == TFieldKind::Currency && v.isValid() && !v.isNull())
+        return Money::ToDouble(v.toLongLong());
+    return v;
+}
+
 // The current row into the record; columns the set lacks leave their member.
 template <class R, class Visitor>
 void Read(const TCachedQuery &set, R &record, Visitor visit)
 {
     visit(record, [&](const QString &name, auto &member) {
         if (const TField *f = set.DataSet()->FindField(name))
-            FromValue(f->Value(), member);
+            FromValue(RecordValue(f), member);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "ledger/Disposal.h"
 #include "ledger/Modification.h"
 #include "ledger/Repair.h"
+#include <QRegularExpression>
 
 using namespace ZkTest;
 using namespace LedgerFixture;
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void clearData();
     void failingClearKeepsEverything_data() { AddBackendRows(); }
     void failingClearKeepsEverything();
+    void templatesNameOnlyListedFields_data();
+    void templatesNameOnlyListedFields();
 };
 
 // The history entries of one kind as "AssetId|Operator|Details".
@@ -90,6 +93,9 @@ void TestAssetLife::confirmChange()
     QCOMPARE(m.Checkman, u"li"_s);
     QVERIFY(m.CheckTime.toDateTime().isValid());
     QCOMPARE(list.DataSet()->RecordCount(), 1); // the list shows it without a new search
+    QCOMPARE(list.FieldByName(u"Code"_s)->AsString(), u"FA-1"_s);
+    QCOMPARE(list.FieldByName(u"LayPlace"_s)->AsString(), u"二楼"_s);
+    QCOMPARE(list.FieldByName(u"OriginValue"_s)->AsCurrency(), Yuan(1000));
 
     RAsset stored = a;
     QVERIFY(TAssetsSet::FetchAsset(stored, 1));
@@ -256,6 +262,7 @@ void TestAssetLife::repairSearchAndSteps()
     QVERIFY(set.SaveAndRefresh(r));
     QCOMPARE(set.DataSet()->RecordCount(), 3);
     QCOMPARE(set.FieldByName(u"Fund"_s)->AsFloat(), 999.0);
+    QCOMPARE(set.FieldByName(u"OriginValue"_s)->AsCurrency(), Yuan(1000)); // money survives the round trip
     QVERIFY(set.DeleteAndRefresh(r));
     QCOMPARE(set.DataSet()->RecordCount(), 2);
 }
@@ -345,6 +352,35 @@ void TestAssetLife::failingClearKeepsEverything()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, Disposal::ClearData({true, true, false}));
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 1);
     QVERIFY(entries(THistoryKind::Cleared).isEmpty());
+}
+
+void TestAssetLife::templatesNameOnlyListedFields_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("repair sheet") << 4;
+    QTest::newRow("repair list") << 8;
+    QTest::newRow("change list") << 9;
+}
+
+// Every field a default template prints exists in the list its window hands
+// over as "d0", and the asset's code and name are among them.
+void TestAssetLife::templatesNameOnlyListedFields()
+{
+    QFETCH(int, group);
+    TLedger ledger;
+    TModificationSet changes;
+    changes.Search({});
+    TRepairSet repairs;
+    repairs.Search({});
+    const TDataSet *d0 = group == 9 ? changes.DataSet() : repairs.DataSet();
+    const QString xml = QString::fromUtf8(Scalar(u"select Fr3File from report where GrpId=%1"_s.arg(group)).toByteArray());
+    QSet<QString> named;
+    static const QRegularExpression field(u"d0\\.(\\w+)"_s);
+    for (auto it = field.globalMatch(xml); it.hasNext();)
+        named.insert(it.next().captured(1));
+    QVERIFY(named.contains(u"Code"_s) && named.contains(u"Name"_s));
+    for (const QString &name : std::as_const(named))
+        QVERIFY2(d0->FindField(name), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestAssetLife)
