@@ -1,5 +1,6 @@
 #include "reports/ExportFolder.h"
 #include "app/Paths.h"
+#include "data/Exceptions.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +21,16 @@ QString NewFile(const QString &suffix)
 {
     const QDir dir(Path());
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-    QString name = QStringLiteral("zokamo-%1.%2").arg(stamp, suffix);
-    for (int n = 2; dir.exists(name); ++n)
-        name = QStringLiteral("zokamo-%1-%2.%3").arg(stamp).arg(n).arg(suffix);
-    return dir.filePath(name);
+    // The name is taken by creating the (empty) file, so two exports never share one.
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? QStringLiteral("zokamo-%1.%2").arg(stamp, suffix)
+                                    : QStringLiteral("zokamo-%1-%2.%3").arg(stamp).arg(n).arg(suffix);
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (n > 1000)
+            throw EZoError(QStringLiteral("无法在文件夹 \"%1\" 中创建导出文件: %2").arg(dir.path(), file.errorString()));
+    }
 }
 
 int ClearOlderThan(const QDateTime &cutoff)

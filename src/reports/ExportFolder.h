@@ -7,7 +7,7 @@
 namespace ExportFolder {
 // The folder, created (owner only) when missing.
 QString Path();
-// A new, unused file name in the folder ending in `suffix` (without the dot).
+// A new file in the folder ending in `suffix` (without the dot), created empty.
 QString NewFile(const QString &suffix);
 // Removes the folder's files last changed before `cutoff`; returns how many went.
 int ClearOlderThan(const QDateTime &cutoff);

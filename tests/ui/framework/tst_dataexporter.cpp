@@ -242,7 +242,7 @@ void TestDataExporter::replacingAFileIsAskedOnce()
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             dialog->selectFile(path);
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept"); // as its save button does
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             asked.append(box->text());
             QAbstractButton *answer = box->escapeButton(); // do not open the file

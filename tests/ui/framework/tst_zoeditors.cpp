@@ -231,7 +231,7 @@ void TestZoEditors::comboCompletesNothingAndShowsFocusColour()
     layout->addWidget(list);
     typed->setEditable(true); // Qt hands every box that becomes editable an inline completer
     for (QComboBox *box : {typed, list})
-        box->addItems({QStringLiteral("北京西站"), QStringLiteral("北京南站")});
+        box->addItems({QStringLiteral("beijing xi"), QStringLiteral("beijing nan")});
     list->setCurrentIndex(-1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -239,8 +239,8 @@ void TestZoEditors::comboCompletesNothingAndShowsFocusColour()
 
     typed->setFocus();
     typed->clearEditText();
-    QTest::keyClicks(typed, QStringLiteral("北"));
-    QCOMPARE(typed->currentText(), QStringLiteral("北"));
+    QTest::keyClicks(typed, QStringLiteral("b"));
+    QCOMPARE(typed->currentText(), QStringLiteral("b"));
 
     // A list-only box paints its face, not a text area: that face turns aqua.
     auto aquaPixels = [&] {
