@@ -16,6 +16,9 @@ public:
     virtual bool OkCancel(Icon icon, const QString &text) = 0;
     // A box with Yes and No; true for Yes.
     virtual bool YesNo(Icon icon, const QString &text) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // A box with Yes, No and Cancel; a prompter without one answers as YesNo does.
+    virtual Answer YesNoCancel(Icon icon, const QString &text) { return YesNo(icon, text) ? Answer::Yes : Answer::No; }
     // A file to open or save; empty when the user cancels.
     virtual QString FileName(bool forSaving, const QString &title, const QString &filter, const QString &suggested) = 0;
 };
