@@ -7,6 +7,7 @@
 #include "ledger/AssetWhere.h"
 #include "ui/commands/AnalysisCommands.h"
 #include "ui/commands/AssetCommands.h"
+#include "ui/commands/AssetLifeCommands.h"
 #include "ui/commands/ListCommands.h"
 #include "ui/commands/MaintenanceCommands.h"
 #include "ui/commands/HelpCommands.h"
@@ -78,6 +79,7 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     Bind(QStringLiteral("N_ViewToolBar"), [this] { ToolBar1->setVisible(Action(QStringLiteral("N_ViewToolBar"))->isChecked()); });
     AnalysisCommands::Bind(*this);
     AssetCommands::Bind(*this);
+    AssetLifeCommands::Bind(*this);
     ListCommands::Bind(*this);
     MaintenanceCommands::Bind(*this);
     OutputCommands::Bind(*this);
