@@ -184,10 +184,21 @@ void TestDatabase::fourWritersNeverFailAndKeysStayDense()
         try {
             TDatabase db;
             db.Connect(cs);
-            for (int i = 0; i < perWriter; ++i)
+            auto add = [&] {
                 db.InsertWithNewId(QStringLiteral("repair"), [&](int id) {
                     db.Execute(QStringLiteral("insert into repair (Id, AssetId) values (:Id, 1)"), {DBParam(QStringLiteral("Id"), id)});
                 });
+            };
+            for (int i = 0; i < perWriter; ++i) {
+                if (i % 2 == 0) {
+                    add();
+                    continue;
+                }
+                // Inside a larger unit of work, as a save that writes more than one row.
+                TTransaction work(db);
+                add();
+                work.Commit();
+            }
         } catch (const EZoError &e) {
             failures.ref();
             QMutexLocker locked(&errorsLock);
