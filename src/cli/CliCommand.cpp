@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "cli/PgConnInfo.h"
 #include "data/RecordSet.h"
+#include "ledger/AssetHistory.h"
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdio>
@@ -141,6 +142,7 @@ void Connect(const TCliArgs &args)
         connection = configer.ConnectionString();
     }
     AppDatabase().Connect(connection);
+    AssetHistory::EnsureTable(AppDatabase());
 }
 
 void Out(const QString &text) { std::fputs(text.toUtf8().constData(), stdout); }
