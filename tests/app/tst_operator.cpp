@@ -64,8 +64,8 @@ void TestOperator::refusalMessageAndAbort()
     // The program-wide test asks the logged-in operator once installed.
     CurrentOperator() = op;
     InstallOperatorRights();
-    QVERIFY(Rights::Has(9));
-    QVERIFY(!Rights::Has(1));
+    QVERIFY(Rights::Has(TRight::AssetAdd));
+    QVERIFY(!Rights::Has(TRight::Options));
 }
 
 void TestOperator::loginChecksExactlyAndUpgradesLegacyPasswords()

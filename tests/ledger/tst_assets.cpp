@@ -2,6 +2,7 @@
 #include "ZkTest.h"
 #include "app/CustomLabels.h"
 #include "ledger/AssetWhere.h"
+#include <QSignalSpy>
 
 using namespace ZkTest;
 using namespace LedgerFixture;
@@ -181,10 +182,11 @@ void TestAssets::listOperations()
     QVERIFY(list.SaveReduce(added));
     QCOMPARE(list.ReduceDateFld->AsDateTime(), *added.ReduceDate);
 
-    // Refresh overwrites the row from the database and leaves the caller's record.
+    // Refresh overwrites the row and the caller's record from the database: a
+    // card that reloads shows what is stored.
     AppDatabase().Execute(QStringLiteral("update assets set Name='库中' where Id=:Id"), {DBParam(QStringLiteral("Id"), added.Id)});
     QVERIFY(list.Refresh(added));
-    QCOMPARE(added.Name, QStringLiteral("新名称"));
+    QCOMPARE(added.Name, QStringLiteral("库中"));
     QCOMPARE(list.NameFld->AsString(), QStringLiteral("库中"));
 
     // SetQty writes the current row and the column.
