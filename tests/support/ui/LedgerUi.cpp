@@ -1,7 +1,11 @@
 #include "LedgerUi.h"
 #include "data/DataSet.h"
 #include "data/RecordSet.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
@@ -72,6 +76,34 @@ void WhenModal(const char *className, std::function<void(QWidget *)> step)
         }
     });
     timer->start();
+}
+
+void Shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZK_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w->grab().save(QDir(folder).filePath(name + u".png"_s));
+}
+
+void PressButton(QWidget *window, const char *name)
+{
+    auto *b = window->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    QVERIFY2(b && b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void TypeInto(QWidget *window, const char *name, const QString &text)
+{
+    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+    QVERIFY2(w, name);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        w = combo->lineEdit();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    TypeText(w, text);
 }
 
 } // namespace LedgerUi

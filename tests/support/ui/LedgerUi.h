@@ -18,4 +18,10 @@ QStringList Codes(const class TDataSet *ds);
 void TypeText(QWidget *w, const QString &text);
 // Runs `step` on the next modal dialog of type T as soon as it is active.
 void WhenModal(const char *className, std::function<void(QWidget *)> step);
+// Saves a picture of `w` as <name>.png in $ZK_SHOTS when that is set.
+void Shot(QWidget *w, const QString &name);
+// Clicks the enabled button `name` of `window` with the mouse.
+void PressButton(QWidget *window, const char *name);
+// Replaces the text of the edit, or editable choice box, `name` by typing.
+void TypeInto(QWidget *window, const char *name, const QString &text);
 } // namespace LedgerUi

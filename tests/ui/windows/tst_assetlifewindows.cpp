@@ -35,22 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void shot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZK_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w->grab().save(QDir(folder).filePath(name + u".png"_s));
-}
-
-void press(QWidget *window, const char *name)
-{
-    auto *b = window->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    QVERIFY2(b && b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // Clicks the tool-bar button of an action.
 void pressAction(QWidget *window, QAction *action)
 {
@@ -61,18 +45,6 @@ void pressAction(QWidget *window, QAction *action)
             return;
         }
     QFAIL(qPrintable(action->objectName()));
-}
-
-void typeInto(QWidget *window, const char *name, const QString &text)
-{
-    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
-    QVERIFY2(w, name);
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        w = combo->lineEdit();
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    TypeText(w, text);
 }
 
 void selectCode(TmainFrm &frm, const QString &code) { QVERIFY(frm.Assets().DataSet()->Locate(u"Code"_s, code)); }
@@ -131,12 +103,12 @@ void TestAssetLifeWindows::changeFromMainList()
     WhenModal("TModifyEditFrm", [](QWidget *dlg) {
         QCOMPARE(dlg->windowTitle(), u"资产变更"_s);
         QCOMPARE(dlg->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"A001"_s);
-        typeInto(dlg, "edtLayplace1", u"二楼"_s);
-        typeInto(dlg, "edtMoveReason1", u"搬迁"_s);
-        shot(dlg, u"change-editor"_s);
-        press(dlg, "Button1");
+        TypeInto(dlg, "edtLayplace1", u"二楼"_s);
+        TypeInto(dlg, "edtMoveReason1", u"搬迁"_s);
+        Shot(dlg, u"change-editor"_s);
+        PressButton(dlg, "Button1");
     });
-    press(&frm, "btnModify1");
+    PressButton(&frm, "btnModify1");
     QCOMPARE(ledger.Prompter().LastText(), u"\r\n确定要做此变更并更新到台账中吗?\t\t"_s);
     const int id = assetId(u"A001"_s);
     QCOMPARE(stored(id).LayPlace, u"二楼"_s);
@@ -153,9 +125,9 @@ void TestAssetLifeWindows::changeOfDeletedAssetSaysSo()
     TModifyEditFrm dlg(&TModificationSet::ConfirmChange);
     dlg.LoadAsset(a);
     dlg.show();
-    typeInto(&dlg, "edtDepositary1", u"王五"_s);
+    TypeInto(&dlg, "edtDepositary1", u"王五"_s);
     AppDatabase().Execute(u"delete from assets where Id=:Id"_s, {DBParam(u"Id"_s, a.Id)});
-    press(&dlg, "Button1");
+    PressButton(&dlg, "Button1");
     QVERIFY(dlg.isVisible()); // stays open with its inputs
     QVERIFY(ledger.Prompter().LastText().contains(u"该资产已被删除"_s));
     QCOMPARE(dlg.edtDepositary1->currentText(), u"王五"_s);
@@ -176,19 +148,19 @@ void TestAssetLifeWindows::disposalRequiredAndUndo()
         auto *frmReduce = static_cast<TReduceEditFrm *>(dlg);
         QVERIFY(!frmReduce->btnUndo1->isEnabled()); // a held asset
         QCOMPARE(frmReduce->cmbReductionWay1->currentIndex(), -1);
-        press(dlg, "Button1");
+        PressButton(dlg, "Button1");
         QCOMPARE(ledger.Prompter().LastText(),
                  u"\r\n下列项目填写不正确:\t\t\r\n\r\n减少方式必需填写\r\n经手人必需填写\r\n批准人必需填写\r\n\r\n请补充完整.\t"_s);
         QVERIFY(dlg->isVisible());
         frmReduce->cmbReductionWay1->setFocus();
         QTest::keyClick(frmReduce->cmbReductionWay1, Qt::Key_Down);
         QVERIFY(!frmReduce->cmbReductionWay1->SelectedText().isEmpty());
-        typeInto(dlg, "cmbHandman1", u"张三"_s);
-        typeInto(dlg, "cmbSanctionman1", u"李四"_s);
-        shot(dlg, u"disposal-editor"_s);
-        press(dlg, "Button1");
+        TypeInto(dlg, "cmbHandman1", u"张三"_s);
+        TypeInto(dlg, "cmbSanctionman1", u"李四"_s);
+        Shot(dlg, u"disposal-editor"_s);
+        PressButton(dlg, "Button1");
     });
-    press(&frm, "btnReduce1");
+    PressButton(&frm, "btnReduce1");
     const int id = assetId(u"A001"_s);
     RAsset a = stored(id);
     QVERIFY(a.ReduceDate.has_value());
@@ -203,11 +175,11 @@ void TestAssetLifeWindows::disposalRequiredAndUndo()
     QVERIFY(dlg.btnUndo1->isEnabled());
     QCOMPARE(dlg.cmbHandman1->currentText(), u"张三"_s);
     ledger.Prompter().Answers = {false};
-    press(&dlg, "btnUndo1");
+    PressButton(&dlg, "btnUndo1");
     QVERIFY(dlg.isVisible());
     QVERIFY(stored(id).ReduceDate.has_value());
     ledger.Prompter().Answers = {true};
-    press(&dlg, "btnUndo1");
+    PressButton(&dlg, "btnUndo1");
     QVERIFY(!dlg.isVisible());
     QVERIFY(!stored(id).ReduceDate.has_value());
     QCOMPARE(historyCount(THistoryKind::DisposalUndone), 1);
@@ -242,22 +214,22 @@ void TestAssetLifeWindows::repairEditorModes()
     pressAction(ed, ed->actNext1); // nothing after the last
     QCOMPARE(ed->Current().Id, 2);
 
-    typeInto(ed, "edtNote1", u"加急"_s);
+    TypeInto(ed, "edtNote1", u"加急"_s);
     QCOMPARE(ed->windowTitle(), u"固定资产维修 - 修改"_s);
     QVERIFY(ed->btnSave1->isEnabled() && !ed->actPrior1->isEnabled());
-    shot(ed, u"repair-editor-modify"_s);
+    Shot(ed, u"repair-editor-modify"_s);
     prompter.ThreeWay = {TPrompter::Answer::Cancel};
     ed->close();
     QVERIFY(ed && ed->isVisible());
     QCOMPARE(prompter.LastText(), u"\r\n数据已修改,是否保存?\t\t"_s);
-    press(ed, "btnSave1");
+    PressButton(ed, "btnSave1");
     QCOMPARE(ed->windowTitle(), u"固定资产维修 - 浏览"_s);
     QCOMPARE(Scalar(u"select Note from repair where Id=2"_s).toString(), u"加急"_s);
 
     pressAction(ed, ed->actAdd1);
     QCOMPARE(ed->windowTitle(), u"固定资产维修 - 新建"_s);
     QCOMPARE(ed->edtCode1->text(), u"A001"_s);
-    typeInto(ed, "edtFund1", u"80"_s);
+    TypeInto(ed, "edtFund1", u"80"_s);
     prompter.ThreeWay = {TPrompter::Answer::Yes}; // closing saves
     QTest::keyClick(ed, Qt::Key_Escape);
     QTRY_VERIFY(!ed);
@@ -290,22 +262,22 @@ void TestAssetLifeWindows::repairReportSearchAndOpen()
     }
     QPointer<TRepairReportsFrm> rep = new TRepairReportsFrm;
     rep->show();
-    typeInto(rep, "edtKeywords1", u"'碎"_s);
-    press(rep, "SpeedButton1");
+    TypeInto(rep, "edtKeywords1", u"'碎"_s);
+    PressButton(rep, "SpeedButton1");
     QCOMPARE(rep->Repairs().DataSet()->RecordCount(), 1);
-    press(rep, "Button7");
+    PressButton(rep, "Button7");
     QCOMPARE(rep->edtKeywords1->text(), QString());
-    press(rep, "SpeedButton1");
+    PressButton(rep, "SpeedButton1");
     QCOMPARE(rep->Repairs().DataSet()->RecordCount(), 2);
-    shot(rep, u"repair-report"_s);
+    Shot(rep, u"repair-report"_s);
 
     // A row opened in the editor and saved updates the grid without a new search.
     rep->Repairs().DataSet()->First();
     rep->OpenClick();
     auto *ed = rep->findChild<TRepairEditFrm *>();
     QVERIFY(ed);
-    typeInto(ed, "edtFund1", u"12.5"_s);
-    press(ed, "btnSave1");
+    TypeInto(ed, "edtFund1", u"12.5"_s);
+    PressButton(ed, "btnSave1");
     QCOMPARE(rep->Repairs().FieldByName(u"Fund"_s)->AsFloat(), 12.5);
     ed->close();
     rep->close();
@@ -313,10 +285,10 @@ void TestAssetLifeWindows::repairReportSearchAndOpen()
 
     QPointer<TModiReportsFrm> changes = new TModiReportsFrm;
     changes->show();
-    typeInto(changes, "edtModiReason1", u"O'Brien"_s); // bound, not pasted
-    press(changes, "SpeedButton1");
+    TypeInto(changes, "edtModiReason1", u"O'Brien"_s); // bound, not pasted
+    PressButton(changes, "SpeedButton1");
     QCOMPARE(changes->Changes().DataSet()->RecordCount(), 0);
-    shot(changes, u"change-report"_s);
+    Shot(changes, u"change-report"_s);
     changes->close();
 }
 
@@ -339,46 +311,46 @@ void TestAssetLifeWindows::cardPanels()
 
     QSignalSpy changed(changes, &TAssetChangesPanel::AssetChanged);
     WhenModal("TModifyEditFrm", [](QWidget *dlg) {
-        typeInto(dlg, "edtDepositary1", u"赵六"_s);
-        press(dlg, "Button1");
+        TypeInto(dlg, "edtDepositary1", u"赵六"_s);
+        PressButton(dlg, "Button1");
     });
-    press(changes, "ModifyNewAction1");
+    PressButton(changes, "ModifyNewAction1");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changes->Changes().DataSet()->RecordCount(), 1);
     QCOMPARE(stored(a.Id).Depositary, u"赵六"_s);
-    shot(changes, u"panel-changes"_s);
-    press(changes, "ModifyDeleteAction1");
+    Shot(changes, u"panel-changes"_s);
+    PressButton(changes, "ModifyDeleteAction1");
     QCOMPARE(changes->Changes().DataSet()->RecordCount(), 0);
     QCOMPARE(stored(a.Id).Depositary, u"赵六"_s);
 
-    press(repairs, "RepairAddAction1");
+    PressButton(repairs, "RepairAddAction1");
     auto *ed = card.findChild<TRepairEditFrm *>();
     QVERIFY(ed);
     QCOMPARE(ed->windowTitle(), u"固定资产维修 - 新建"_s);
-    typeInto(ed, "edtNote1", u"面板"_s);
-    press(ed, "btnSave1");
+    TypeInto(ed, "edtNote1", u"面板"_s);
+    PressButton(ed, "btnSave1");
     QCOMPARE(repairs->Repairs().DataSet()->RecordCount(), 1);
-    shot(repairs, u"panel-repairs"_s);
+    Shot(repairs, u"panel-repairs"_s);
     ed->close();
 
     QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduce1"_s);
-    shot(disposal, u"panel-disposal-held"_s);
+    Shot(disposal, u"panel-disposal-held"_s);
     QSignalSpy storedSpy(disposal, &TAssetDisposalPanel::AssetStored);
     disposal->OnReduce = [](RAsset &r) { return TAssetsSet::SaveReduce(std::as_const(r)); };
     WhenModal("TReduceEditFrm", [](QWidget *dlg) {
         auto *f = static_cast<TReduceEditFrm *>(dlg);
         f->cmbReductionWay1->setFocus();
         QTest::keyClick(f->cmbReductionWay1, Qt::Key_Down);
-        typeInto(dlg, "cmbHandman1", u"甲"_s);
-        typeInto(dlg, "cmbSanctionman1", u"乙"_s);
-        press(dlg, "Button1");
+        TypeInto(dlg, "cmbHandman1", u"甲"_s);
+        TypeInto(dlg, "cmbSanctionman1", u"乙"_s);
+        PressButton(dlg, "Button1");
     });
-    press(disposal, "Button8");
+    PressButton(disposal, "Button8");
     QCOMPARE(storedSpy.count(), 1);
     QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduced1"_s);
     QCOMPARE(disposal->Edit39->text(), u"甲"_s);
-    shot(disposal, u"panel-disposal-disposed"_s);
-    press(disposal, "Button6"); // the scripted prompter answers OK
+    Shot(disposal, u"panel-disposal-disposed"_s);
+    PressButton(disposal, "Button6"); // the scripted prompter answers OK
     QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduce1"_s);
     QVERIFY(!stored(a.Id).ReduceDate.has_value());
 }
@@ -400,14 +372,14 @@ void TestAssetLifeWindows::clearDataRestarts()
     WhenModal("TClearData2Frm", [&ledger](QWidget *dlg) {
         auto *list = dlg->findChild<QListWidget *>(u"CheckListBox1"_s);
         QCOMPARE(list->count(), 3);
-        press(dlg, "Button1");
+        PressButton(dlg, "Button1");
         QCOMPARE(ledger.Prompter().LastText(), u"\r\n请选择您要清除的数据范围!\t"_s);
         const QListWidgetItem *departments = list->item(2);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(departments).topLeft() + QPoint(8, 8));
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(departments->checkState(), Qt::Checked);
-        shot(dlg, u"clear-data"_s);
-        press(dlg, "Button1");
+        Shot(dlg, u"clear-data"_s);
+        PressButton(dlg, "Button1");
     });
     frm->Action(u"N_ClearData"_s)->trigger();
     const QStringList texts = ledger.Prompter().Texts();
