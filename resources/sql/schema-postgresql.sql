@@ -163,9 +163,9 @@ create table link (
   Id serial primary key,
   GroupId integer,
   Title varchar(20),
-  lpFile varchar(20),
-  lpParameters varchar(20),
-  Note varchar(20)
+  lpFile varchar(4096),
+  lpParameters varchar(4096),
+  Note varchar(250)
 );
 create table syscols (
   F02 integer primary key,

@@ -19,6 +19,14 @@ bool OpenFile(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool OpenAddress(const QString &address)
+{
+    const TAppContext *context = TAppContext::Current();
+    if (context && context->Opener)
+        return context->Opener(address);
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
 Starter SetStarter(Starter starter)
 {
     return std::exchange(TAppContext::Require().Starter, std::move(starter));

@@ -14,6 +14,8 @@ using Starter = std::function<bool(const QString &program, const QStringList &ar
 Opener SetOpener(Opener opener);
 // True when some application accepted the file.
 bool OpenFile(const QString &path);
+// Opens a web address in the default browser, through the same opener.
+bool OpenAddress(const QString &address);
 // Installs `starter` in the application context and returns the previous one;
 // an empty starter restores the real one.
 Starter SetStarter(Starter starter);

@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "data/RecordSet.h"
 #include "ledger/AssetHistory.h"
+#include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/FileCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/framework/application/ZoApplication.h"
@@ -72,6 +73,7 @@ int Run()
 
     InstallOperatorRights();
     InstallReportWindows();
+    ExtrasCommands::InstallErrorReporter();
     TMainWindowScope mainWindow;
     TmainFrm *mainFrm = mainWindow.Create();
     FileCommands::Bind(*mainFrm);
@@ -83,6 +85,7 @@ int Run()
     OutputCommands::BuildReportMenus(*mainFrm);
     mainFrm->showMaximized();
     FileCommands::OfferCompanyDialog(*mainFrm);
+    ExtrasCommands::AfterLogin(*mainFrm);
     return QApplication::exec();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/commands/ListCommands.h"
 #include "ui/commands/MaintenanceCommands.h"
 #include "ui/commands/HelpCommands.h"
+#include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/commands/TreeCommands.h"
 #include "ui/framework/grid/KamoDBGrid.h"
@@ -81,6 +82,7 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     AssetCommands::Bind(*this);
     AssetLifeCommands::Bind(*this);
     ListCommands::Bind(*this);
+    ExtrasCommands::Bind(*this); // its close step comes before the backup
     MaintenanceCommands::Bind(*this);
     OutputCommands::Bind(*this);
     HelpCommands::Bind(*this);
