@@ -115,6 +115,31 @@ void TestAssetLifeWindows::changeFromMainList()
     QCOMPARE(frm.Assets().LayPlaceFld->AsString(), u"二楼"_s); // the list row follows
     QCOMPARE(Scalar(u"select Checkman from modification"_s).toString(), u"clerk"_s);
     QCOMPARE(historyCount(THistoryKind::ChangeConfirmed), 1);
+
+    // 维修 opens a new repair of the current asset in a window of its own;
+    // closing it and answering Yes stores it.
+    PressButton(&frm, "tbRepair1");
+    TRepairEditFrm *ed = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<TRepairEditFrm *>(w); e && e->isVisible())
+            ed = e;
+    QVERIFY(ed && !ed->parentWidget());
+    QCOMPARE(ed->windowTitle(), u"固定资产维修 - 新建"_s);
+    QCOMPARE(ed->edtCode1->text(), u"A001"_s);
+    ed->close();
+    QCOMPARE(Scalar(u"select AssetId from repair"_s).toInt(), id);
+
+    frm.Action(u"N_ChangeReport"_s)->trigger();
+    TModiReportsFrm *report = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<TModiReportsFrm *>(w); r && r->isVisible())
+            report = r;
+    QVERIFY(report);
+    report->PrintClick(); // nothing searched yet
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n系统提示: 请先打开数据再操作!\t"_s);
+    PressButton(report, "SpeedButton1");
+    QCOMPARE(report->Changes().DataSet()->RecordCount(), 1);
+    report->close();
 }
 
 void TestAssetLifeWindows::changeOfDeletedAssetSaysSo()
