@@ -46,6 +46,14 @@ void click(QWidget *parent, const QString &name)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Saves a picture of the window into $ZK_SHOTS when it is set.
+void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZK_SHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(folder + u'/' + name + u".png"_s);
+}
+
 void seedReferences()
 {
     LedgerFixture::Node(u"catalog"_s, 1, u"01"_s, u"电子设备"_s);
@@ -68,6 +76,7 @@ void TestMaintenanceWindows::importWizardImportsTheAssetTemplate()
     click(wizard.pnlExcel1, u"btnNext1"_s);
     QCOMPARE(wizard.Page(), 1);
     QCOMPARE(wizard.cmbTables1->currentText(), u"资产清单"_s);
+    shot(&wizard, u"import-sheet"_s);
     QCOMPARE(wizard.SourceDBGrid1->model()->rowCount(), 1);
     click(wizard.pnlTable1, u"btnNext2"_s);
     QCOMPARE(wizard.Page(), 2);
@@ -75,10 +84,12 @@ void TestMaintenanceWindows::importWizardImportsTheAssetTemplate()
     auto *origin = wizard.findChild<QComboBox *>(u"cmbSource_OriginValue"_s);
     QVERIFY(origin);
     QCOMPARE(origin->currentText(), u"原值"_s); // every title of the template maps by itself
+    shot(&wizard, u"import-mapping"_s);
     click(wizard.pnlFields1, u"btnNext3"_s);
     QCOMPARE(wizard.Page(), 3);
     QCOMPARE(wizard.DBGrid1->model()->rowCount(), 1);
     QVERIFY(!wizard.chkSkipNoted1->isVisible());
+    shot(&wizard, u"import-confirm"_s);
     click(wizard.pnlDone1, u"btnOk4"_s);
     QCOMPARE(ledger.Prompter().LastText(), u"\r\n恭喜,数据导入成功.\t\t"_s);
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
@@ -169,6 +180,7 @@ void TestMaintenanceWindows::backupDialogSavesPlanBacksUpAndRestores()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.rgPlan1->button(0)->isChecked());
         QCOMPARE(dialog.edtKeep1->value(), 10);
+        shot(&dialog, u"backup"_s);
         ledger.Prompter().FileNames = {file};
         click(&dialog, u"btnBackup1"_s);
         QCOMPARE(ledger.Prompter().LastText(), u"\r\n备份操作执行成功!"_s);
@@ -211,6 +223,7 @@ void TestMaintenanceWindows::upgradeWindowRunsAScriptAndHidesItsEditor()
     for (int i = 0; i < 3; ++i)
         QTest::mouseDClick(frm.imgUpgrade1, Qt::LeftButton);
     QVERIFY(frm.btnSetup1->isVisible());
+    shot(&frm, u"upgrade"_s);
     frm.cmbVersion1->setCurrentIndex(0);
     click(&frm, u"btnOk1"_s);
     QCOMPARE(ledger.Prompter().Texts(), (QStringList{u"\r\n开始"_s, u"\r\n恭喜! 数据库升级成功,软件将重新启动!"_s}));
