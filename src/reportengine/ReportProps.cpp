@@ -10,12 +10,26 @@ TRptProp<T> prop(const char16_t *name, const char16_t *caption, typename TRptPro
             [member](T &o, const QVariant &v) { o.*member = v.value<M>(); }};
 }
 
+// A choice is stored by name ("center"); older templates hold its number ("1"). Both
+// read; anything else is the first choice.
+int choiceIndex(const QStringList &choices, const QString &text)
+{
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    if (isNumber)
+        return number >= 0 && number < choices.size() ? number : 0;
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i].compare(text.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
 template <class T>
 TRptProp<T> choice(const char16_t *name, const char16_t *caption, int T::*member, const QStringList &choices)
 {
     return {QString::fromUtf16(name), QString::fromUtf16(caption), TRptProp<T>::Choice, choices,
             [member, choices](const T &o) { return QVariant(choices.value(o.*member)); },
-            [member, choices](T &o, const QVariant &v) { o.*member = qMax(0, int(choices.indexOf(v.toString()))); }};
+            [member, choices](T &o, const QVariant &v) { o.*member = choiceIndex(choices, v.toString()); }};
 }
 
 using I = TRptItem;

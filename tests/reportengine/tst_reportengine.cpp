@@ -3,6 +3,7 @@
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
 #include <QFile>
+#include <algorithm>
 #include <QTest>
 
 using namespace RptFixture;
@@ -244,6 +245,44 @@ private Q_SLOTS:
         QFile in(golden);
         QVERIFY2(in.open(QIODevice::ReadOnly), "golden file missing: run with ZK_UPDATE_GOLDEN=1 once");
         QCOMPARE(dump, QString::fromUtf8(in.readAll()));
+    }
+
+    void testAlignmentReadsNumberOrName_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<int>("hAlign");
+        QTest::addColumn<int>("vAlign");
+        QTest::newRow("numbers") << "HAlign=\"2\" VAlign=\"1\"" << 2 << 1;
+        QTest::newRow("names") << "HAlign=\"right\" VAlign=\"bottom\"" << 2 << 2;
+        QTest::newRow("mixed case") << "HAlign=\"Center\" VAlign=\"CENTER\"" << 1 << 1;
+        QTest::newRow("absent") << "" << 0 << 0;
+        QTest::newRow("out of range") << "HAlign=\"9\" VAlign=\"-1\"" << 0 << 0;
+    }
+
+    void testAlignmentReadsNumberOrName()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(int, hAlign);
+        QFETCH(int, vAlign);
+        const QByteArray xml = QStringLiteral("<zoreport><band kind=\"ReportTitle\" Height=\"7\"><item kind=\"Text\" "
+                                              "W=\"20\" H=\"7\" Text=\"x\" %1/></band></zoreport>")
+                                   .arg(attributes)
+                                   .toUtf8();
+        const TRptReport loaded = ReportXml::Load(xml);
+        const TRptItem &item = loaded.Bands[0].Items[0];
+        QCOMPARE(item.HAlign, hAlign);
+        QCOMPARE(item.VAlign, vAlign);
+        // Saved once, by name, and read back the same.
+        const QByteArray saved = ReportXml::Save(loaded);
+        QCOMPARE(saved.count("VAlign="), vAlign ? 1 : 0);
+        QVERIFY(!saved.contains("VAlign=\"1\""));
+        QVERIFY(ReportXml::Load(saved) == loaded);
+        // And the printed text sits where the template says.
+        const TRptDocument doc = render(loaded, nullptr);
+        const auto shape = std::find_if(doc.Pages[0].Shapes.begin(), doc.Pages[0].Shapes.end(),
+                                        [](const TRptShape &s) { return s.ShapeKind == TRptShape::Text; });
+        QVERIFY(shape != doc.Pages[0].Shapes.end());
+        QCOMPARE(shape->VAlign, vAlign);
     }
 
     void testBrokenTemplateIsRefused()
