@@ -54,6 +54,8 @@ public:
     // direction: 0 next smaller Id, 1 this Id, 2 next larger Id, 3 largest Id.
     static bool FetchAsset(RAsset &asset, int direction);
     static bool SaveAsset(RAsset &asset);
+    // Deletes the asset with its dependent rows in one transaction; false when
+    // no such asset exists. A database error is raised with nothing deleted.
     static bool PurgeAsset(int id);
     static bool SaveReduce(const RAsset &asset);
     static QStringList NameList();
