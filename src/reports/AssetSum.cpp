@@ -53,6 +53,11 @@ TCustomAssetSumset::TCustomAssetSumset(QObject *parent) : TZoClientDataSet(paren
     NetValueFld = AddFieldDef(TFieldKind::Currency, u"NetValue"_s, 0, true, u"净值"_s);
     OriginValuePercentFld = AddFieldDef(TFieldKind::Float, u"OriginValuePercent"_s, 0, true, u"原值占有率(%)"_s);
     NetValuePercentFld = AddFieldDef(TFieldKind::Float, u"NetValuePercent"_s, 0, true, u"净值占有率(%)"_s);
+    ItemNameFld->SetDisplayWidth(180);
+    for (TField *f : {OriginValueFld, EndValueFld, NetValueFld})
+        f->SetDisplayWidth(100);
+    OriginValuePercentFld->SetDisplayWidth(100);
+    NetValuePercentFld->SetDisplayWidth(100);
     EndValueFld->SetDisplayFormat(u",0.00"_s);
     NetValueFld->SetDisplayFormat(u",0.00"_s);
     CreateDataSet();
