@@ -242,7 +242,8 @@ void TestDataExporter::replacingAFileIsAskedOnce()
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept"); // as its save button does
+            // As its save button does, from the event loop, so that a question it asks gets answered too.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             asked.append(box->text());
             QAbstractButton *answer = box->escapeButton(); // do not open the file
