@@ -349,6 +349,7 @@ bool TAssetsSet::Refresh(RAsset &asset)
         return false;
     if (DataSet()->IndexOf(u"Id"_s, fresh.Id) >= 0)
         putInList(fresh);
+    asset = fresh; // the caller shows what was read
     return true;
 }
 

@@ -27,6 +27,13 @@ QVariant variantOf(const std::optional<T> &v) { return v ? QVariant(*v) : QVaria
 
 QVariant dateOf(const std::optional<QDateTime> &v) { return v ? QVariant(*v) : QVariant(); }
 
+// A stored date shows ticked, a missing one unticked.
+void showDate(TzoDateTimePicker *picker, const std::optional<QDateTime> &v)
+{
+    picker->SetAsDate(dateOf(v));
+    picker->SetChecked(v.has_value());
+}
+
 std::optional<QDateTime> dateFrom(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -244,7 +251,7 @@ void TAssetEditPanel::EditAsset(const RAsset &a)
     cmbUseState1->setCurrentText(a.UseState);
     cmbLayPlace1->setCurrentText(a.LayPlace);
     cmbDepositary1->setCurrentText(a.Depositary);
-    edtAccountDate1->SetAsDate(dateOf(a.AccountDate));
+    showDate(edtAccountDate1, a.AccountDate);
     edtOriginValue1->setText(moneyText(a.OriginValue));
     edtEndValue1->setText(moneyText(a.EndValue));
     edtEndValueRate1->SetAsVariant(variantOf(a.EndValueRate));
@@ -259,7 +266,7 @@ void TAssetEditPanel::EditAsset(const RAsset &a)
         edtFloat[i]->SetAsVariant(variantOf(floats[i]));
     const std::optional<QDateTime> dates[3] = {a.Date1, a.Date2, a.Date3};
     for (int i = 0; i < 3; ++i)
-        edtDate[i]->SetAsDate(dateOf(dates[i]));
+        showDate(edtDate[i], dates[i]);
     Title1Fra1->LblTitle1->setText(a.Id <= 0 ? u"添加新的固定资产记录"_s : u"修改固定资产信息"_s);
 }
 

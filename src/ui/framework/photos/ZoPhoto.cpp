@@ -31,7 +31,9 @@ QRect TzoPhoto::FitPicture(const QSize &picture, const QRect &frame)
     const int w = picture.width(), h = picture.height();
     if (w <= 0 || h <= 0)
         return QRect(frame.left() + 5, frame.top() + 5, W - 10, H - 10);
-    const int rx = roundEven(double(w) / (W - 16)), ry = roundEven(double(h) / (H - 16));
+    // The side that needs the larger reduction decides. (Comparing the ratios
+    // rounded to whole numbers would let a small wide picture outgrow its frame.)
+    const double rx = double(w) / (W - 16), ry = double(h) / (H - 16);
     int width, height;
     if (rx > ry) {
         width = W - 16;
