@@ -73,14 +73,16 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
     bands.append(band('MasterData', 6, columns_row(cols, ds, False, font), DataSet=ds))
 
     def sum_row(label, scope=''):
-        x, items = 0, []
+        # The caption spans the columns before the first total, so it is never squeezed into a narrow 序号.
         sized = dict(FontSize=font) if font else {}
-        for i, (caption, expr, w, fmt) in enumerate(cols):
-            field = expr.strip('[]')
-            if field.split('.')[-1] in sums:
-                items.append(text(f'[Sum({field}{scope})]', x, 0, w, 6, Format=fmt, HAlign='right', Bold=1, **CELL, **sized))
-            elif i == 0:
-                items.append(text(label, x, 0, w, 6, Bold=1, **CELL, **sized))
+        summed = [expr.strip('[]').split('.')[-1] in sums for _, expr, _, _ in cols]
+        lead = summed.index(True) if True in summed else len(cols)
+        x = sum(w for _, _, w, _ in cols[:lead])
+        items = [text(label, 0, 0, x, 6, Bold=1, **CELL, **sized)] if lead else []
+        for (caption, expr, w, fmt), total in zip(cols[lead:], summed[lead:]):
+            if total:
+                items.append(text(f'[Sum({expr.strip("[]")}{scope})]', x, 0, w, 6, Format=fmt, HAlign='right', Bold=1,
+                                  **CELL, **sized))
             else:
                 items.append(text('', x, 0, w, 6, **CELL))
             x += w
@@ -90,12 +92,13 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
         bands.append(band('GroupFooter', 6, sum_row('小计')))
     if sums:
         bands.append(band('Summary', 6, sum_row('合计')))
-    footer = [text('制表:[u_Operator]', 0, 1, 60, 6),
-              text('第[Page]页 共[TotalPages]页', width - 60, 1, 60, 6, HAlign='right')]
-    if sums and len(sums) <= 4:  # a wider table has no room for the page's subtotals in its footer
-        footer.insert(1, text('本页小计: ' + '  '.join(f'[Sum({ds}.{s})]' for s in sums), 60, 1, width - 120, 6,
-                              HAlign='center', Format=',0.00'))
-    bands.append(band('PageFooter', 8, footer))
+    # The page's subtotals stand under their columns, each in its column's format, above the footer line.
+    top = 7 if sums else 1
+    footer = [text('制表:[u_Operator]', 0, top, 60, 6),
+              text('第[Page]页 共[TotalPages]页', width - 60, top, 60, 6, HAlign='right')]
+    if sums:
+        footer = sum_row('本页小计') + footer
+    bands.append(band('PageFooter', top + 7, footer))
     page = dict(Landscape=1) if landscape else {}
     return report(bands, **page)
 
@@ -146,14 +149,15 @@ TEMPLATES = [
         ('残值', '[d.EndValue]', 25, ',0.00'), ('使用状态', '[d.UseState]', 20, None),
         ('保管人', '[d.Depositary]', 20, None), ('备注', '[d.AssetNote]', 20, None)], 'd',
         sums=('OriginValue', 'EndValue'), landscape=True)),
+    # Three 66 mm columns inside 6 mm side margins: printers cannot print to the paper's edge.
     (2, 1, '资产标签', report([band('MasterData', 33.9, [
-        item('Rect', 1, 1, 68, 31.9, LineWidth=0.3),
-        text('[u_Company]', 2, 2, 66, 5, HAlign='center', Bold=1, FontSize=9),
-        text('编码:[d.Code]', 3, 7.5, 64, 5, FontSize=9),
-        text('名称:[d.Name]', 3, 12, 64, 5, FontSize=9),
-        text('部门:[d.UseDeptName]', 3, 16.5, 64, 5, FontSize=9),
-        item('Barcode', 6, 21.5, 58, 10, Text='[d.BarCode]', FontSize=7)], DataSet='d')],
-        LeftMargin=0, TopMargin=8.5, RightMargin=0, BottomMargin=8.5, Columns=3)),
+        item('Rect', 1, 1, 64, 31.9, LineWidth=0.3),
+        text('[u_Company]', 2, 2, 62, 5, HAlign='center', Bold=1, FontSize=9),
+        text('编码:[d.Code]', 3, 7.5, 60, 5, FontSize=9),
+        text('名称:[d.Name]', 3, 12, 60, 5, FontSize=9),
+        text('部门:[d.UseDeptName]', 3, 16.5, 60, 5, FontSize=9),
+        item('Barcode', 5, 21.5, 56, 10, Text='[d.BarCode]', FontSize=7)], DataSet='d')],
+        LeftMargin=6, TopMargin=8.5, RightMargin=6, BottomMargin=8.5, Columns=3)),
     (3, 2, '月折旧表', list_report('固定资产折旧明细表', [
         ('资产编码', '[d.AssetCode]', 28, None), ('资产名称', '[d.AssetName]', 40, None),
         ('资产分类', '[d.AssetKind]', 30, None), ('使用部门', '[d.AssetUsedept]', 30, None),
@@ -193,7 +197,7 @@ TEMPLATES = [
         ('原值', '[d0.OriginValue]', 28, ',0.00'), ('残值', '[d0.EndValue]', 25, ',0.00'),
         ('净值', '[d0.NetValue]', 27, ',0.00'), ('原值比例%', '[d0.OriginValuePercent]', 21, '0.00'),
         ('净值比例%', '[d0.NetValuePercent]', 21, '0.00')], 'd0',
-        sums=('Amount', 'OriginValue', 'EndValue', 'NetValue'))),
+        sums=('Amount', 'OriginValue', 'EndValue', 'NetValue', 'OriginValuePercent', 'NetValuePercent'))),
     (10, 8, '维修清单', list_report('固定资产维修清单', [
         ('资产编码', '[d0.Code]', 22, None), ('资产名称', '[d0.Name]', 30, None),
         ('送修日期', '[d0.SendDate]', 22, 'yyyy-mm-dd'), ('故障描述', '[d0.Malfunction]', 30, None),

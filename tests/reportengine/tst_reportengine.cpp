@@ -44,6 +44,15 @@ TRptDocument render(const TRptReport &r, TDataSet *d, const QList<QPair<QString,
     return ReportEngine::Render(r, sources, Now);
 }
 
+// A template as the program ships it.
+TRptReport shippedTemplate(int id)
+{
+    QFile file(QStringLiteral(ZK_TEST_DATA "/../../../resources/reports/default%1.zrt").arg(id, 2, 10, QLatin1Char('0')));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing template %d", id);
+    return ReportXml::Load(file.readAll());
+}
+
 double bottomOfBody(const TRptDocPage &page, double footerTop)
 {
     double bottom = 0;
@@ -285,6 +294,37 @@ private Q_SLOTS:
         QCOMPARE(shape->VAlign, vAlign);
     }
 
+    void testShippedStocktakeCountsPrintAsWholeNumbersUnderTheirColumns()
+    {
+        const TRptReport r = shippedTemplate(5);
+        TDataSet d;
+        d.AddField(TFieldKind::String, QStringLiteral("BarCode"));
+        for (const char *count : {"Qty", "Regulate", "Discrepancy"})
+            d.AddField(TFieldKind::Integer, QString::fromLatin1(count));
+        d.EmptyDataSet();
+        for (int n = 1; n <= 3; ++n)
+            d.AppendRow({QStringLiteral("BC%1").arg(n), n * 10, n * 10 + 1, -1});
+        const TRptDocPage page = render(r, &d).Pages.first();
+        const TRptShape *header = FindText(page, QStringLiteral("账面数量"));
+        QVERIFY(header);
+        QCOMPARE(header->VAlign, 1);
+        QVERIFY(FindText(page, QStringLiteral("本页小计")));
+        QVERIFY(FindText(page, QStringLiteral("合计")));
+        // The page's subtotal and the report's total: whole numbers, each under its column.
+        for (const auto &[caption, total] : {std::pair{"账面数量", "60"}, {"盘点数量", "63"}, {"差异", "-3"}}) {
+            const TRptShape *column = FindText(page, QString::fromUtf8(caption));
+            int under = 0;
+            for (const TRptShape &s : page.Shapes)
+                if (s.ShapeKind == TRptShape::Text && s.Lines.join(u'|') == QLatin1String(total)) {
+                    QCOMPARE(s.Rect.left(), column->Rect.left());
+                    ++under;
+                }
+            QVERIFY2(under == 2, caption);
+        }
+        for (const QString &text : Texts(page))
+            QVERIFY2(!text.contains(QStringLiteral(".00")), qPrintable(text));
+    }
+
     void testBrokenTemplateIsRefused()
     {
         QVERIFY_THROWS_EXCEPTION(EZoError, ReportXml::Load("<zoreport><band kind='Nonsense'/></zoreport>"));
@@ -303,6 +343,34 @@ private Q_SLOTS:
         QCOMPARE(FindText(doc.Pages[0], QStringLiteral("ZK0002"))->Rect.topLeft(), QPointF(72, 2));
         QCOMPARE(FindText(doc.Pages[0], QStringLiteral("ZK0004"))->Rect.topLeft(), QPointF(2, 39));
         QCOMPARE(FindText(doc.Pages[1], QStringLiteral("ZK0025"))->Rect.topLeft(), QPointF(2, 2));
+    }
+
+    void testShippedLabelSheetKeepsFramesOffThePaperEdge()
+    {
+        const TRptReport r = shippedTemplate(2);
+        TDataSet d;
+        for (const char *field : {"Code", "Name", "UseDeptName", "BarCode"})
+            d.AddField(TFieldKind::WideString, QString::fromLatin1(field));
+        d.EmptyDataSet();
+        for (int n = 1; n <= 6; ++n)
+            d.AppendRow({QStringLiteral("ZK%1").arg(n), QStringLiteral("资产%1").arg(n), QStringLiteral("财务部"), QStringLiteral("69%1").arg(n, 5, 10, QLatin1Char('0'))});
+        const TRptDocPage page = render(r, &d).Pages.first();
+        int frames = 0;
+        QList<double> lefts;
+        for (const TRptShape &s : page.Shapes) {
+            if (s.ShapeKind != TRptShape::Frame && s.ShapeKind != TRptShape::Bars)
+                continue;
+            // Printers leave about 4 mm at each side unprinted.
+            QVERIFY2(s.Rect.left() >= 5 && s.Rect.right() <= page.Width - 5, qPrintable(QString::number(s.Rect.right())));
+            if (s.ShapeKind == TRptShape::Frame) {
+                lefts.append(s.Rect.left());
+                ++frames;
+            }
+        }
+        QCOMPARE(frames, 6);
+        // Three labels side by side that do not overlap.
+        std::sort(lefts.begin(), lefts.end());
+        QVERIFY(lefts[2] + 64 < lefts[4]);
     }
 };
 
