@@ -439,6 +439,7 @@ void TReportDesigner::OpenFile()
     if (!m_rep.DesignerOpen())
         return;
     m_undo->clear();
+    m_undo->resetClean(); // a template read from a file is not yet in the store
     m_canvas->SetSelection({});
     apply(m_rep.Report());
 }
@@ -448,6 +449,24 @@ void TReportDesigner::Save()
     m_rep.Report() = m_report;
     m_rep.DesignerSave();
     m_undo->setClean();
+}
+
+void TReportDesigner::reject()
+{
+    if (confirmClose())
+        QDialog::reject();
+}
+
+bool TReportDesigner::confirmClose()
+{
+    if (m_undo->isClean())
+        return true;
+    switch (Prompter().YesNoCancel(TPrompter::Icon::Question, QStringLiteral("是否保存对报表的修改?"))) {
+    case TPrompter::Answer::Yes: return TZoApplication::Guard([this] { Save(); });
+    case TPrompter::Answer::No: return true;
+    case TPrompter::Answer::Cancel: break;
+    }
+    return false;
 }
 
 void TReportDesigner::SaveAs()

@@ -46,8 +46,12 @@ public:
     void Save();
     void SaveAs();
     void Preview();
+    // Esc and the window's close button: with unsaved edits asks whether to save them first.
+    void reject() override;
 
 private:
+    // True when the designer may close: nothing unsaved, saved now, or the edits discarded.
+    bool confirmClose();
     QToolBar *buildFileBar();
     QToolBar *buildLayoutBar();
     QWidget *buildPanes();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -125,6 +126,25 @@ QStringList renderedTexts(const TRptDocument &doc)
                 texts.append(s.Lines.join(u' '));
     return texts;
 }
+
+// Answers Yes/No/Cancel questions from a script and records them.
+class TThreeWayPrompter : public ZkTest::TScriptedPrompter {
+public:
+    QList<Answer> ThreeWay;
+    Answer YesNoCancel(Icon icon, const QString &text) override
+    {
+        Messages.append({icon, text});
+        return ThreeWay.isEmpty() ? Answer::Cancel : ThreeWay.takeFirst();
+    }
+};
+
+bool storedHasSummary(int id)
+{
+    TProjRep stored;
+    stored.Load(id);
+    const auto &bands = stored.Report().Bands;
+    return std::any_of(bands.begin(), bands.end(), [](const TRptBand &b) { return b.Kind == TRptBandKind::Summary; });
+}
 } // namespace
 
 class TstReportDesigner : public QObject {
@@ -179,6 +199,47 @@ private Q_SLOTS:
         const QString total = QString::number(sum.value(0).toDouble(), 'f', 2);
         QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](QString t) { return t.contains(u',') && t.remove(u',') == total; }),
                  qPrintable(total + u' ' + texts.join(u'/')));
+    }
+
+    void testClosingWithUnsavedEditsAsks()
+    {
+        TDesignerFixture f;
+        auto own = SetPrompter(std::make_unique<TThreeWayPrompter>());
+        const auto restore = qScopeGuard([&] { SetPrompter(std::move(own)); });
+        auto &prompter = static_cast<TThreeWayPrompter &>(Prompter());
+        const QString question = QStringLiteral("是否保存对报表的修改?");
+
+        // No edit: Esc closes at once.
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        QTest::keyClick(f.Designer.get(), Qt::Key_Escape);
+        QVERIFY(!f.Designer->isVisible());
+        QVERIFY(prompter.Messages.isEmpty());
+
+        // 取消 keeps the designer open with its edits, from Esc and from the window's close button.
+        f.Designer->show();
+        f.Trigger("actBandSummary");
+        prompter.ThreeWay = {TPrompter::Answer::Cancel, TPrompter::Answer::Cancel};
+        QTest::keyClick(f.Designer.get(), Qt::Key_Escape);
+        QVERIFY(f.Designer->isVisible());
+        QVERIFY(!f.Designer->close());
+        QVERIFY(f.Designer->isVisible());
+        QCOMPARE(prompter.Texts(), QStringList({question, question}));
+        QVERIFY(f.Band(TRptBandKind::Summary) >= 0);
+
+        // 否 closes and leaves the stored template as it was.
+        prompter.ThreeWay = {TPrompter::Answer::No};
+        QVERIFY(f.Designer->close());
+        QVERIFY(!storedHasSummary(f.Id));
+
+        // 是 saves, then closes.
+        TReportDesigner again(f.Rep);
+        again.show();
+        again.findChild<QAction *>(QStringLiteral("actBandSummary"))->trigger();
+        prompter.ThreeWay = {TPrompter::Answer::Yes};
+        QTest::keyClick(&again, Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
+        QCOMPARE(prompter.Messages.size(), 4);
+        QVERIFY(storedHasSummary(f.Id));
     }
 
     void testMouseSelectionAndSnappedDrag()
