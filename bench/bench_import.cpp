@@ -53,7 +53,8 @@ QString workbook()
     const QString path = home() + u"/assets-100k.xlsx"_s;
     if (QFile::exists(path))
         return path;
-    lxw_workbook_options options = {LXW_TRUE, nullptr, LXW_FALSE, nullptr};
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
     lxw_workbook *wb = workbook_new_opt(path.toUtf8().constData(), &options);
     lxw_worksheet *ws = workbook_add_worksheet(wb, "资产清单");
     lxw_format *date = workbook_add_format(wb);

@@ -1,6 +1,8 @@
 #include "ledger/AssetBulkInsert.h"
 #include "data/Database.h"
+#include "app/Operator.h"
 #include "ledger/AssetFields.h"
+#include "ledger/AssetHistory.h"
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,35 @@ QStringList storedColumns()
     return columns;
 }
 
+[[noreturn]] void raise(const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError e = q.lastError();
+    throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.nativeErrorCode());
+}
+
+// One "added" history entry per asset, as saving a single asset writes it.
+void recordAdded(TDatabase &db, const QList<RAsset> &assets)
+{
+    if (const QString lock = db.Dialect().KeyLockSql(u"assethistory"_s); !lock.isEmpty())
+        db.Execute(lock);
+    int nextId = db.NextId(u"assethistory"_s);
+    const QVariant login = CurrentOperator().LoginId, now = db.Dialect().BindValue(db.ServerNow());
+    const QString sql = u"insert into assethistory(Id, AssetId, Kind, Operator, Time, Details) values(?, ?, ?, ?, ?, ?)"_s;
+    QSqlQuery q(db.Connection());
+    if (!q.prepare(sql))
+        raise(q, sql);
+    for (const RAsset &a : assets) {
+        q.bindValue(0, nextId++);
+        q.bindValue(1, a.Id);
+        q.bindValue(2, int(THistoryKind::Added));
+        q.bindValue(3, login);
+        q.bindValue(4, now);
+        q.bindValue(5, (a.Code + u" "_s + a.Name).trimmed());
+        if (!q.exec())
+            raise(q, sql);
+    }
+}
+
 } // namespace
 
 namespace AssetBulkInsert {
@@ -39,7 +70,7 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
     const QString sql = u"insert into assets(%1) values(%2)"_s.arg(columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s));
     QSqlQuery q(db.Connection());
     if (!q.prepare(sql))
-        throw EDatabaseError(q.lastError().text(), sql);
+        raise(q, sql);
     const TSqlDialect &dialect = db.Dialect();
     for (qsizetype i = 0; i < assets.size(); ++i) {
         RAsset &asset = assets[i];
@@ -56,13 +87,12 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
                 v = QVariant();
             q.bindValue(position++, dialect.BindValue(v));
         });
-        if (!q.exec()) {
-            const QSqlError e = q.lastError();
-            throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.nativeErrorCode());
-        }
+        if (!q.exec())
+            raise(q, sql);
         if (progress && (i % 1000 == 999 || i + 1 == assets.size()))
             progress(int(i + 1));
     }
+    recordAdded(db, assets);
     trans.Commit();
 }
 

@@ -6,7 +6,8 @@
 // Inserts many new assets at once: one prepared statement, consecutive keys
 // above the largest stored one, one transaction (the caller's, when one is
 // open). Reduce columns are written too, so a disposed asset needs no second
-// statement. Raises EDatabaseError with nothing written when a row fails.
+// statement. Each asset gets its "added" history entry, as a single save
+// gives it. Raises EDatabaseError with nothing written when a row fails.
 namespace AssetBulkInsert {
 // Sets the Id of every asset to its new key. `progress` gets the rows written so far.
 void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress = {});

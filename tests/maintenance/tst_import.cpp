@@ -87,6 +87,7 @@ void TestImport::workbookRowsBecomeAssets()
     QCOMPARE(importer.SaveAll(false), 3);
 
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 3);
+    QCOMPARE(Scalar(u"select count(*) from assethistory where Kind=1"_s).toInt(), 3); // as if saved one by one
     QSqlQuery q = AppDatabase().Select(u"select Code, Name, CataId, UseDeptId, MethodId, AccountDate, OriginValue, Qty, UseYears "
                                        "from assets order by Id"_s);
     QVERIFY(NextRow(q));
