@@ -74,6 +74,7 @@ int Run()
     InstallOperatorRights();
     InstallReportWindows();
     ExtrasCommands::InstallErrorReporter();
+    ExtrasCommands::InstallHelpViewer();
     TMainWindowScope mainWindow;
     TmainFrm *mainFrm = mainWindow.Create();
     FileCommands::Bind(*mainFrm);

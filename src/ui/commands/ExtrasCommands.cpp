@@ -5,15 +5,18 @@
 #include "extras/Link.h"
 #include "extras/ReportText.h"
 #include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/forms/AFrm.h"
 #include "ui/windows/About.h"
 #include "ui/windows/Bugger.h"
 #include "ui/windows/Feedback.h"
+#include "ui/windows/HelpViewer.h"
 #include "ui/windows/KamoTips.h"
 #include "ui/windows/MainFrm.h"
 #include "ui/windows/Tools.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +95,11 @@ void AfterLogin(TmainFrm &frm)
 
 void InstallErrorReporter() { TZoApplication::SetErrorHandler(reportError); }
 
+void InstallHelpViewer()
+{
+    TaFrm::SetHelpViewer([](const QString &page) { THelpFrm::ShowPage(page); });
+}
+
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_ToolLinks"_s, [&frm] {
@@ -107,6 +115,9 @@ void Bind(TmainFrm &frm)
         if (KeyValues().FeedbackPrompt())
             showModal<TFeedbackFrm>(nullptr);
     });
+    // F1 on the main window opens its own topic, as on every other window.
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &frm), &QShortcut::activated, &frm,
+                     [] { TaFrm::OpenTopicPage(TaFrm::TopicPage(u"main"_s)); });
     BuildToolsMenu(frm);
 }
 

@@ -12,4 +12,6 @@ void BuildToolsMenu(TmainFrm &frm);
 void AfterLogin(TmainFrm &frm);
 // Unexpected errors are shown with the offer to send them as an error report.
 void InstallErrorReporter();
+// Help pages open in the program's own help window.
+void InstallHelpViewer();
 } // namespace ExtrasCommands

@@ -9,8 +9,8 @@ namespace HelpCommands {
 
 void Bind(TmainFrm &frm)
 {
-    frm.Bind(QStringLiteral("N_HelpFile"), [] { Launcher::OpenFile(TaFrm::TopicPage(QStringLiteral("index"))); });
-    frm.Bind(QStringLiteral("N_Faq"), [] { Launcher::OpenFile(TaFrm::TopicPage(QStringLiteral("faq"))); });
+    frm.Bind(QStringLiteral("N_HelpFile"), [] { TaFrm::OpenTopicPage(TaFrm::TopicPage(QStringLiteral("index"))); });
+    frm.Bind(QStringLiteral("N_Faq"), [] { TaFrm::OpenTopicPage(TaFrm::TopicPage(QStringLiteral("faq"))); });
     frm.Bind(QStringLiteral("N_Readme"), [] { Launcher::OpenFile(ZoPaths::Resource(QStringLiteral("readme.txt"))); });
     frm.Bind(QStringLiteral("N_WhatsNew"), [] { Launcher::OpenFile(ZoPaths::Resource(QStringLiteral("whatsnew.txt"))); });
     // The two desktop helpers of the Tools menu.

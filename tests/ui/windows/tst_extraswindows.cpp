@@ -11,6 +11,7 @@
 #include "ui/windows/About.h"
 #include "ui/windows/Bugger.h"
 #include "ui/windows/Feedback.h"
+#include "ui/windows/HelpViewer.h"
 #include "ui/windows/KamoTips.h"
 #include "ui/windows/MainFrm.h"
 #include "ui/windows/ToolEditor.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QTextBrowser>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void errorReportStaysOpenWhenSendingFails();
     void errorReportSentAndFeedbackPosted();
     void exceptionInCommandReachesTheErrorReport();
+    void helpOpensInTheProgramsOwnWindow();
 };
 
 void TestExtrasWindows::editorRefusesWithMessagesInOrder_data()
@@ -291,6 +294,47 @@ void TestExtrasWindows::exceptionInCommandReachesTheErrorReport()
     ledger.Prompter().Answers << false;
     frm.Action(u"N_Readme"_s)->trigger();
     QCOMPARE(ledger.Prompter().Messages.size(), 2);
+}
+
+void TestExtrasWindows::helpOpensInTheProgramsOwnWindow()
+{
+    TLedger ledger;
+    QStringList opened;
+    Launcher::SetOpener([&](const QString &p) { opened << p; return true; });
+    ExtrasCommands::InstallHelpViewer();
+    auto restore = qScopeGuard([] { TaFrm::SetHelpViewer({}); });
+    TToolsFrm tools;
+    tools.show();
+    tools.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&tools));
+    QTest::keyClick(&tools, Qt::Key_F1);
+    THelpFrm *help = THelpFrm::Instance();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->CurrentPage().endsWith(u"/help/Tools.htm"_s));
+    click(&tools, "HelpBtn1"); // the same window, the same page
+    QCOMPARE(THelpFrm::Instance(), help);
+
+    // Contents, back and forward.
+    auto *topics = child<QListWidget>(help, "lstTopics1");
+    QVERIFY(topics->count() >= 3);
+    QVERIFY(topics->item(0)->data(Qt::UserRole).toString().endsWith(u"/index.htm"_s));
+    topics->setCurrentRow(0);
+    QVERIFY(help->CurrentPage().endsWith(u"/index.htm"_s));
+    click(help, "btnBack1");
+    QVERIFY(help->CurrentPage().endsWith(u"/Tools.htm"_s));
+    click(help, "btnForward1");
+    QVERIFY(help->CurrentPage().endsWith(u"/index.htm"_s));
+
+    // Search lists the pages holding every word.
+    LedgerUi::TypeText(child<QLineEdit>(help, "edtSearch1"), u"链接 网址"_s);
+    click(help, "btnSearch1");
+    QCOMPARE(topics->count(), 2);
+    child<QLineEdit>(help, "edtSearch1")->setText(u"没有这样的词"_s);
+    click(help, "btnSearch1");
+    QCOMPARE(topics->count(), 1);
+    QVERIFY(topics->item(0)->data(Qt::UserRole).toString().isEmpty()); // only the note that nothing was found
+    QVERIFY(opened.isEmpty()); // no outside program was asked
+    help->close();
 }
 
 QTEST_MAIN(TestExtrasWindows)

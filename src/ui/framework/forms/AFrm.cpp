@@ -31,9 +31,27 @@ QString TaFrm::TopicPage(const QString &topic)
     return QFileInfo::exists(page) ? page : ZoPaths::Resource(QStringLiteral("help/index.htm"));
 }
 
+namespace {
+std::function<void(const QString &page)> &helpViewer()
+{
+    static std::function<void(const QString &page)> viewer;
+    return viewer;
+}
+} // namespace
+
+void TaFrm::SetHelpViewer(std::function<void(const QString &page)> viewer) { helpViewer() = std::move(viewer); }
+
+void TaFrm::OpenTopicPage(const QString &page)
+{
+    if (helpViewer())
+        helpViewer()(page);
+    else
+        Launcher::OpenFile(page);
+}
+
 void TaFrm::ShowHelp(const QString &topic)
 {
-    Launcher::OpenFile(HelpPage(topic));
+    OpenTopicPage(HelpPage(topic));
 }
 
 QPoint TaFrm::PointerPlacement(const QPoint &pointer, const QSize &size, const QRect &screen)

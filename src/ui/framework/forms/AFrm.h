@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 // The base of every window: F1 opens the window's help topic, and the
 // window appears centred on the mouse pointer, kept on the screen.
@@ -18,6 +19,9 @@ public:
     QString HelpPage(const QString &topic) const;
     // The page of a named topic (the contents page when it has none).
     static QString TopicPage(const QString &topic);
+    // Shows a help page in the installed help viewer, else with the desktop's application.
+    static void OpenTopicPage(const QString &page);
+    static void SetHelpViewer(std::function<void(const QString &page)> viewer);
 
     void SetPlacement(TPlacement placement) { m_placement = placement; }
     // Top-left corner that centres a window of `size` on `pointer` within `screen`.
