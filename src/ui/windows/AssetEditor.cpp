@@ -9,8 +9,11 @@
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/photos/ImageBox.h"
 #include "ui/windows/AssetAccessoriesPanel.h"
+#include "ui/windows/AssetChangesPanel.h"
+#include "ui/windows/AssetDisposalPanel.h"
 #include "ui/windows/AssetEditPanel.h"
 #include "ui/windows/AssetHistoryPanel.h"
+#include "ui/windows/AssetRepairsPanel.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -237,8 +240,11 @@ void TAssetEditorFrm::showTab(int index)
         case tabOther: page = buildOtherPage(); break;
         case tabAccessories: page = new TAssetAccessoriesPanel(m_tabStack); break;
         case tabImages: page = buildImagePage(); break;
+        case tabModify: page = buildChangesPage(); break;
+        case tabRepair: page = new TAssetRepairsPanel(m_tabStack); break;
+        case tabReduce: page = buildDisposalPage(); break;
         case tabHistory: page = new TAssetHistoryPanel(m_tabStack); break;
-        default: page = new QWidget(m_tabStack); break; // changes, repairs and disposal have their own windows
+        default: break;
         }
         m_tabStack->addWidget(page);
     }
@@ -252,9 +258,30 @@ void TAssetEditorFrm::showTab(int index)
             box->Tag = m_asset.Id;
         }
         break;
+    case tabModify: qobject_cast<TAssetChangesPanel *>(page)->ShowAsset(m_asset); break;
+    case tabRepair: qobject_cast<TAssetRepairsPanel *>(page)->ShowAsset(m_asset); break;
+    case tabReduce: qobject_cast<TAssetDisposalPanel *>(page)->ShowAsset(m_asset); break;
     case tabHistory: HistoryPanel()->ShowAsset(m_asset.Id); break;
     default: break;
     }
+}
+
+// A confirmed change reloads the asset through the opener's reload.
+QWidget *TAssetEditorFrm::buildChangesPage()
+{
+    auto *panel = new TAssetChangesPanel(m_tabStack);
+    connect(panel, &TAssetChangesPanel::AssetChanged, this, [this] { TZoApplication::Guard([&] { RefreshClick(); }); });
+    return panel;
+}
+
+// Disposal, its change and its undo store through the opener's OnReduce and
+// then show the stored asset.
+QWidget *TAssetEditorFrm::buildDisposalPage()
+{
+    auto *panel = new TAssetDisposalPanel(m_tabStack);
+    panel->OnReduce = [this](RAsset &asset) { return OnReduce && OnReduce(asset); };
+    connect(panel, &TAssetDisposalPanel::AssetStored, this, [this](const RAsset &asset) { ViewAsset(asset); });
+    return panel;
 }
 
 void TAssetEditorFrm::fillOther()

@@ -63,6 +63,8 @@ private:
     void buildToolBar(QWidget *page);
     QWidget *buildOtherPage();
     QWidget *buildImagePage();
+    QWidget *buildChangesPage();
+    QWidget *buildDisposalPage();
     void showTab(int index);
     void fillOther();
     void step(const THandler &handler, int direction);
