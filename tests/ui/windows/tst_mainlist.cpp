@@ -220,9 +220,7 @@ void TestMainList::listMenuAndDisabledCommands()
         items.append(a->isSeparator() ? u"-"_s : a->text());
     QCOMPARE(items.mid(0, 8), (QStringList{u"增加"_s, u"复制增加"_s, u"打开"_s, u"-"_s, u"变更"_s, u"维修"_s, u"减少"_s, u"-"_s}));
     QCOMPARE(items.mid(items.size() - 2), (QStringList{u"-"_s, u"删除"_s}));
-    // Commands whose windows are not part of the program yet stay disabled; these work.
-    QVERIFY(!frm.Action(u"btnReduce1"_s)->isEnabled());
-    for (const char *name : {"N_Catalog", "N_Department", "N_Find", "N_AddAsset", "N_CopyAddAsset", "N_OpenAsset", "N_DeleteAsset", "N_Sort", "N_ChooseColumns", "N_SaveListStyle", "N_ViewTree"})
+    for (const char *name : {"N_Catalog", "N_Department", "N_Find", "N_AddAsset", "N_CopyAddAsset", "N_OpenAsset", "N_DeleteAsset", "btnReduce1", "N_Sort", "N_ChooseColumns", "N_SaveListStyle", "N_ViewTree"})
         QVERIFY2(frm.Action(QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(frm.Assets().DataSet()->IsEmpty());
     QCOMPARE(frm.StatusText(2), u"共 0 条"_s);
