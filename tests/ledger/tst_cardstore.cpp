@@ -3,9 +3,11 @@
 #include "app/Operator.h"
 #include "data/Exceptions.h"
 #include "ledger/Accessories.h"
+#include "ledger/AssetCardData.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/AssetImages.h"
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QImage>
 
 using namespace ZkTest;
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void failingWritesLeaveNoEntry_data() { AddBackendRows(); }
     void failingWritesLeaveNoEntry();
     void pictureFormats();
+    void cardTemplatesNameOnlyHandedFields_data();
+    void cardTemplatesNameOnlyHandedFields();
 };
 
 void TestCardStore::accessories()
@@ -237,6 +241,37 @@ void TestCardStore::pictureFormats()
     QVERIFY_THROWS_EXCEPTION(EConvertError, Picture::Decode(u".emf"_s, QByteArray("\x01\x00\x00\x00", 4)));
     QVERIFY_THROWS_EXCEPTION(EConvertError, Picture::Decode(u".jpg"_s, QByteArray("not a picture")));
     QCOMPARE(Picture::ExtOf(u"/tmp/A.JPG"_s), u".jpg"_s);
+}
+
+void TestCardStore::cardTemplatesNameOnlyHandedFields_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("sets"); // how many of the card's sets the print hands over
+    QTest::newRow("asset card") << AssetCardReportGroup << 3;
+    QTest::newRow("disposal sheet") << DisposalReportGroup << 1;
+}
+
+// Every field the default template of a card print names exists in the data
+// set the card hands over under that name, and the asset's code and name are printed.
+void TestCardStore::cardTemplatesNameOnlyHandedFields()
+{
+    QFETCH(int, group);
+    QFETCH(int, sets);
+    TLedger ledger;
+    TAssetCardData card;
+    card.Open(storedAsset().Id);
+    const QList<TDataSet *> handed = card.DataSets().mid(0, sets);
+    const QString xml = QString::fromUtf8(Scalar(u"select Fr3File from report where GrpId=%1"_s.arg(group)).toByteArray());
+    static const QRegularExpression field(u"\\b(d\\d)\\.(\\w+)"_s);
+    QSet<QString> named;
+    for (auto it = field.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int index = m.captured(1).mid(1).toInt();
+        named.insert(m.captured(0));
+        QVERIFY2(index < handed.size(), qPrintable(m.captured(0)));
+        QVERIFY2(handed[index]->FindField(m.captured(2)), qPrintable(m.captured(0)));
+    }
+    QVERIFY(named.contains(u"d0.Code"_s) && named.contains(u"d0.Name"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCardStore)
