@@ -66,12 +66,24 @@ static QStringList createStatements(const TDatabase &db)
 
 void EnsureTable(TDatabase &db)
 {
-    if (db.ReadOnly() || db.Connection().tables().contains(TableName, Qt::CaseInsensitive))
+    const auto present = [&db] { return db.Connection().tables().contains(TableName, Qt::CaseInsensitive); };
+    if (db.ReadOnly() || present())
         return;
-    TTransaction work(db);
-    for (const QString &sql : createStatements(db))
-        db.Execute(sql);
-    work.Commit();
+    // Only a ledger gets it: a database that is not one (yet) is left as it is.
+    const QStringList existing = db.Connection().tables();
+    for (const QString &table : ZoSchema::LedgerTables())
+        if (!existing.contains(table, Qt::CaseInsensitive))
+            return;
+    try {
+        TTransaction work(db);
+        for (const QString &sql : createStatements(db))
+            db.Execute(sql);
+        work.Commit();
+    } catch (const EDatabaseError &) {
+        // Another program opening the same older ledger created it at the same moment.
+        if (!present())
+            throw;
+    }
 }
 
 QString KindText(THistoryKind kind)
