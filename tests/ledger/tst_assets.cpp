@@ -97,6 +97,8 @@ void TestAssets::saveAndFetch()
     QVERIFY(TAssetsSet::FetchAsset(fetched, 1));
     QCOMPARE(fetched.Name, QStringLiteral("改名"));
     QCOMPARE(fetched.ReduceDate, std::optional<QDateTime>(QDateTime(QDate(2024, 1, 2), QTime(0, 0))));
+    QCOMPARE(a.ReduceDate, fetched.ReduceDate); // the save hands back the stored row
+    a.ReduceDate.reset();
     QVERIFY(TAssetsSet::SaveReduce(std::as_const(a)));
     QVERIFY(TAssetsSet::FetchAsset(fetched, 1));
     QVERIFY(!fetched.ReduceDate);

@@ -154,6 +154,7 @@ void TestSearch::conditions()
 
 void TestSearch::fragmentOrderAndBinding()
 {
+    TFreshHome home; // the description names fields by their labels
     TSqliteDialect dialect;
     QCOMPARE(BuildAssetQuery(RAssetWhere(), dialect).WhereClause, QString());
     RAssetWhere w;
@@ -229,13 +230,12 @@ void TestSearch::describe()
 {
     QFETCH(RAssetWhere, where);
     QFETCH(QString, text);
-    CustomLabels::Reset();
+    TFreshHome home;
     CustomLabels::SetLabel(1, QStringLiteral("项目"));
     QCOMPARE(DescribeWhere(where), text);
     RAssetWhere cleared = where;
     ClearWhere(cleared);
     QCOMPARE(DescribeWhere(cleared), QString());
-    CustomLabels::Reset();
 }
 
 QTEST_GUILESS_MAIN(TestSearch)
