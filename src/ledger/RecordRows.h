@@ -8,12 +8,52 @@
 // member; members are int, QString or QVariant.
 namespace RecordRows {
 
+// A column of a list that is built by hand: kind, name, size (-1: none) and title.
+struct TColumnDef {
+    TFieldKind kind;
+    QString name;
+    int size;
+    QString title;
+};
+
+// The asset's own columns that every change and repair row carries, Id to UseYears.
+inline const QList<TColumnDef> &AssetRowColumns()
+{
+    using K = TFieldKind;
+    static const QList<TColumnDef> defs = {
+        {K::Integer, QStringLiteral("Id"), -1, QStringLiteral("Id")}, {K::Integer, QStringLiteral("AssetId"), -1, QString()},
+        {K::WideString, QStringLiteral("Code"), 50, QStringLiteral("资产编码")}, {K::WideString, QStringLiteral("Name"), 50, QStringLiteral("资产名称")},
+        {K::WideString, QStringLiteral("PartNo"), 50, QStringLiteral("规格型号")}, {K::WideString, QStringLiteral("GBCode"), 50, QStringLiteral("国标编号")},
+        {K::WideString, QStringLiteral("Config"), 250, QStringLiteral("详细配置")}, {K::WideString, QStringLiteral("Factory"), 50, QStringLiteral("生产厂家")},
+        {K::WideString, QStringLiteral("BuildDate"), 20, QStringLiteral("出厂日期")}, {K::WideString, QStringLiteral("Unit"), 20, QStringLiteral("单位")},
+        {K::WideString, QStringLiteral("AddKind"), 50, QStringLiteral("增加方式")}, {K::WideString, QStringLiteral("UseDept"), 50, QStringLiteral("使用部门")},
+        {K::WideString, QStringLiteral("UseState"), 50, QStringLiteral("使用情况")}, {K::WideString, QStringLiteral("LayPlace"), 50, QStringLiteral("存放地点")},
+        {K::WideString, QStringLiteral("Depositary"), 50, QStringLiteral("保管人员")}, {K::DateTime, QStringLiteral("AccountDate"), -1, QStringLiteral("启用日期")},
+        {K::Currency, QStringLiteral("OriginValue"), -1, QStringLiteral("原值")}, {K::Currency, QStringLiteral("EndValue"), -1, QStringLiteral("残值")},
+        {K::Integer, QStringLiteral("UseYears"), -1, QStringLiteral("折旧年限")},
+    };
+    return defs;
+}
+
+
 inline void FromValue(const QVariant &v, int &out) { out = v.toInt(); }
 inline void FromValue(const QVariant &v, QString &out) { out = v.toString(); }
 inline void FromValue(const QVariant &v, QVariant &out) { out = v; }
 inline QVariant ToValue(int v) { return v; }
 inline QVariant ToValue(const QString &v) { return v; }
 inline QVariant ToValue(const QVariant &v) { return v; }
+
+// The named parameters of the record's members listed in `stored`.
+template <class R, class Visitor>
+TDBParameters StoredParameters(const R &record, Visitor visit, const QStringList &stored)
+{
+    TDBParameters params;
+    visit(record, [&](const QString &name, const auto &member) {
+        if (stored.contains(name))
+            params.append(DBParam(name, ToValue(member)));
+    });
+    return params;
+}
 
 // A field's value as records carry it: money as a plain number of units,
 // which is also what writing it back expects.

@@ -10,27 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ColumnDef {
-    TFieldKind kind;
-    QString name;
-    int size;
-    QString title;
-};
+using ColumnDef = RecordRows::TColumnDef;
 
 const QList<ColumnDef> &columns()
 {
     using K = TFieldKind;
-    static const QList<ColumnDef> defs = {
-        {K::Integer, u"Id"_s, -1, u"Id"_s}, {K::Integer, u"AssetId"_s, -1, QString()},
-        {K::WideString, u"Code"_s, 50, u"资产编码"_s}, {K::WideString, u"Name"_s, 50, u"资产名称"_s},
-        {K::WideString, u"PartNo"_s, 50, u"规格型号"_s}, {K::WideString, u"GBCode"_s, 50, u"国标编号"_s},
-        {K::WideString, u"Config"_s, 250, u"详细配置"_s}, {K::WideString, u"Factory"_s, 50, u"生产厂家"_s},
-        {K::WideString, u"BuildDate"_s, 20, u"出厂日期"_s}, {K::WideString, u"Unit"_s, 20, u"单位"_s},
-        {K::WideString, u"AddKind"_s, 50, u"增加方式"_s}, {K::WideString, u"UseDept"_s, 50, u"使用部门"_s},
-        {K::WideString, u"UseState"_s, 50, u"使用情况"_s}, {K::WideString, u"LayPlace"_s, 50, u"存放地点"_s},
-        {K::WideString, u"Depositary"_s, 50, u"保管人员"_s}, {K::DateTime, u"AccountDate"_s, -1, u"启用日期"_s},
-        {K::Currency, u"OriginValue"_s, -1, u"原值"_s}, {K::Currency, u"EndValue"_s, -1, u"残值"_s},
-        {K::Integer, u"UseYears"_s, -1, u"折旧年限"_s}, {K::DateTime, u"SendDate"_s, -1, u"报修日期"_s},
+    static const QList<ColumnDef> defs = RecordRows::AssetRowColumns() + QList<ColumnDef>{
+        {K::DateTime, u"SendDate"_s, -1, u"报修日期"_s},
         {K::WideString, u"RepairKind"_s, 30, u"维修类别"_s}, {K::WideString, u"Handman"_s, 30, u"申请人"_s},
         {K::WideString, u"Sanctionman"_s, 30, u"批准人"_s}, {K::Memo, u"Malfunction"_s, -1, u"故障描述"_s},
         {K::DateTime, u"RepairDate"_s, -1, u"维修日期"_s}, {K::Memo, u"RepairDetails"_s, -1, u"维修描述"_s},
@@ -50,13 +36,7 @@ const QStringList &storedColumns()
 
 TDBParameters storedParameters(const RRepair &r)
 {
-    const QStringList &names = storedColumns();
-    TDBParameters params;
-    VisitRepair(r, [&](const QString &name, const auto &member) {
-        if (names.contains(name))
-            params.append(DBParam(name, RecordRows::ToValue(member)));
-    });
-    return params;
+    return RecordRows::StoredParameters(r, [](const RRepair &x, auto f) { VisitRepair(x, f); }, storedColumns());
 }
 
 // What the history keeps of a repair.
