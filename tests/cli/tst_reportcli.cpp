@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <memory>
 
 using namespace ZkTest;
 
@@ -22,65 +23,94 @@ TRun run(const QString &program, const QStringList &args)
 }
 
 TRun cli(const QStringList &args) { return run(QStringLiteral(ZK_CLI), args); }
+
+QStringList words(const char *text) { return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts); }
 } // namespace
 
 class TestReportCli : public QObject {
     Q_OBJECT
-private Q_SLOTS:
-    // The shipped asset list over a demo ledger: every listed asset is in the PDF's text, one picture per page.
-    void assetListToPdfAndPictures()
-    {
-        TFreshHome home;
-        const QStringList ledger{QStringLiteral("--database"), home.Path() + QStringLiteral("/账套.db")};
-        QCOMPARE(cli(QStringList{QStringLiteral("init")} + ledger).ExitCode, 0);
-        QCOMPARE(cli(QStringList{QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("80")} + ledger).ExitCode, 0);
-        const TRun list = cli(QStringList{QStringLiteral("assets"), QStringLiteral("--held")} + ledger);
-        QCOMPARE(list.ExitCode, 0);
-        QStringList rows = list.Out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        const int codeColumn = int(rows.takeFirst().split(u',').indexOf(QStringLiteral("资产编码")));
-        QVERIFY(codeColumn >= 0 && rows.size() > 40);
+    std::unique_ptr<TFreshHome> m_home;
+    QStringList m_ledger;
 
-        const QString pdf = home.Path() + QStringLiteral("/清单.pdf"), pictures = home.Path() + QStringLiteral("/pages");
-        const TRun report = cli(QStringList{QStringLiteral("report"), QStringLiteral("--group"), QStringLiteral("1"), QStringLiteral("--id"),
-                                            QStringLiteral("1"), QStringLiteral("--held"), QStringLiteral("--pdf"), pdf,
-                                            QStringLiteral("--png"), pictures}
-                                + ledger);
-        QVERIFY2(report.ExitCode == 0, qPrintable(report.Errors));
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<TFreshHome>();
+        m_ledger = QStringList{QStringLiteral("--database"), m_home->Path() + QStringLiteral("/账套.db")};
+        QCOMPARE(cli(QStringList{QStringLiteral("init")} + m_ledger).ExitCode, 0);
+        QCOMPARE(cli(QStringList{QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("80")} + m_ledger).ExitCode, 0);
+    }
+    void cleanupTestCase() { m_home.reset(); }
+
+    // A shipped template over the data of its group: every asset the same list
+    // command gives is in the PDF's text, and there is one picture per page.
+    void printsTheGroupsData_data()
+    {
+        QTest::addColumn<QStringList>("report");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("asset list, held") << words("--group 1 --id 1 --held") << words("assets --held");
+        QTest::newRow("asset list, one class") << words("--group 1 --id 1 --class 03") << words("assets --class 03");
+        QTest::newRow("monthly depreciation") << words("--group 2 --id 3 --year 2026 --month 11") << words("depreciation --year 2026 --month 11");
+        QTest::newRow("yearly depreciation of a department")
+            << words("--group 10 --id 4 --year 2026 --dept 01") << words("depreciation --year 2026 --dept 01");
+    }
+    void printsTheGroupsData()
+    {
+        QFETCH(QStringList, report);
+        QFETCH(QStringList, list);
+        const TRun listed = cli(list + m_ledger);
+        QCOMPARE(listed.ExitCode, 0);
+        QStringList rows = listed.Out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const int codeColumn = int(rows.takeFirst().split(u',').indexOf(QStringLiteral("资产编码")));
+        QVERIFY(codeColumn >= 0 && rows.size() > 5);
+
+        const QString folder = m_home->Path() + u'/' + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_');
+        const QString pdf = folder + QStringLiteral("/报表.pdf"), pictures = folder + QStringLiteral("/pages");
+        QVERIFY(QDir().mkpath(folder));
+        const TRun printed = cli(QStringList{QStringLiteral("report")} + report + QStringList{QStringLiteral("--pdf"), pdf}
+                                 + QStringList{QStringLiteral("--png"), pictures} + m_ledger);
+        QVERIFY2(printed.ExitCode == 0, qPrintable(printed.Errors));
+        QVERIFY(printed.Out.contains(QStringLiteral(", %1 行").arg(rows.size())));
         const TRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QCOMPARE(text.ExitCode, 0);
-        QVERIFY(text.Out.contains(QStringLiteral("资产清单")));
         for (const QString &row : std::as_const(rows))
             QVERIFY2(text.Out.contains(row.split(u',').value(codeColumn)), qPrintable(row));
-        const int pages = int(text.Out.count(u'\f'));
-        QVERIFY(pages > 1);
-        QCOMPARE(QDir(pictures).entryList({QStringLiteral("page_*.png")}, QDir::Files).size(), pages);
-        QVERIFY(report.Out.contains(QStringLiteral("%1 项资产").arg(rows.size())));
+        QCOMPARE(QDir(pictures).entryList({QStringLiteral("page_*.png")}, QDir::Files).size(), int(text.Out.count(u'\f')));
+    }
 
-        // Wrong groups and templates: a message, a non-zero exit, no file.
-        struct TWrong {
-            QStringList Args;
-            int ExitCode;
-            const char16_t *Says;
-        };
-        const QString out = home.Path() + QStringLiteral("/wrong.pdf");
-        const QList<TWrong> wrong = {
-            {{QStringLiteral("--group"), QStringLiteral("5"), QStringLiteral("--id"), QStringLiteral("7")}, 2, u"第 1 组"},
-            {{QStringLiteral("--group"), QStringLiteral("1"), QStringLiteral("--id"), QStringLiteral("99")}, 1, u"没有编号为 99"},
-            {{QStringLiteral("--group"), QStringLiteral("1"), QStringLiteral("--id"), QStringLiteral("3")}, 1, u"没有编号为 3"},
-            {{QStringLiteral("--group"), QStringLiteral("x"), QStringLiteral("--id"), QStringLiteral("1")}, 2, u"--group"},
-            {{QStringLiteral("--id"), QStringLiteral("1")}, 2, u"--group"},
-        };
-        for (const TWrong &w : wrong) {
-            const TRun r = cli(QStringList{QStringLiteral("report")} + w.Args + QStringList{QStringLiteral("--pdf"), out} + ledger);
-            QVERIFY2(r.ExitCode == w.ExitCode && r.Errors.contains(QString::fromUtf16(w.Says)), qPrintable(w.Args.join(u' ') + r.Errors));
-            QVERIFY(!QFile::exists(out));
-        }
-        const TRun noOutput = cli(QStringList{QStringLiteral("report"), QStringLiteral("--group"), QStringLiteral("1"),
-                                              QStringLiteral("--id"), QStringLiteral("1")} + ledger);
-        QCOMPARE(noOutput.ExitCode, 2);
-        QVERIFY(noOutput.Errors.contains(QStringLiteral("--pdf")));
+    // A message, a non-zero exit and no file.
+    void refusesWrongGroupsAndTemplates_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("group no window prints here") << words("--group 5 --id 7") << 2 << QStringLiteral("可打印的报表组");
+        QTest::newRow("no such template") << words("--group 1 --id 99") << 1 << QStringLiteral("没有编号为 99");
+        QTest::newRow("template of another group") << words("--group 1 --id 3") << 1 << QStringLiteral("第 1 组没有编号为 3");
+        QTest::newRow("group not a number") << words("--group x --id 1") << 2 << QStringLiteral("--group");
+        QTest::newRow("no group") << words("--id 1") << 2 << QStringLiteral("--group");
+        QTest::newRow("no output") << words("--group 1 --id 1 --no-output") << 2 << QStringLiteral("--pdf");
+        QTest::newRow("period for the asset list") << words("--group 1 --id 1 --year 2026") << 2 << QStringLiteral("不用选项 --year");
+        QTest::newRow("monthly table without month") << words("--group 2 --id 3 --year 2026") << 2 << QStringLiteral("需要 --month");
+        QTest::newRow("month out of range") << words("--group 2 --id 3 --year 2026 --month 13") << 2 << QStringLiteral("--month");
+    }
+    void refusesWrongGroupsAndTemplates()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        const QString out = m_home->Path() + QStringLiteral("/wrong.pdf");
+        if (args.removeAll(QStringLiteral("--no-output")) == 0)
+            args << QStringLiteral("--pdf") << out;
+        const TRun r = cli(QStringList{QStringLiteral("report")} + args + m_ledger);
+        QCOMPARE(r.ExitCode, exitCode);
+        QVERIFY2(r.Errors.contains(says), qPrintable(r.Errors));
+        QVERIFY(r.Out.isEmpty());
+        QVERIFY(!QFile::exists(out));
+    }
 
-        // The manual page and the usage list the command.
+    void manualPageAndUsageListTheCommand()
+    {
         QVERIFY(cli({QStringLiteral("help"), QStringLiteral("--man")}).Out.contains(QStringLiteral("zokamo\\-cli report")));
         QVERIFY(cli({QStringLiteral("help")}).Out.contains(QStringLiteral("report [--group G] [--id N] [--pdf FILE] [--png DIR]")));
     }
