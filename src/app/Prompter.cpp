@@ -23,7 +23,7 @@ void ShowInfo(const QString &text)
 bool ConfirmDelete(const QString &what)
 {
     const QString subject = what.isEmpty() ? QStringLiteral("当前记录") : what;
-    return Prompter().OkCancel(TPrompter::Icon::Warning, QStringLiteral("\r您确定要删除 %1 吗?\t\t").arg(subject));
+    return Prompter().OkCancelDestructive(TPrompter::Icon::Warning, QStringLiteral("\r您确定要删除 %1 吗?\t\t").arg(subject));
 }
 
 bool Confirm(const QString &action)

@@ -14,6 +14,9 @@ public:
     virtual void Message(Icon icon, const QString &text) = 0;
     // A box with OK and Cancel; true for OK.
     virtual bool OkCancel(Icon icon, const QString &text) = 0;
+    // The same for a question whose OK deletes or clears something: Cancel is
+    // the default button, so that Enter never destroys anything.
+    virtual bool OkCancelDestructive(Icon icon, const QString &text) { return OkCancel(icon, text); }
     // A box with Yes and No; true for Yes.
     virtual bool YesNo(Icon icon, const QString &text) = 0;
     enum class Answer { Yes, No, Cancel };

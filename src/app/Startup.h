@@ -6,6 +6,8 @@ class TConfiger;
 namespace ZoStartup {
 // Fixes the process-wide formats; call once before anything is shown or parsed.
 void InitProcess();
+// Installs Qt's Chinese translations when they are there (InitProcess does so).
+void LoadQtTranslations();
 // When the settings name the default database file and it does not exist yet,
 // creates it from the shipped schema and seed. Throws EZoError on failure.
 void EnsureDefaultDatabase(const TConfiger &configer);

@@ -42,7 +42,7 @@ bool WriteDisposal(const RAsset &asset)
 
 bool UndoDisposal(const RAsset &asset, const TStoreHandler &store)
 {
-    if (!Prompter().OkCancel(TPrompter::Icon::Warning, u"\r\n您确定要撤消资产的减少记录吗?\t"_s))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"\r\n您确定要撤消资产的减少记录吗?\t"_s))
         return false;
     RAsset held = asset;
     held.ReduceDate.reset();

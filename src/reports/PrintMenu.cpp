@@ -76,7 +76,7 @@ void TPrintMenu::Delete()
     const TEntry *entry = selectedEntry();
     if (!entry)
         return;
-    if (!Prompter().OkCancel(TPrompter::Icon::Warning, QStringLiteral("确定要删除") + entry->Title + QStringLiteral("吗?")))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Warning, QStringLiteral("确定要删除") + entry->Title + QStringLiteral("吗?")))
         return;
     TRep::DeleteReport(entry->Id);
     Refill();

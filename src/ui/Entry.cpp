@@ -84,7 +84,7 @@ int Run()
         return 0;
     }
     OutputCommands::BuildReportMenus(*mainFrm);
-    mainFrm->showMaximized();
+    mainFrm->ShowAsLastTime();
     FileCommands::OfferCompanyDialog(*mainFrm);
     ExtrasCommands::AfterLogin(*mainFrm);
     return QApplication::exec();

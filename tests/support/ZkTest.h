@@ -16,6 +16,7 @@ public:
     struct Shown {
         Icon icon;
         QString text;
+        bool destructive = false; // asked with Cancel as the default button
     };
     QList<Shown> Messages;
     QList<bool> Answers;
@@ -23,6 +24,7 @@ public:
 
     void Message(Icon icon, const QString &text) override { Messages.append({icon, text}); }
     bool OkCancel(Icon icon, const QString &text) override { return answer(icon, text); }
+    bool OkCancelDestructive(Icon icon, const QString &text) override { return answer(icon, text, true); }
     bool YesNo(Icon icon, const QString &text) override { return answer(icon, text); }
     QString FileName(bool, const QString &, const QString &, const QString &) override
     {
@@ -32,9 +34,9 @@ public:
     QStringList Texts() const;
 
 private:
-    bool answer(Icon icon, const QString &text)
+    bool answer(Icon icon, const QString &text, bool destructive = false)
     {
-        Messages.append({icon, text});
+        Messages.append({icon, text, destructive});
         return Answers.isEmpty() ? true : Answers.takeFirst();
     }
 };

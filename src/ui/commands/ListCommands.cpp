@@ -18,7 +18,7 @@ bool DeleteAsset(TmainFrm &frm)
     if (assets.DataSet()->RecNo() < 0)
         return false;
     RAsset asset = assets.AsData();
-    if (!Prompter().OkCancel(TPrompter::Icon::Warning, u"\r\n您确定要删除资产%1的档案资料吗?"_s.arg(asset.Code)))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"\r\n您确定要删除资产%1的档案资料吗?"_s.arg(asset.Code)))
         return false;
     return assets.Delete(asset);
 }

@@ -2,6 +2,7 @@
 #include "app/KeyValue.h"
 #include "app/Rights.h"
 #include "ledger/Asset.h"
+#include "reports/PrintMenu.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
 #include "ui/framework/export/DataExporterFrm.h"
@@ -35,6 +36,14 @@ void designReports(TmainFrm &frm)
     BuildReportMenus(frm);
 }
 
+// Ctrl+P: the print menu of the list's templates over the rows shown.
+void printList(TmainFrm &frm)
+{
+    TKamoRep rep;
+    rep.AddDataSet(QStringLiteral("d"), frm.Assets().DataSet());
+    ShowPrintMenu(rep, ListReportGroup);
+}
+
 void printReport(TmainFrm &frm, int id)
 {
     TKamoRep rep;
@@ -49,6 +58,7 @@ void Bind(TmainFrm &frm)
     frm.Bind(QStringLiteral("N_Export"), [&frm] { exportList(frm); });
     frm.Bind(QStringLiteral("btnExport1"), [&frm] { exportList(frm); });
     frm.Bind(QStringLiteral("N_ReportDesign"), [&frm] { designReports(frm); });
+    frm.Bind(QStringLiteral("N_PrintList"), [&frm] { printList(frm); });
     // The tool button only drops its menu down.
     if (QAction *print = frm.Action(QStringLiteral("ToolButton1")))
         print->setEnabled(true);

@@ -82,6 +82,6 @@ void TAssetAccessoriesPanel::DeleteClick()
         return;
     RAccessory a;
     m_set->ReadCurrent(a);
-    if (Prompter().OkCancel(TPrompter::Icon::Warning, u"\r\n您确定要删除附件 %1 吗?\t"_s.arg(a.ProductName)))
+    if (Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"\r\n您确定要删除附件 %1 吗?\t"_s.arg(a.ProductName)))
         m_set->DeleteAndRefresh(a.Id);
 }

@@ -73,7 +73,7 @@ void TAssetChangesPanel::DeleteClick()
     if (!ds->Active() || ds->IsEmpty() || ds->RecNo() < 0)
         return;
     Rights::Require(TRight::ChangeManage);
-    if (!Prompter().OkCancel(TPrompter::Icon::Question, u"\r\n您确定要删除该变更记录吗?\t\t"_s))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Question, u"\r\n您确定要删除该变更记录吗?\t\t"_s))
         return;
     RModification change;
     m_set->ReadCurrent(change);

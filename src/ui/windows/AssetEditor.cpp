@@ -332,7 +332,7 @@ void TAssetEditorFrm::RefreshClick() { step(OnRefresh, 1); }
 
 void TAssetEditorFrm::DeleteClick()
 {
-    if (!Prompter().OkCancel(TPrompter::Icon::Warning, u"\r\n确定要删除固定资产 %1 吗\t\t"_s.arg(m_asset.Code)))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"\r\n确定要删除固定资产 %1 吗\t\t"_s.arg(m_asset.Code)))
         return;
     RAsset gone = m_asset;
     const bool dropped = OnDrop ? OnDrop(gone) : TAssetsSet::PurgeAsset(gone.Id);

@@ -171,7 +171,7 @@ void TFrmBackup::BackupNow()
 void TFrmBackup::RestoreNow()
 {
     const QString file = Prompter().FileName(false, u"恢复"_s, u"备份文件(*.bak);;所有文件(*)"_s, directory());
-    if (file.isEmpty() || !Prompter().OkCancel(TPrompter::Icon::Warning, u"\r\n您确定要进行数据恢复操作吗?\t"_s))
+    if (file.isEmpty() || !Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"\r\n您确定要进行数据恢复操作吗?\t"_s))
         return;
     showFailure(
         [&] {

@@ -42,7 +42,7 @@ bool TClearData2Frm::CheckInput()
         Prompter().Message(TPrompter::Icon::Information, u"\r\n请选择您要清除的数据范围!\t"_s);
         return false;
     }
-    if (!Prompter().OkCancel(TPrompter::Icon::Warning, u"\r\n您确定要清除以下数据吗?\t\t\r\n%1"_s.arg(list)))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"\r\n您确定要清除以下数据吗?\t\t\r\n%1"_s.arg(list)))
         return false;
     bool cleared = false;
     TZoApplication::Guard([&] { cleared = m_clear && m_clear(flags); });

@@ -405,7 +405,7 @@ void TDataImportFrm::DeleteSelectedRows()
     QList<int> rows;
     for (const QModelIndex &i : DBGrid1->selectionModel()->selectedRows())
         rows.append(i.row());
-    if (rows.isEmpty() || !Prompter().OkCancel(TPrompter::Icon::Warning, u"确定要删除所选中的行吗?"_s))
+    if (rows.isEmpty() || !Prompter().OkCancelDestructive(TPrompter::Icon::Warning, u"确定要删除所选中的行吗?"_s))
         return;
     m_importer.RemoveRows(rows);
     m_rowsModel->Reload();

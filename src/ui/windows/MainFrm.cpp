@@ -3,6 +3,7 @@
 #include "app/Identity.h"
 #include "app/KeyValue.h"
 #include "data/RecordSet.h"
+#include "data/RecordSetModel.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
 #include "ui/commands/AnalysisCommands.h"
@@ -16,6 +17,7 @@
 #include "ui/commands/TreeCommands.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/editors/Lookups.h"
+#include "ui/framework/application/WindowMemory.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace Qt::StringLiterals;
 
@@ -66,7 +69,16 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     DBGrid1->SetFooterSum(m_assets->OriginValueFld);
     DBGrid1->SetFooterSum(m_assets->EndValueFld);
     DBGrid1->SetFooterVisible(true);
+    // Every change of the shown rows (search, delete, add, quick filter) recounts.
+    QAbstractItemModel *shown = DBGrid1->ShownModel();
+    for (auto rowsMoved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown, rowsMoved, this, &TmainFrm::updateCount);
+    connect(shown, &QAbstractItemModel::modelReset, this, &TmainFrm::updateCount);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &TmainFrm::updateCount);
+    m_lastWhere = std::make_unique<RAssetWhere>();
+    ClearWhere(*m_lastWhere);
     buildListMenu();
+    addKeyActions();
     connect(&TAppEvents::Instance(), &TAppEvents::labelsChanged, this, [this] {
         m_assets->ApplyLabels();
         DBGrid1->RefreshTitles();
@@ -78,6 +90,8 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     Bind(QStringLiteral("ToolButton9"), [this] { close(); });
     Bind(QStringLiteral("N_ViewStatusBar"), [this] { statusBar()->setVisible(Action(QStringLiteral("N_ViewStatusBar"))->isChecked()); });
     Bind(QStringLiteral("N_ViewToolBar"), [this] { ToolBar1->setVisible(Action(QStringLiteral("N_ViewToolBar"))->isChecked()); });
+    Bind(QStringLiteral("N_FocusKeyword"), [this] { FocusKeyword(); });
+    Bind(QStringLiteral("N_Rerun"), [this] { RerunSearch(); });
     AnalysisCommands::Bind(*this);
     AssetCommands::Bind(*this);
     AssetLifeCommands::Bind(*this);
@@ -256,13 +270,27 @@ QString TmainFrm::StatusText(int panel) const
 void TmainFrm::showEvent(QShowEvent *event)
 {
     setWindowTitle(QStringLiteral("%1 - %2").arg(ZoIdentity::AppTitle(), ZoIdentity::AppEdition()));
+    if (!m_shownBefore) {
+        m_shownBefore = true; // shown after the login: the operator is known
+        WindowMemory::RestoreParts(this);
+    }
     QMainWindow::showEvent(event);
+}
+
+void TmainFrm::ShowAsLastTime()
+{
+    if (WindowMemory::RestoreGeometry(this))
+        show();
+    else
+        showMaximized();
 }
 
 void TmainFrm::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
         m_closed = true;
+        if (isVisible())
+            WindowMemory::Save(this);
         hide();
         for (const auto &step : m_closeSteps)
             step();
@@ -334,6 +362,11 @@ void TmainFrm::buildWorkArea()
     filters->addWidget(Button1);
     filters->addWidget(Button2);
     filters->addStretch();
+    lblCondition = new QLabel(m_workArea);
+    lblCondition->setObjectName(u"lblCondition"_s);
+    lblCondition->setContentsMargins(8, 0, 8, 4);
+    lblCondition->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblCondition);
 
     auto *splitter = new QSplitter(Qt::Horizontal, m_workArea);
     splitter->setObjectName(u"Splitter1"_s);
@@ -349,6 +382,11 @@ void TmainFrm::buildWorkArea()
     splitter->setSizes({161, 900});
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { runNodeHandler(item); });
+    // A click on the node already selected lists it again when a search has replaced its list.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (!m_listFromTree)
+            runNodeHandler(item);
+    });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
         if (item == TreeView1->topLevelItem(0))
             item->setExpanded(true); // the root stays open
@@ -414,10 +452,24 @@ void TmainFrm::runNodeHandler(QTreeWidgetItem *item)
     const QVariant c = item ? item->data(0, Qt::UserRole) : QVariant();
     if (item)
         item->setExpanded(true);
+    m_runningNode = true;
+    const auto done = qScopeGuard([this] { m_runningNode = false; });
     if (c.canConvert<RCatalog>())
         ShowCatalog(c.value<RCatalog>());
     else
         ShowAll(); // the root, or no node after the tree was rebuilt
+    m_listFromTree = true;
+}
+
+QTreeWidgetItem *TmainFrm::nodeOfClass(const QString &code) const
+{
+    QTreeWidgetItem *root = TreeView1->topLevelItem(0);
+    if (code.isEmpty() || !root)
+        return root;
+    for (QTreeWidgetItemIterator it(root); *it; ++it)
+        if (const QVariant c = (*it)->data(0, Qt::UserRole); c.canConvert<RCatalog>() && c.value<RCatalog>().Code == code)
+            return *it;
+    return nullptr;
 }
 
 namespace {
@@ -459,9 +511,89 @@ bool TmainFrm::ApplyWhere(const RAssetWhere &where)
     // A hundred thousand assets take a moment: the pointer says so.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const int count = m_assets->Search(where);
-    SetStatusText(2, u"共 %1 条"_s.arg(count));
+    m_assets->Search(where);
+    *m_lastWhere = where;
+    m_listFromTree = false;
+    showConditions(where);
+    updateCount();
     return true;
+}
+
+void TmainFrm::updateCount()
+{
+    SetStatusText(2, u"共 %1 条"_s.arg(DBGrid1->ShownModel()->rowCount()));
+}
+
+// The filter boxes, the tree and the condition line say what the list holds,
+// also after a keyword or an advanced search that ignored them.
+void TmainFrm::showConditions(const RAssetWhere &where)
+{
+    const QSignalBlocker quietState(cmbState1), quietUseState(cmbUseState1);
+    cmbState1->setCurrentIndex(!where.Reduced ? 0 : *where.Reduced ? 2 : 1);
+    int useState = where.UseState.isEmpty() ? 0 : cmbUseState1->findText(where.UseState);
+    if (useState < 0) {
+        cmbUseState1->addItem(where.UseState); // a value the pick list no longer holds
+        useState = cmbUseState1->count() - 1;
+    }
+    cmbUseState1->setCurrentIndex(useState);
+
+    QTreeWidgetItem *classNode = nodeOfClass(where.CataCode);
+    if (!m_runningNode) {
+        const QSignalBlocker quietTree(TreeView1);
+        TreeView1->setCurrentItem(classNode);
+    }
+    // The class by its name rather than its code.
+    RAssetWhere rest = where;
+    QStringList parts;
+    if (classNode && !where.CataCode.isEmpty()) {
+        parts.append(u"资产分类是"_s + classNode->text(0));
+        rest.CataCode.clear();
+    }
+    if (const QString text = DescribeWhere(rest); !text.isEmpty())
+        parts.append(text);
+    lblCondition->setText(u"当前条件: %1"_s.arg(parts.isEmpty() ? u"全部资产"_s : parts.join(u", "_s)));
+}
+
+QString TmainFrm::ConditionText() const
+{
+    return lblCondition->text();
+}
+
+void TmainFrm::RerunSearch()
+{
+    ApplyWhere(*m_lastWhere);
+}
+
+void TmainFrm::FocusKeyword()
+{
+    cmbPartNo1->setFocus(Qt::ShortcutFocusReason);
+    cmbPartNo1->selectAll();
+}
+
+void TmainFrm::addKeyActions()
+{
+    // Keys without a menu item of their own.
+    struct Key {
+        const char *name;
+        const char *caption;
+        QKeySequence keys;
+    };
+    for (const Key &key : {Key{"N_FocusKeyword", "关键字搜索", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                           Key{"N_Rerun", "刷新", QKeySequence(Qt::Key_F5)},
+                           Key{"N_PrintList", "打印列表", QKeySequence(Qt::CTRL | Qt::Key_P)}}) {
+        auto *a = new QAction(QString::fromUtf8(key.caption), this);
+        a->setObjectName(QString::fromLatin1(key.name));
+        a->setShortcut(key.keys);
+        a->setEnabled(false); // until a command is bound to it
+        addAction(a);
+        m_actions.insert(a->objectName(), a);
+    }
+    Action(u"ToolButton1"_s)->setToolTip(u"打印 (Ctrl+P)"_s);
+    // Delete acts on the list only: in the tree or in an edit box the key keeps its own meaning.
+    QAction *del = Action(u"N_DeleteAsset"_s);
+    del->setShortcut(QKeySequence(Qt::Key_Delete));
+    del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    DBGrid1->addAction(del);
 }
 
 void TmainFrm::OpenFinder()

@@ -40,6 +40,14 @@ public:
     void KeywordSearch();
     // The search window, feeding the list.
     void OpenFinder();
+    // F5: the last search again, e.g. after others changed the ledger.
+    void RerunSearch();
+    // Ctrl+F: the cursor into the keyword box.
+    void FocusKeyword();
+    // The line under the filters that says what the list holds.
+    QString ConditionText() const;
+    // Shows the window as the operator left it last time; maximised the first time.
+    void ShowAsLastTime();
 
     TAssetsSet &Assets() const { return *m_assets; }
     TKamoDBGrid *Grid() const { return DBGrid1; }
@@ -71,6 +79,10 @@ private:
     void buildListMenu();
     void runNodeHandler(QTreeWidgetItem *item);
     void onClassesChanged();
+    void addKeyActions();
+    void showConditions(const RAssetWhere &where);
+    void updateCount();
+    QTreeWidgetItem *nodeOfClass(const QString &code) const;
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
@@ -85,6 +97,11 @@ private:
     QPushButton *Button2 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     TKamoDBGrid *DBGrid1 = nullptr;
+    QLabel *lblCondition = nullptr;
+    std::unique_ptr<RAssetWhere> m_lastWhere;
     std::vector<std::function<void()>> m_closeSteps;
     bool m_closed = false;
+    bool m_shownBefore = false;
+    bool m_runningNode = false;  // the tree or a filter is building the list
+    bool m_listFromTree = false; // the selected node describes the list
 };

@@ -271,7 +271,7 @@ void TRepairEditFrm::CancelClick()
 void TRepairEditFrm::DeleteClick()
 {
     Rights::Require(TRight::RepairManage);
-    if (!Prompter().OkCancel(TPrompter::Icon::Question, u"\r\n您确定要删除该记录吗?\t\t"_s))
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Question, u"\r\n您确定要删除该记录吗?\t\t"_s))
         return;
     const RRepair gone = m_current;
     RRepair r = m_current;

@@ -20,14 +20,15 @@ QMessageBox::Icon toIcon(TPrompter::Icon icon)
 }
 
 // Returns the index of the pressed button among `captions`, or -1 for Esc.
-int ask(TPrompter::Icon icon, const QString &text, const QStringList &captions, int escapeIndex)
+// Enter presses the button at `defaultIndex`.
+int ask(TPrompter::Icon icon, const QString &text, const QStringList &captions, int escapeIndex, int defaultIndex = 0)
 {
     QMessageBox box(toIcon(icon), ZoIdentity::AppTitle(), PlainMessageText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     QList<QPushButton *> buttons;
     for (int i = 0; i < captions.size(); ++i)
         buttons.append(box.addButton(captions[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
-    box.setDefaultButton(buttons.first());
+    box.setDefaultButton(buttons[defaultIndex]);
     box.setEscapeButton(buttons[escapeIndex]);
     box.exec();
     return int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
@@ -43,6 +44,11 @@ void TMessageBoxPrompter::Message(Icon icon, const QString &text)
 bool TMessageBoxPrompter::OkCancel(Icon icon, const QString &text)
 {
     return ask(icon, text, {QStringLiteral("确定"), QStringLiteral("取消")}, 1) == 0;
+}
+
+bool TMessageBoxPrompter::OkCancelDestructive(Icon icon, const QString &text)
+{
+    return ask(icon, text, {QStringLiteral("确定"), QStringLiteral("取消")}, 1, 1) == 0;
 }
 
 bool TMessageBoxPrompter::YesNo(Icon icon, const QString &text)

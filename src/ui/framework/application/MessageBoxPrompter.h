@@ -6,6 +6,7 @@ class TMessageBoxPrompter : public TPrompter {
 public:
     void Message(Icon icon, const QString &text) override;
     bool OkCancel(Icon icon, const QString &text) override;
+    bool OkCancelDestructive(Icon icon, const QString &text) override;
     bool YesNo(Icon icon, const QString &text) override;
     Answer YesNoCancel(Icon icon, const QString &text) override;
     QString FileName(bool forSaving, const QString &title, const QString &filter, const QString &suggested) override;

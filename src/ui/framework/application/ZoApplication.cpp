@@ -3,6 +3,7 @@
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "reports/ExportFolder.h"
+#include "ui/framework/application/WindowMemory.h"
 #include <QFont>
 #include <QFontDatabase>
 
@@ -23,6 +24,7 @@ TZoApplication::TZoApplication(int &argc, char **argv) : QApplication(argc, argv
     // No display name is set: the platform would append it to every caption.
     setApplicationName(QStringLiteral("zokamo"));
     ExportFolder::ClearStale();
+    WindowMemory::Watch();
     // A CJK-capable face for every window, whatever the desktop's default is.
     const QStringList families = QFontDatabase::families();
     for (const QString &face : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")}) {

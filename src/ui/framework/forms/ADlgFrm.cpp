@@ -1,5 +1,10 @@
 #include "ui/framework/forms/ADlgFrm.h"
 #include "ui/framework/forms/DialogBand.h"
+#include "ui/framework/editors/ZoKeys.h"
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -25,4 +30,18 @@ void TADlgFrm::done(int result)
     if (result == Accepted && !CheckInput())
         return;
     TaFrm::done(result);
+}
+
+void TADlgFrm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter that a plain entry field passed on moves to the next field, as
+    // the typed editors do; nothing else gives it a meaning in a dialog.
+    QWidget *focus = focusWidget();
+    const bool entryField = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus)
+        || qobject_cast<QComboBox *>(focus);
+    if (entryField && ZoKeys::IsEnter(event)) {
+        ZoKeys::MoveFocus(focus, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    TaFrm::keyPressEvent(event);
 }

@@ -5,7 +5,7 @@ class QPushButton;
 class QFrame;
 
 // The dialog base: a body above a bottom band with OK, Cancel (Esc) and
-// Help. Ctrl+Enter presses OK. Closing with OK asks CheckInput() first and
+// Help. Ctrl+Enter presses OK; Enter in an entry field moves to the next one. Closing with OK asks CheckInput() first and
 // stays open while it refuses.
 class TADlgFrm : public TaFrm {
     Q_OBJECT
@@ -23,6 +23,7 @@ protected:
     // Derived dialogs check their input here (showing a message) and return false to stay open.
     virtual bool CheckInput() { return true; }
     virtual void OkBtn1Click() { done(Accepted); }
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *m_body;
