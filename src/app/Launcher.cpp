@@ -1,7 +1,10 @@
 #include "app/Launcher.h"
 #include "app/AppContext.h"
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Launcher {
@@ -11,12 +14,38 @@ Opener SetOpener(Opener opener)
     return std::exchange(TAppContext::Require().Opener, std::move(opener));
 }
 
+namespace {
+
+// xdg-open reports success as soon as it starts, whether or not some program
+// takes the file; the desktop's associations tell beforehand. When they
+// cannot be asked, the desktop is left to try.
+bool desktopHasApplicationFor(const QString &path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+} // namespace
+
 bool OpenFile(const QString &path)
 {
     const TAppContext *context = TAppContext::Current();
     if (context && context->Opener)
         return context->Opener(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return desktopHasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool OpenAddress(const QString &address)

@@ -1,13 +1,13 @@
 #include "data/Field.h"
 #include "data/DataSet.h"
+#include "data/FieldFormats.h"
 #include "data/SqlDialect.h"
+#include <QRegularExpression>
 #include <cmath>
 
 TField::TField(TDataSet *dataSet, TFieldKind kind, const QString &name)
-    : m_dataSet(dataSet), m_kind(kind), m_name(name)
+    : m_dataSet(dataSet), m_kind(kind), m_name(name), m_displayFormat(FieldFormats::DefaultFormat(kind, name))
 {
-    if (kind == TFieldKind::Currency)
-        m_displayFormat = QStringLiteral(",0.00");
 }
 
 bool TField::IsNumeric() const
@@ -143,6 +143,8 @@ QString TField::FormatValue(const QVariant &value) const
     case TFieldKind::Float:
         return m_displayFormat.isEmpty() ? QString::number(value.toDouble(), 'g', 15)
                                          : FormatFloat(m_displayFormat, value.toDouble());
+    case TFieldKind::Integer:
+        return m_displayFormat.isEmpty() ? value.toString() : FormatFloat(m_displayFormat, value.toDouble());
     case TFieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
         if (!m_displayFormat.isEmpty())
@@ -162,6 +164,13 @@ QString FormatFloat(const QString &format, double value)
 {
     if (format.isEmpty())
         return QString::number(value, 'g', 15);
+    const int lastPlace = int(format.lastIndexOf(QRegularExpression(QStringLiteral("[0#.,]"))));
+    if (lastPlace < format.size() - 1) {
+        QString literal = format.mid(lastPlace + 1);
+        literal.remove(u'\'').remove(u'"');
+        const QString number = lastPlace < 0 ? QString() : FormatFloat(format.left(lastPlace + 1), value);
+        return number.isEmpty() ? number : number + literal;
+    }
     const bool separators = format.contains(u',');
     const int dot = format.indexOf(u'.');
     int fixed = 0, optional = 0;

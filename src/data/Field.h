@@ -29,6 +29,9 @@ public:
     void SetDisplayLabel(const QString &label) { m_label = label; }
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    // A visible field whose grid column starts hidden until the user shows it.
+    bool HiddenByDefault() const { return m_hiddenByDefault; }
+    void SetHiddenByDefault(bool hidden) { m_hiddenByDefault = hidden; }
     // Characters for text fields (20 when not set).
     int Size() const { return m_size; }
     void SetSize(int size) { m_size = size; }
@@ -75,10 +78,12 @@ private:
     int m_displayWidth = 0;
     bool m_visible = true;
     bool m_calculated = false;
+    bool m_hiddenByDefault = false;
 };
 
 // Number formats of the ",0.00" family: ',' anywhere asks for thousands
-// separators, the digits after '.' give the decimals ('0' fixed, '#' optional).
+// separators, the digits after '.' give the decimals ('0' fixed, '#' optional);
+// text after the last digit place is shown as it stands ("0%" gives 5%).
 QString FormatFloat(const QString &format, double value);
 QString FormatVariantText(const QVariant &value);
 // Converts a "yyyy-mm-dd hh:nn:ss" style format into Qt's notation.

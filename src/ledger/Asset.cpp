@@ -385,8 +385,14 @@ void TAssetsSet::SetQty(int qty)
 
 void TAssetsSet::ApplyLabels()
 {
-    for (const QString &name : CustomLabels::FieldNames())
-        FieldByName(name)->SetDisplayLabel(CustomLabels::LabelOf(name));
+    // A custom field still called by its default label (字符型1 ...) has not
+    // been put to use: its column starts hidden until it is named or shown.
+    const QStringList names = CustomLabels::FieldNames(), defaults = CustomLabels::Defaults();
+    for (int i = 0; i < names.size(); ++i) {
+        TField *f = FieldByName(names[i]);
+        f->SetDisplayLabel(CustomLabels::LabelOf(names[i]));
+        f->SetHiddenByDefault(f->DisplayLabel() == defaults.value(i));
+    }
     DataSet()->NotifyFieldsChanged();
 }
 

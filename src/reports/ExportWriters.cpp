@@ -2,8 +2,8 @@
 #include "app/Gbk.h"
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
+#include "reportengine/XlsxSheet.h"
 #include <QFile>
-#include <xlsxwriter.h>
 
 TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns)
     : m_dataSet(dataSet), m_columns(std::move(columns))
@@ -128,26 +128,14 @@ void WriteHtml(const TExportTable &table, const QString &path)
 
 void WriteXlsx(const TExportTable &table, const QString &path)
 {
-    const QByteArray fileName = path.toUtf8();
-    lxw_workbook *book = workbook_new(fileName.constData());
-    if (!book)
-        throw EZoError(QStringLiteral("无法创建文件 \"%1\"").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *text = workbook_add_format(book);
-    format_set_num_format_index(text, 49); // the built-in text format "@"
-    // The whole sheet holds text, like cells typed after formatting them "@".
-    worksheet_set_column(sheet, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text);
-    auto put = [&](int row, int col, const QString &value) {
-        worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), value.toUtf8().constData(), text);
-    };
+    TXlsxSheet sheet(path);
+    sheet.FormatAllAsText();
     for (int c = 0; c < table.ColumnCount(); ++c)
-        put(0, c, table.Title(c));
+        sheet.PutText(0, c, table.Title(c));
     for (int r = 0; r < table.RowCount(); ++r)
         for (int c = 0; c < table.ColumnCount(); ++c)
-            put(r + 1, c, table.Cell(r, c));
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR)
-        throw EZoError(QStringLiteral("写入文件 \"%1\" 失败: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+            sheet.PutText(r + 1, c, table.Cell(r, c));
+    sheet.Close();
 }
 
 } // namespace ExportWriters

@@ -11,23 +11,29 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace {
 
-// Code, 名称 and a hidden Memo; the values are awkward on purpose.
+// Code, 名称, a hidden 备忘, and the key columns Id and CataId that users
+// never see; the values are awkward on purpose.
 struct TFixture {
     TDataSet ds;
     TFixture()
     {
         ds.AddField(TFieldKind::WideString, QStringLiteral("Code"))->SetDisplayLabel(QStringLiteral("编号"));
         ds.AddField(TFieldKind::WideString, QStringLiteral("Name"))->SetDisplayLabel(QStringLiteral("名称"));
-        ds.AddField(TFieldKind::WideString, QStringLiteral("Memo"))->SetVisible(false);
+        TField *memo = ds.AddField(TFieldKind::WideString, QStringLiteral("Memo"));
+        memo->SetDisplayLabel(QStringLiteral("备忘"));
+        memo->SetVisible(false);
+        ds.AddField(TFieldKind::Integer, QStringLiteral("Id"))->SetDisplayLabel(QStringLiteral("Id"));
+        ds.AddField(TFieldKind::Integer, QStringLiteral("CataId"))->SetVisible(false);
         ds.EmptyDataSet();
-        ds.AppendRow({QStringLiteral("1,2"), QStringLiteral("say \"hi\""), QStringLiteral("a\tb")});
-        ds.AppendRow({QStringLiteral("<b>&"), QStringLiteral("两行\r\n文字"), QString()});
+        ds.AppendRow({QStringLiteral("1,2"), QStringLiteral("say \"hi\""), QStringLiteral("a\tb"), 1, 5});
+        ds.AppendRow({QStringLiteral("<b>&"), QStringLiteral("两行\r\n文字"), QString(), 2, 5});
     }
 };
 
@@ -55,6 +61,7 @@ private Q_SLOTS:
     void writesAwkwardValues_data();
     void writesAwkwardValues();
     void overwriteNeedsYes();
+    void allNoneAndSeveralAtOnce();
     void replacingAFileIsAskedOnce();
 };
 
@@ -62,9 +69,9 @@ void TestDataExporter::selectedFieldsSkipsRepeatsAndUnknowns()
 {
     TFixture f;
     TDataExporterFrm wizard(&f.ds);
-    QCOMPARE(wizard.lstAvailable->count(), 3); // hidden fields too
-    wizard.SetSelectedFields(QStringLiteral("名称\r\n名称\r\n价格\r\nMemo\r\n"));
-    QCOMPARE(wizard.SelectedFields(), QStringLiteral("名称\r\nMemo\r\n"));
+    QCOMPARE(wizard.lstAvailable->count(), 3); // hidden fields too, but never the keys
+    wizard.SetSelectedFields(QStringLiteral("名称\r\n名称\r\n价格\r\n备忘\r\nId\r\nCataId\r\n"));
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("名称\r\n备忘\r\n"));
     QCOMPARE(wizard.lstAvailable->count(), 1);
 }
 
@@ -81,9 +88,9 @@ void TestDataExporter::buttonsMoveItemsAndFollowTheSelection()
     QTest::mouseClick(wizard.btnAdd, Qt::LeftButton);
     wizard.lstChosen->setCurrentRow(1);
     QTest::mouseClick(wizard.btnUp, Qt::LeftButton);
-    QCOMPARE(wizard.SelectedFields(), QStringLiteral("名称\r\nMemo\r\n"));
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("名称\r\n备忘\r\n"));
     QTest::mouseClick(wizard.btnRemove, Qt::LeftButton);
-    QCOMPARE(wizard.SelectedFields(), QStringLiteral("Memo\r\n"));
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("备忘\r\n"));
     QCOMPARE(wizard.lstAvailable->item(1)->text(), QStringLiteral("名称"));
 
     // Next is allowed without columns; on the last page it finishes.
@@ -217,13 +224,45 @@ void TestDataExporter::overwriteNeedsYes()
     }
 }
 
+// 全选 and 全不选 move every column; Ctrl+click picks several, which move
+// together and keep their order; a block moves up as one.
+void TestDataExporter::allNoneAndSeveralAtOnce()
+{
+    TFixture f;
+    TDataExporterFrm wizard(&f.ds);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QTest::mouseClick(wizard.btnAddAll, Qt::LeftButton);
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("编号\r\n名称\r\n备忘\r\n"));
+    QVERIFY(!wizard.btnAddAll->isEnabled());
+    QTest::mouseClick(wizard.btnRemoveAll, Qt::LeftButton);
+    QCOMPARE(wizard.SelectedFields(), QString());
+    QCOMPARE(wizard.lstAvailable->count(), 3);
+
+    auto clickItem = [](QListWidget *list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    };
+    clickItem(wizard.lstAvailable, 0);
+    clickItem(wizard.lstAvailable, 2, Qt::ControlModifier);
+    QTest::mouseClick(wizard.btnAdd, Qt::LeftButton);
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("编号\r\n备忘\r\n"));
+    QCOMPARE(wizard.lstAvailable->currentItem()->text(), QStringLiteral("名称"));
+    QTest::mouseClick(wizard.btnAdd, Qt::LeftButton);
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("编号\r\n备忘\r\n名称\r\n"));
+
+    clickItem(wizard.lstChosen, 1);
+    clickItem(wizard.lstChosen, 2, Qt::ShiftModifier);
+    QTest::mouseClick(wizard.btnUp, Qt::LeftButton);
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("备忘\r\n名称\r\n编号\r\n"));
+    QTest::mouseClick(wizard.btnUp, Qt::LeftButton); // already at the top: nothing moves
+    QCOMPARE(wizard.SelectedFields(), QStringLiteral("备忘\r\n名称\r\n编号\r\n"));
+    QCOMPARE(wizard.lstChosen->selectedItems().size(), 2);
+}
+
 // Browsing to an existing file and closing with OK, with the program's own
 // boxes and file dialog: one question about replacing it, then the offer to open.
 void TestDataExporter::replacingAFileIsAskedOnce()
 {
-    // Qt's own save dialog, driven by the timer below, no longer closes on accept() under the
-    // offscreen platform (the test waits for ever); skipped until that is understood, so the run ends.
-    QSKIP("the save dialog does not close on accept() under the offscreen platform");
     ZkTest::TFreshHome home;
     TFixture f;
     const QString path = home.Path() + QStringLiteral("/old.txt");
@@ -244,7 +283,12 @@ void TestDataExporter::replacingAFileIsAskedOnce()
     connect(&user, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->selectFile(path);
+            // The name is typed into the dialog's name box: selectFile() leaves that box alone
+            // while it has the focus (as it has once the dialog is active), and with the box
+            // empty the dialog's answer is its folder, which accept() merely opens.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
             // As its save button does, from the event loop, so that a question it asks gets answered too.
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {

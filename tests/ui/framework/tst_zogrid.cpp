@@ -12,6 +12,10 @@
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/SortFrm.h"
+#include "ui/framework/grid/ZoGridParts.h"
+#include "app/CustomLabels.h"
+#include "ledger/Asset.h"
+#include <QRegularExpression>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QSignalSpy>
@@ -23,6 +27,9 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QToolTip>
 
 namespace {
 
@@ -34,8 +41,11 @@ struct TFixture {
         const struct { const char16_t *name; int width; } text[] = {{u"Code", 60}, {u"Name", 120}, {u"Note", 200}};
         for (const auto &t : text)
             ds.AddField(TFieldKind::WideString, QString::fromUtf16(t.name))->SetDisplayWidth(t.width);
-        if (withPrice)
-            ds.AddField(TFieldKind::Currency, QStringLiteral("Price"))->SetDisplayLabel(QStringLiteral("原值|本币"));
+        if (withPrice) {
+            TField *price = ds.AddField(TFieldKind::Currency, QStringLiteral("Price"));
+            price->SetDisplayLabel(QStringLiteral("原值|本币"));
+            price->SetDisplayWidth(140); // wider than hundreds of millions need
+        }
         ds.EmptyDataSet();
         add(QStringLiteral("02"), QStringLiteral("车床"), QStringLiteral("A&B"), 1234.5);
         add(QStringLiteral("01"), QStringLiteral("<b>"), QString(), 0.25);
@@ -147,6 +157,10 @@ private Q_SLOTS:
     void htmlExportOfEmptySet();
     void htmlExportEscapesMarkup();
     void excelExportIsTextCells();
+    void excelExportWithoutSpreadsheetProgramOffersTheFolder();
+    void footerFollowsScrollingAndResizingAndNeverClips();
+    void firstShowFormatsAndWidthsOfTheAssetList();
+    void dialogsShowLabelsNeverInternalNames();
     void quickFilterKeepsMatchingRecords();
     void modelContractHoldsWhileRowsChange();
     void filteredOutRecordsAreNeverActedOn();
@@ -161,7 +175,10 @@ void TestZoGrid::defaultColumnsFollowVisibleFields()
     f.ds.Field(2)->SetVisible(false);
     TzoDBGrid grid;
     grid.SetDataSet(&f.ds);
-    QCOMPARE(grid.LayoutText(), QStringLiteral("Code=True60\r\nName=True120\r\nPrice=True64\r\n"));
+    // Room for amounts up to hundreds of millions in the money column.
+    const int amount = grid.fontMetrics().horizontalAdvance(QStringLiteral("-888,888,888.88"));
+    QVERIFY(grid.columnWidth(3) > amount);
+    QCOMPARE(grid.LayoutText(), QStringLiteral("Code=True60\r\nName=True120\r\nPrice=True%1\r\n").arg(grid.columnWidth(3)));
     QVERIFY(grid.isColumnHidden(2));
     QCOMPARE(grid.FindColumn(f.ds.Field(1)), 1);
     QCOMPARE(grid.FindColumn(f.ds.Field(2)), -1);
@@ -185,7 +202,7 @@ void TestZoGrid::titleClicksCycleTheSortMarkers()
     clickTitle(grid, 1);
     QCOMPARE(f.ds.SortText(), QStringLiteral("Code"));
     // The layout survives the re-sorting of the rows.
-    QCOMPARE(grid.LayoutText(), QStringLiteral("Code=True60\r\nName=True120\r\nNote=True200\r\nPrice=True64\r\n"));
+    QCOMPARE(grid.LayoutText(), QStringLiteral("Code=True60\r\nName=True120\r\nNote=True200\r\nPrice=True140\r\n"));
 }
 
 void TestZoGrid::sortDialogBuildsDirectionText()
@@ -236,8 +253,8 @@ void TestZoGrid::storedLayoutWithNewField_data()
 {
     QTest::addColumn<bool>("hideMissing");
     QTest::addColumn<QString>("layout");
-    QTest::newRow("new column stays visible") << false << "Note=True200\r\nCode=True60\r\nName=False120\r\nPrice=True64\r\n";
-    QTest::newRow("new column hidden") << true << "Note=True200\r\nCode=True60\r\nName=False120\r\nPrice=False64\r\n";
+    QTest::newRow("new column stays visible") << false << "Note=True200\r\nCode=True60\r\nName=False120\r\nPrice=True140\r\n";
+    QTest::newRow("new column hidden") << true << "Note=True200\r\nCode=True60\r\nName=False120\r\nPrice=False140\r\n";
 }
 
 void TestZoGrid::storedLayoutWithNewField()
@@ -255,7 +272,7 @@ void TestZoGrid::storedLayoutWithNewField()
     QCOMPARE(grid.LayoutText(), layout);
     QCOMPARE(grid.horizontalHeader()->visualIndex(2), 0);
     grid.LoadLayout(99); // no row: the default columns
-    QCOMPARE(grid.LayoutText(), QStringLiteral("Code=True60\r\nName=True120\r\nNote=True200\r\nPrice=True64\r\n"));
+    QCOMPARE(grid.LayoutText(), QStringLiteral("Code=True60\r\nName=True120\r\nNote=True200\r\nPrice=True140\r\n"));
 }
 
 void TestZoGrid::malformedLayoutsApplyAsFarAsTheyGo_data()
@@ -437,10 +454,47 @@ void TestZoGrid::excelExportIsTextCells()
         QCOMPARE(formats.value(cell.second), 49); // "@": text
     QVERIFY(home.Prompter().Messages.isEmpty());
 
-    Launcher::SetOpener([](const QString &p) { QFile::remove(p); return false; });
-    grid.SaveToExcelClick();
+}
+
+// No program takes .xlsx files: the workbook is kept in the documents folder,
+// the user is told where, and 确定 opens that folder.
+void TestZoGrid::excelExportWithoutSpreadsheetProgramOffersTheFolder()
+{
+    ZkTest::TFreshHome home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.Path().toUtf8());
+    QDir(home.Path()).mkpath(QStringLiteral("Documents"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    TFixture f;
+    TzoDBGrid grid;
+    grid.SetDataSet(&f.ds);
+    grid.SetColumnVisible(QStringLiteral("Note"), false);
+    grid.horizontalHeader()->moveSection(3, 0); // the amount first, as a user drags it
+    QStringList opened;
+    Launcher::SetOpener([&](const QString &p) {
+        opened.append(p);
+        return !p.endsWith(QStringLiteral(".xlsx"));
+    });
+    home.Prompter().Answers = {true};
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.ActionExport2Excel->trigger();
     Launcher::SetOpener({});
-    QCOMPARE(PlainMessageText(home.Prompter().LastText()), QStringLiteral("Excel 没有正确安装!"));
+    qputenv("HOME", oldHome);
+
+    QCOMPARE(opened.size(), 2);
+    const QString kept = QDir(documents).filePath(QFileInfo(opened[0]).fileName());
+    QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+    QVERIFY(!QFileInfo::exists(opened[0]));
+    QCOMPARE(opened[1], documents);
+    QVERIFY(home.Prompter().LastText().contains(kept));
+    QVERIFY(!home.Prompter().LastText().contains(QStringLiteral("没有正确安装")));
+    const auto cells = readSheet(kept);
+    QCOMPARE(cells[QStringLiteral("A1")].first, QStringLiteral("原值|本币"));
+    QCOMPARE(cells[QStringLiteral("B1")].first, QStringLiteral("Code"));
+    QCOMPARE(cells[QStringLiteral("C1")].first, QStringLiteral("Name"));
+    QVERIFY(!cells.contains(QStringLiteral("D1")));
+    QCOMPARE(cells[QStringLiteral("A4")].first, QStringLiteral("1,000,000.00"));
 }
 
 void TestZoGrid::quickFilterKeepsMatchingRecords()
@@ -605,6 +659,186 @@ void TestZoGrid::staleExportsAreCleared()
     QCOMPARE(ExportFolder::ClearStale(), 1);
     QVERIFY(!QFile::exists(stale));
     QVERIFY(QFile::exists(fresh));
+}
+
+// Dark pixels (text) inside `area` of an image.
+static int inkIn(const QImage &image, const QRect &area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 100)
+                ++ink;
+    return ink;
+}
+
+void TestZoGrid::footerFollowsScrollingAndResizingAndNeverClips()
+{
+    TFixture f;
+    f.add(QStringLiteral("04"), QStringLiteral("大楼"), QString(), 47448603.21 - 1001234.75);
+    const QString total = QStringLiteral("47,448,603.21");
+    TzoDBGrid grid;
+    grid.SetDataSet(&f.ds);
+    QHeaderView *header = grid.horizontalHeader();
+    header->moveSection(3, 1); // Code, 原值, Name, Note
+    grid.SetColumnWidth(QStringLiteral("Price"), 40); // far too narrow for the sum
+    grid.SetFooterSum(f.ds.Field(3));
+    grid.SetFooterVisible(true);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto *footer = grid.findChild<TzoGridFooter *>();
+    QVERIFY(footer && footer->isVisible());
+    QFont bold = footer->font();
+    bold.setBold(true);
+    QCOMPARE(grid.FooterText(3), total);
+    QVERIFY(grid.columnWidth(3) >= QFontMetrics(bold).horizontalAdvance(total)); // the column widened
+    const int left = grid.viewport()->geometry().left();
+    auto priceCell = [&] {
+        return QRect(left + header->sectionViewportPosition(3), 1, header->sectionSize(3), footer->height() - 1);
+    };
+    QCOMPARE(footer->TextAt(priceCell().center()), total);
+
+    // The first cell says 合计 and keeps its place.
+    QVERIFY(left >= QFontMetrics(bold).horizontalAdvance(QStringLiteral("合计")));
+    const QRect caption(0, 1, left - 1, footer->height() - 2);
+    QVERIFY(inkIn(footer->grab().toImage(), caption) > 0);
+    QHelpEvent tip(QEvent::ToolTip, caption.center(), footer->mapToGlobal(caption.center()));
+    QApplication::sendEvent(footer, &tip);
+    QCOMPARE(QToolTip::text(), QStringLiteral("合计"));
+
+    // Widen Code by dragging its right edge: the sum moves along with its column.
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int before = header->sectionViewportPosition(3);
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, y));
+    QCOMPARE(header->sectionViewportPosition(3), before + 30);
+    QCOMPARE(grid.Columns()[0].Width, 90);
+    QCOMPARE(footer->TextAt(priceCell().center()), total);
+
+    // Scroll sideways with a click in the scroll bar's track: still under its column.
+    QScrollBar *bar = grid.horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 24, bar->height() / 2));
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(footer->TextAt(priceCell().center()), total);
+    const QImage scrolled = footer->grab().toImage();
+    QVERIFY(inkIn(scrolled, caption) > 0);
+    const QRect shown = priceCell().intersected(QRect(left, 0, grid.viewport()->width(), footer->height()));
+    if (!shown.isEmpty()) // the part of the sum in sight is drawn there
+        QVERIFY(inkIn(scrolled, shown.adjusted(1, 1, -1, -1)) > 0);
+
+    const QString shots = qEnvironmentVariable("ZK_SHOT_DIR");
+    if (!shots.isEmpty())
+        grid.grab().save(shots + QStringLiteral("/grid-footer-scrolled.png"));
+}
+
+// Money with separators and two decimals, rates with %, counts whole, keys
+// and unnamed custom fields out of sight, columns wide enough on first show.
+void TestZoGrid::firstShowFormatsAndWidthsOfTheAssetList()
+{
+    ZkTest::TFreshHome home;
+    CustomLabels::Reset();
+    TAssetsSet assets;
+    TDataSet *ds = assets.DataSet();
+    ds->EmptyDataSet();
+    TDataSet::Row row(ds->FieldCount());
+    row[assets.IdFld->Index()] = 7;
+    row[assets.NameFld->Index()] = QStringLiteral("服务器");
+    row[assets.PriceFld->Index()] = 4547744.8;
+    row[assets.QtyFld->Index()] = qint64(3);
+    row[assets.OriginValueFld->Index()] = qint64(Money::FromDouble(471633012.5));
+    row[assets.EndValueRateFld->Index()] = qint64(5);
+    ds->AppendRow(row);
+    row[assets.PriceFld->Index()] = 2969.376;
+    ds->AppendRow(row);
+    TzoDBGrid grid;
+    grid.SetDataSet(ds);
+    grid.resize(900, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    const struct {
+        TField *field;
+        QString first, second;
+    } cases[] = {
+        {assets.PriceFld, QStringLiteral("4,547,744.80"), QStringLiteral("2,969.38")},
+        {assets.OriginValueFld, QStringLiteral("471,633,012.50"), QStringLiteral("471,633,012.50")},
+        {assets.EndValueRateFld, QStringLiteral("5%"), QStringLiteral("5%")},
+        {assets.QtyFld, QStringLiteral("3"), QStringLiteral("3")},
+    };
+    QAbstractItemModel *model = grid.model();
+    for (const auto &c : cases) {
+        const int column = c.field->Index();
+        QCOMPARE(model->index(0, column).data().toString(), c.first);
+        QCOMPARE(model->index(1, column).data().toString(), c.second);
+        QVERIFY(model->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+        QVERIFY2(grid.columnWidth(column) > grid.fontMetrics().horizontalAdvance(c.first), qPrintable(c.field->FieldName()));
+    }
+    QVERIFY(grid.columnWidth(assets.OriginValueFld->Index())
+            > grid.fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99")));
+    // Every shown title fits its column.
+    for (const RLayoutColumn &c : grid.Columns())
+        if (c.Visible)
+            QVERIFY2(c.Width >= grid.horizontalHeader()->fontMetrics().horizontalAdvance(ds->FieldByName(c.FieldName)->DisplayLabel()),
+                     qPrintable(c.FieldName));
+    // Keys are no columns; custom fields still called 字符型1 ... start hidden.
+    for (const QString &key : {QStringLiteral("Id"), QStringLiteral("CataId"), QStringLiteral("UseDeptId")})
+        QCOMPARE(grid.FindColumn(ds->FieldByName(key)), -1);
+    QVERIFY(!grid.IsColumnVisible(QStringLiteral("Str1")));
+    QVERIFY(grid.IsColumnVisible(QStringLiteral("Name")));
+
+    // Naming one (as the options window does) shows its column.
+    CustomLabels::SetLabel(0, QStringLiteral("资产标签"));
+    assets.ApplyLabels();
+    QVERIFY(grid.IsColumnVisible(QStringLiteral("Str1")));
+    QVERIFY(!grid.IsColumnVisible(QStringLiteral("Str2")));
+    CustomLabels::Reset();
+}
+
+// The labels users see in the sort dialog, the column chooser and the export wizard.
+static QStringList dialogTexts(QWidget *dialog)
+{
+    QStringList texts;
+    for (const QTreeWidget *tree : dialog->findChildren<QTreeWidget *>())
+        for (int r = 0; r < tree->topLevelItemCount(); ++r)
+            texts.append(tree->topLevelItem(r)->text(0));
+    for (const QListWidget *list : dialog->findChildren<QListWidget *>())
+        for (int r = 0; r < list->count(); ++r)
+            texts.append(list->item(r)->text());
+    return texts;
+}
+
+void TestZoGrid::dialogsShowLabelsNeverInternalNames()
+{
+    ZkTest::TFreshHome home;
+    CustomLabels::Reset();
+    TAssetsSet assets;
+    assets.DataSet()->EmptyDataSet();
+    TzoDBGrid grid;
+    grid.SetDataSet(assets.DataSet());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QRegularExpression internal(QStringLiteral("^[A-Za-z0-9]+$"));
+    for (QAction *action : {grid.ActionSort, grid.ActionColVisible, grid.ActionExport}) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            texts = dialogTexts(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        action->trigger();
+        QVERIFY2(texts.size() > 20, qPrintable(action->text()));
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!internal.match(text).hasMatch(), qPrintable(action->text() + u' ' + text));
+        // The unnamed custom fields are offered under their default labels, so that they can be shown.
+        if (action == grid.ActionColVisible)
+            QVERIFY(texts.contains(QStringLiteral("字符型1")));
+    }
 }
 
 QTEST_MAIN(TestZoGrid)

@@ -3,10 +3,12 @@
 #include "app/Launcher.h"
 #include "app/Prompter.h"
 #include "data/DataSet.h"
+#include "data/FieldFormats.h"
 #include "reports/ExportWriters.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include <QButtonGroup>
+#include <algorithm>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,8 +81,11 @@ TDataExporterFrm::TDataExporterFrm(TDataSet *dataSet, QWidget *parent)
     layout->addLayout(bottom);
     resize(520, 400);
 
-    // Every field, hidden ones too, starts available; each item remembers its field's position.
+    // Every field users know by its label, hidden ones too, starts available;
+    // each item remembers its field's position.
     for (const TField *f : dataSet->Fields()) {
+        if (FieldFormats::IsInternal(*f))
+            continue;
         auto *item = new QListWidgetItem(f->DisplayLabel(), lstAvailable);
         item->setData(FieldRole, f->Index());
     }
@@ -106,29 +111,39 @@ QWidget *TDataExporterFrm::buildColumnsPage()
     btnRemove = makeButton(QStringLiteral("btnRemove"), QStringLiteral("< "), page);
     btnUp = makeButton(QStringLiteral("btnUp"), QStringLiteral("上移"), page);
     btnDown = makeButton(QStringLiteral("btnDown"), QStringLiteral("下移"), page);
+    btnAddAll = makeButton(QStringLiteral("btnAddAll"), QStringLiteral("全选"), page);
+    btnRemoveAll = makeButton(QStringLiteral("btnRemoveAll"), QStringLiteral("全不选"), page);
+    // Several columns move at once; the chosen ones are put in order by dragging too.
+    for (QListWidget *list : {lstAvailable, lstChosen})
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstChosen->setDragDropMode(QAbstractItemView::InternalMove);
+    lstChosen->setDefaultDropAction(Qt::MoveAction);
     auto *grid = new QGridLayout(page);
     grid->addWidget(new QLabel(QStringLiteral("可选项"), page), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("已选项"), page), 0, 2);
-    grid->addWidget(lstAvailable, 1, 0, 6, 1);
-    grid->addWidget(lstChosen, 1, 2, 6, 1);
+    grid->addWidget(lstAvailable, 1, 0, 8, 1);
+    grid->addWidget(lstChosen, 1, 2, 8, 1);
     grid->setRowStretch(1, 1);
-    grid->addWidget(btnAdd, 2, 1);
-    grid->addWidget(btnRemove, 3, 1);
-    grid->addWidget(btnUp, 4, 1);
-    grid->addWidget(btnDown, 5, 1);
-    grid->setRowStretch(6, 1);
+    int row = 2;
+    for (QPushButton *b : {btnAdd, btnRemove, btnAddAll, btnRemoveAll, btnUp, btnDown})
+        grid->addWidget(b, row++, 1);
+    grid->setRowStretch(row, 1);
     auto *note = new QLabel(QStringLiteral("请从左边列表框中双击或点击\">\"按纽选择您将要导出的列,上下移动按纽可以调整列的前后位置."), page);
     note->setWordWrap(true);
-    grid->addWidget(note, 7, 0, 1, 3);
+    grid->addWidget(note, 9, 0, 1, 3);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { move(lstAvailable, lstChosen, true); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { move(lstChosen, lstAvailable, true); });
     connect(lstAvailable, &QListWidget::itemDoubleClicked, this, [this] { move(lstAvailable, lstChosen, false); });
     connect(lstChosen, &QListWidget::itemDoubleClicked, this, [this] { move(lstChosen, lstAvailable, false); });
+    connect(btnAddAll, &QPushButton::clicked, this, [this] { moveAll(lstAvailable, lstChosen); });
+    connect(btnRemoveAll, &QPushButton::clicked, this, [this] { moveAll(lstChosen, lstAvailable); });
     connect(btnUp, &QPushButton::clicked, this, [this] { moveChosen(-1); });
     connect(btnDown, &QPushButton::clicked, this, [this] { moveChosen(1); });
-    for (QListWidget *list : {lstAvailable, lstChosen})
+    for (QListWidget *list : {lstAvailable, lstChosen}) {
         connect(list, &QListWidget::currentRowChanged, this, &TDataExporterFrm::updateButtons);
+        connect(list, &QListWidget::itemSelectionChanged, this, &TDataExporterFrm::updateButtons);
+    }
     return page;
 }
 
@@ -162,32 +177,76 @@ QWidget *TDataExporterFrm::buildOutputPage()
 
 // ---- columns ----
 
-void TDataExporterFrm::move(QListWidget *from, QListWidget *to, bool byButton)
+// The rows of the list's selected items, in list order; the current row when none is selected.
+static QList<int> selectedRows(const QListWidget *list)
 {
-    const int row = from->currentRow();
-    if (row < 0)
+    QList<int> rows;
+    for (const QListWidgetItem *item : list->selectedItems())
+        rows.append(list->row(item));
+    if (rows.isEmpty() && list->currentRow() >= 0)
+        rows.append(list->currentRow());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Moves the items at `rows` to the end of `to`, in their order; `from`
+// keeps a selection at the place of the first one.
+void TDataExporterFrm::moveRows(QListWidget *from, QListWidget *to, const QList<int> &rows, bool byButton)
+{
+    if (rows.isEmpty())
         return;
-    to->addItem(from->takeItem(row));
-    from->setCurrentRow(qMin(row, from->count() - 1));
+    QList<QListWidgetItem *> items;
+    for (int r = int(rows.size()) - 1; r >= 0; --r)
+        items.prepend(from->takeItem(rows[r]));
+    to->clearSelection();
+    for (QListWidgetItem *item : std::as_const(items))
+        to->addItem(item);
+    from->clearSelection();
+    from->setCurrentRow(qMin(rows.first(), from->count() - 1));
     if (byButton)
         from->setFocus();
     updateButtons();
 }
 
+void TDataExporterFrm::move(QListWidget *from, QListWidget *to, bool byButton)
+{
+    moveRows(from, to, selectedRows(from), byButton);
+}
+
+void TDataExporterFrm::moveAll(QListWidget *from, QListWidget *to)
+{
+    QList<int> rows;
+    for (int r = 0; r < from->count(); ++r)
+        rows.append(r);
+    moveRows(from, to, rows, true);
+}
+
+// Moves the selected chosen items one place up or down together; nothing when one is at the end already.
 void TDataExporterFrm::moveChosen(int delta)
 {
-    const int row = lstChosen->currentRow();
-    const int to = row + delta;
-    if (row < 0 || to < 0 || to >= lstChosen->count())
+    const QList<int> rows = selectedRows(lstChosen);
+    if (rows.isEmpty() || rows.first() + delta < 0 || rows.last() + delta >= lstChosen->count())
         return;
-    lstChosen->insertItem(to, lstChosen->takeItem(row));
-    lstChosen->setCurrentRow(to);
+    const int current = lstChosen->currentRow();
+    QList<QListWidgetItem *> moved;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = delta < 0 ? rows[i] : rows[rows.size() - 1 - i];
+        QListWidgetItem *item = lstChosen->takeItem(r);
+        lstChosen->insertItem(r + delta, item);
+        moved.append(item);
+    }
+    lstChosen->setCurrentRow(current + delta, QItemSelectionModel::NoUpdate);
+    lstChosen->clearSelection();
+    for (QListWidgetItem *item : std::as_const(moved))
+        item->setSelected(true);
 }
 
 void TDataExporterFrm::updateButtons()
 {
-    btnAdd->setEnabled(lstAvailable->count() > 0 && lstAvailable->currentRow() >= 0);
-    const bool chosen = lstChosen->count() > 0 && lstChosen->currentRow() >= 0;
+    btnAdd->setEnabled(!selectedRows(lstAvailable).isEmpty());
+    btnAddAll->setEnabled(lstAvailable->count() > 0);
+    btnRemoveAll->setEnabled(lstChosen->count() > 0);
+    const bool chosen = !selectedRows(lstChosen).isEmpty();
     for (QPushButton *b : {btnRemove, btnUp, btnDown})
         b->setEnabled(chosen);
 }
@@ -206,8 +265,7 @@ void TDataExporterFrm::SetSelectedFields(const QString &text)
         const QList<QListWidgetItem *> found = lstAvailable->findItems(label, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (found.isEmpty())
             continue;
-        lstAvailable->setCurrentItem(found.first());
-        move(lstAvailable, lstChosen, false);
+        moveRows(lstAvailable, lstChosen, {lstAvailable->row(found.first())}, false);
     }
 }
 

@@ -34,7 +34,7 @@ public:
 
     QTabWidget *PageControl1;
     QListWidget *lstAvailable, *lstChosen;
-    QPushButton *btnAdd, *btnRemove, *btnUp, *btnDown;
+    QPushButton *btnAdd, *btnRemove, *btnAddAll, *btnRemoveAll, *btnUp, *btnDown;
     QButtonGroup *rgFormat;
     TzoEdit *edtFile;
     QPushButton *btnBrowse, *btnPrev, *btnNext, *btnCancel, *btnHelp;
@@ -43,6 +43,8 @@ private:
     QWidget *buildColumnsPage();
     QWidget *buildOutputPage();
     void move(QListWidget *from, QListWidget *to, bool byButton);
+    void moveRows(QListWidget *from, QListWidget *to, const QList<int> &rows, bool byButton);
+    void moveAll(QListWidget *from, QListWidget *to);
     void moveChosen(int delta);
     void updateButtons();
     void showPage(int page);

@@ -1,5 +1,6 @@
 #include "ui/framework/grid/SortFrm.h"
 #include "data/DataSet.h"
+#include "data/FieldFormats.h"
 #include "data/SortText.h"
 #include <QLabel>
 #include <QTreeWidget>
@@ -24,7 +25,7 @@ TSortFrm::TSortFrm(const TDataSet *dataSet, QWidget *parent) : TTwoColumnListFrm
     lblNote->setText(QStringLiteral("提示:双击空白处切换排序方式(升/降/无),单击上下移动键调整优先顺序"));
     List->setDragDropMode(QAbstractItemView::InternalMove);
     for (const TField *f : dataSet->Fields()) {
-        if (f->Calculated() || f->Kind() == TFieldKind::Memo || f->Kind() == TFieldKind::Blob)
+        if (f->Calculated() || f->Kind() == TFieldKind::Memo || f->Kind() == TFieldKind::Blob || FieldFormats::IsInternal(*f))
             continue;
         QTreeWidgetItem *item = AddRow(f->DisplayLabel(), QString());
         item->setData(0, FieldRole, f->FieldName());

@@ -4,6 +4,7 @@
 #include "app/Rights.h"
 #include "data/BatchUpdate.h"
 #include "data/DataSet.h"
+#include "data/FieldFormats.h"
 #include "data/RecordSetModel.h"
 #include "reports/ExportFolder.h"
 #include "reports/ExportWriters.h"
@@ -18,7 +19,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyleOptionHeader>
 #include <QKeyEvent>
 
@@ -67,10 +73,13 @@ TzoDBGrid::TzoDBGrid(QWidget *parent)
         else
             applyColumns();
         keepCurrentShown();
+        footerChanged();
     });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_view, signal, m_footer, qOverload<>(&QWidget::update));
-    connect(m_view, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+        connect(m_view, signal, this, &TzoDBGrid::footerChanged);
+    connect(m_view, &QAbstractItemModel::dataChanged, this, &TzoDBGrid::footerChanged);
+    // The footer's cells stand under their columns wherever the grid is scrolled.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (OnCellClick)
             OnCellClick(m_model->FieldAt(index.column()));
@@ -112,7 +121,10 @@ void TzoDBGrid::SetDataSet(TDataSet *dataSet)
     m_model->SetDataSet(dataSet);
     if (dataSet) {
         connect(dataSet, &TDataSet::currentChanged, this, &TzoDBGrid::followDataSetCursor);
-        connect(dataSet, &TDataSet::fieldsChanged, this, [this] { m_header->viewport()->update(); });
+        connect(dataSet, &TDataSet::fieldsChanged, this, [this] {
+            m_header->viewport()->update();
+            followHiddenByDefault();
+        });
     }
     if (m_fieldCount < 0)
         DefaultColumns();
@@ -175,13 +187,50 @@ int TzoDBGrid::RecordOfRow(int viewRow) const
 void TzoDBGrid::DefaultColumns()
 {
     m_columns.clear();
+    m_hiddenByDefault.clear();
     const TDataSet *ds = DataSet();
     m_fieldCount = ds ? ds->FieldCount() : -1;
     if (ds)
         for (const TField *f : ds->Fields())
-            if (f->Visible())
-                m_columns.append({f->FieldName(), true, f->DisplayWidth() > 0 ? f->DisplayWidth() : kDefaultWidth});
+            if (f->Visible() && !FieldFormats::IsInternal(*f)) {
+                m_columns.append({f->FieldName(), !f->HiddenByDefault(), defaultWidth(*f)});
+                m_hiddenByDefault.insert(f->FieldName().toLower(), f->HiddenByDefault());
+            }
     applyColumns();
+}
+
+// Wide enough for the title (each part of a two-level one) and, for
+// amounts, for anything up to hundreds of millions.
+int TzoDBGrid::defaultWidth(const TField &field) const
+{
+    int width = field.DisplayWidth() > 0 ? field.DisplayWidth() : kDefaultWidth;
+    const QFontMetrics titles = m_header->fontMetrics();
+    for (const QString &part : field.DisplayLabel().split(u'|'))
+        width = qMax(width, titles.horizontalAdvance(part) + 20); // room for the sort marker
+    if (FieldFormats::ShowsAmounts(field))
+        width = qMax(width, fontMetrics().horizontalAdvance(QStringLiteral("-888,888,888.88")) + 12);
+    return width;
+}
+
+// A custom field that was named (or had its name taken back) since the
+// columns were made shows (or hides) its column, as it would have from the start.
+void TzoDBGrid::followHiddenByDefault()
+{
+    const TDataSet *ds = DataSet();
+    bool changed = false;
+    for (RLayoutColumn &c : m_columns) {
+        const TField *f = ds ? ds->FindField(c.FieldName) : nullptr;
+        const QString key = c.FieldName.toLower();
+        if (!f || !m_hiddenByDefault.contains(key))
+            continue;
+        if (m_hiddenByDefault.value(key) != f->HiddenByDefault()) {
+            c.Visible = !f->HiddenByDefault();
+            changed = true;
+        }
+        m_hiddenByDefault.insert(key, f->HiddenByDefault());
+    }
+    if (changed)
+        applyColumns();
 }
 
 // Puts the header into the state of m_columns: order, widths, hidden sections.
@@ -205,6 +254,7 @@ void TzoDBGrid::applyColumns()
     m_applying = false;
     m_header->updateGeometry();
     updateGeometries();
+    fitFooterColumns();
     m_footer->update();
 }
 
@@ -272,7 +322,14 @@ void TzoDBGrid::ApplyLayout(const QString &text)
     DefaultColumns();
     if (text.isEmpty())
         return;
-    GridLayout::Apply(m_columns, text, m_hideMissing);
+    // Layouts saved while key columns were still columns name them too; their
+    // lines would shift every later column's place, so they are left out.
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    lines.removeIf([this](const QString &line) {
+        const TField *f = DataSet() ? DataSet()->FindField(line.section(u'=', 0, 0).trimmed()) : nullptr;
+        return f && FieldFormats::IsInternal(*f);
+    });
+    GridLayout::Apply(m_columns, lines.join(QStringLiteral("\r\n")), m_hideMissing);
     applyColumns();
 }
 
@@ -317,18 +374,56 @@ QList<int> TzoDBGrid::visibleModelColumns() const
 
 // ---- footer ----
 
+QString TzoDBGrid::FooterCaption()
+{
+    return QStringLiteral("合计");
+}
+
 void TzoDBGrid::SetFooterVisible(bool visible)
 {
     m_footerVisible = visible;
     m_footer->setVisible(visible);
+    if (visible) {
+        // The indicator column is wide enough for the footer's caption.
+        QFont bold = m_footer->font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(FooterCaption()) + 8;
+        if (verticalHeader()->width() < needed)
+            verticalHeader()->setFixedWidth(needed);
+    }
     updateGeometries();
+    footerChanged();
 }
 
 void TzoDBGrid::SetFooterSum(TField *field)
 {
     if (field)
         m_footerFormats.insert(field->FieldName().toLower(), QString());
+    footerChanged();
+}
+
+// The rows or their values changed: the sums are recounted when next shown,
+// and a column too narrow for its new sum is widened.
+void TzoDBGrid::footerChanged()
+{
+    m_footerTexts.clear();
+    fitFooterColumns();
     m_footer->update();
+}
+
+void TzoDBGrid::fitFooterColumns()
+{
+    if (!m_footerVisible || m_applying || m_footerFormats.isEmpty() || !DataSet())
+        return;
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const int logical : visibleModelColumns()) {
+        const QString text = FooterText(logical);
+        const int needed = metrics.horizontalAdvance(text) + 8;
+        if (!text.isEmpty() && m_header->sectionSize(logical) < needed)
+            m_header->resizeSection(logical, needed);
+    }
 }
 
 void TzoDBGrid::AddFooterSum(TField *field)
@@ -343,8 +438,17 @@ void TzoDBGrid::AddFooterSum(TField *field)
 QString TzoDBGrid::FooterText(int modelColumn) const
 {
     const TField *f = m_model->FieldAt(modelColumn);
-    if (!f || !m_footerFormats.contains(f->FieldName().toLower()))
+    if (!f || !m_footerFormats.contains(f->FieldName().toLower()) || !DataSet())
         return QString();
+    const auto known = m_footerTexts.constFind(modelColumn);
+    if (known != m_footerTexts.constEnd())
+        return *known;
+    return m_footerTexts[modelColumn] = sumText(*f, modelColumn);
+}
+
+QString TzoDBGrid::sumText(const TField &field, int modelColumn) const
+{
+    const TField *f = &field;
     const TDataSet *ds = DataSet();
     const QString format = m_footerFormats.value(f->FieldName().toLower());
     // Money and integers add up exactly; the float sum is rounded only when shown.
@@ -499,7 +603,7 @@ void TzoDBGrid::applyFilter()
 {
     m_view->SetKeyword(m_filterField, m_filterKeyword);
     keepCurrentShown();
-    m_footer->update();
+    footerChanged();
 }
 
 // The data set's current record is one the grid shows: the first shown one
@@ -605,12 +709,29 @@ static TExportTable exportTable(const TzoDBGrid &grid)
     return TExportTable(grid.DataSet(), columns, grid.ShownRows());
 }
 
+// A workbook no program could open is the user's to keep: it leaves the
+// export folder (cleared at start) for the documents folder, else the home folder.
+static QString keptWorkbook(const QString &path)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString kept = QDir(folder).filePath(QFileInfo(path).fileName());
+    return QFile::rename(path, kept) ? kept : path;
+}
+
 QString TzoDBGrid::ExportToExcel()
 {
-    const QString path = ExportFolder::NewFile(QStringLiteral("xlsx"));
+    QString path = ExportFolder::NewFile(QStringLiteral("xlsx"));
     ExportWriters::WriteXlsx(exportTable(*this), path);
-    if (!Launcher::OpenFile(path))
-        Prompter().Message(TPrompter::Icon::Error, QStringLiteral("Excel 没有正确安装!"));
+    if (Launcher::OpenFile(path))
+        return path;
+    path = keptWorkbook(path);
+    const QString text = QStringLiteral("\r\n没有找到打开 Excel 工作簿 (.xlsx) 的程序, 工作簿已保存为:\r\n%1\r\n\r\n"
+                                        "按\"确定\"打开它所在的文件夹.\t")
+                             .arg(QDir::toNativeSeparators(path));
+    if (Prompter().OkCancel(TPrompter::Icon::Information, text))
+        Launcher::OpenFile(QFileInfo(path).absolutePath());
     return path;
 }
 

@@ -66,6 +66,8 @@ public:
     // The same with the format "0" for integers and "0.##" otherwise; switches the footer on.
     void AddFooterSum(TField *field);
     QString FooterText(int modelColumn) const;
+    // The text of the footer's first cell, under the indicator column.
+    static QString FooterCaption();
 
     // Title-click sorting
     RSortKeys SortMarkers() const { return m_sortKeys; }
@@ -125,6 +127,11 @@ private:
     void syncFromHeader();
     void applyFilter();
     void keepCurrentShown();
+    void footerChanged();
+    void fitFooterColumns();
+    int defaultWidth(const TField &field) const;
+    void followHiddenByDefault();
+    QString sumText(const TField &field, int modelColumn) const;
     void followDataSetCursor(int row);
     QList<int> visibleModelColumns() const;
     int columnIndexOf(const QString &fieldName) const;
@@ -137,6 +144,8 @@ private:
     RLayoutColumns m_columns;
     RSortKeys m_sortKeys;
     QHash<QString, QString> m_footerFormats; // field name (lower case) -> number format, "" = field's own
+    mutable QHash<int, QString> m_footerTexts; // model column -> sum shown, until the rows change
+    QHash<QString, bool> m_hiddenByDefault;    // field name (lower case) -> its flag when the columns were made
     QString m_filterText;
     QString m_filterField;
     QString m_filterKeyword;

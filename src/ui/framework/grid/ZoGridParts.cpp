@@ -3,7 +3,9 @@
 #include "data/RecordSetModel.h"
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/grid/ZoDBGrid.h"
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QStyleOptionHeader>
 
 // ---- titles ----
@@ -118,27 +120,79 @@ void TzoGridIndicator::paintSection(QPainter *painter, const QRect &rect, int lo
 
 TzoGridFooter::TzoGridFooter(TzoDBGrid *grid) : QWidget(grid), m_grid(grid) {}
 
+// The footer cells of the visible columns, in the order and at the places
+// they stand now (scrolled, resized or moved), in footer coordinates.
+QList<TzoGridFooter::RCell> TzoGridFooter::cells() const
+{
+    QList<RCell> out;
+    const QHeaderView *header = m_grid->horizontalHeader();
+    const int offset = m_grid->viewport()->geometry().left();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (header->isSectionHidden(logical))
+            continue;
+        out.append({QRect(offset + header->sectionViewportPosition(logical), 1, header->sectionSize(logical), height() - 1),
+                    m_grid->FooterText(logical)});
+    }
+    return out;
+}
+
+QFont TzoGridFooter::boldFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
 void TzoGridFooter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(0, 0, width(), 0);
-    const QHeaderView *header = m_grid->horizontalHeader();
-    const int offset = m_grid->viewport()->geometry().left();
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (header->isSectionHidden(logical))
-            continue;
-        const QRect cell(offset + header->sectionViewportPosition(logical), 1, header->sectionSize(logical), height() - 1);
+    painter.setFont(boldFont());
+    const QRect data = m_grid->viewport()->geometry();
+    const QRect caption(0, 1, data.left(), height() - 1);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(caption, Qt::AlignCenter, TzoDBGrid::FooterCaption());
+    // Cells scrolled out of sight never paint over the caption.
+    painter.setClipRect(QRect(data.left(), 0, data.width(), height()));
+    const QFontMetrics metrics(painter.font());
+    for (const RCell &cell : cells()) {
         painter.setPen(palette().color(QPalette::Midlight));
-        painter.drawLine(cell.topRight(), cell.bottomRight());
+        painter.drawLine(cell.Rect.topRight(), cell.Rect.bottomRight());
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(cell.adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, m_grid->FooterText(logical));
+        // A sum too long for its column keeps its leading digits; the tip shows it whole.
+        const QRect text = cell.Rect.adjusted(2, 0, -4, 0);
+        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, metrics.elidedText(cell.Text, Qt::ElideRight, text.width()));
     }
+}
+
+bool TzoGridFooter::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const QPoint pos = static_cast<QHelpEvent *>(event)->pos();
+    QString tip;
+    if (pos.x() < m_grid->viewport()->geometry().left())
+        tip = TzoDBGrid::FooterCaption();
+    else
+        for (const RCell &cell : cells())
+            if (cell.Rect.contains(pos))
+                tip = cell.Text;
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this);
+    return true;
+}
+
+QString TzoGridFooter::TextAt(const QPoint &pos) const
+{
+    for (const RCell &cell : cells())
+        if (cell.Rect.contains(pos))
+            return cell.Text;
+    return QString();
 }
 
 // ---- cells ----

@@ -38,15 +38,26 @@ private:
 };
 
 // The footer row under the data: sums of the columns that asked for one.
+// Its first cell, under the indicator column, says 合计; the cells follow
+// their columns when the grid scrolls sideways or a column is resized or moved.
 class TzoGridFooter : public QWidget {
     Q_OBJECT
 public:
     explicit TzoGridFooter(TzoDBGrid *grid);
+    // The whole text of the footer cell at `pos` (the tip shows it too).
+    QString TextAt(const QPoint &pos) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    struct RCell {
+        QRect Rect;
+        QString Text;
+    };
+    QList<RCell> cells() const;
+    QFont boldFont() const;
     TzoDBGrid *m_grid;
 };
 
