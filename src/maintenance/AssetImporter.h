@@ -20,7 +20,7 @@ public:
 
 protected:
     void reserveRecords(qsizetype count) override { m_assets.reserve(count); }
-    void appendRecord() override { m_assets.append(RAsset()); }
+    void appendRecord() override { m_assets.emplaceBack(); }
     void removeRecord(int row) override { m_assets.removeAt(row); }
     void clearRecords() override { m_assets.clear(); }
 
