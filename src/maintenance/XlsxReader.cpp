@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
-#include <cctype>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -214,16 +213,6 @@ private:
     bool m_date1904 = false;
 };
 
-// The 0-based column of a cell reference like "AB12" as the file has it (-1 when it has no letters).
-int columnOf(QByteArrayView reference)
-{
-    int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && std::isalpha(static_cast<unsigned char>(reference[i])); ++i)
-        column = column * 26 + (std::toupper(static_cast<unsigned char>(reference[i])) - 'A' + 1);
-    return i == 0 ? -1 : column - 1;
-}
-
 struct TMergedRange {
     int Row1, Col1, Row2, Col2;
 };
@@ -265,7 +254,7 @@ TSheetTable TXlsx::ReadSheet(int index)
                 rowNumbers.append(rowNumber);
                 column = -1;
             } else if (name == "c" && !cells.isEmpty()) {
-                const int c = columnOf(xml.RawAttribute("r"));
+                const int c = ColumnOfReference(xml.RawAttribute("r"));
                 column = c >= 0 ? c : column + 1;
                 type = xml.RawAttribute("t");
                 bool ok = false;
