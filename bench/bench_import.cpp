@@ -11,6 +11,7 @@
 #include "maintenance/AssetImporter.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <benchmark/benchmark.h>
@@ -100,17 +101,28 @@ void freshLedger()
 void BM_a_ImportXlsx(benchmark::State &state)
 {
     const QString path = workbook();
+    qint64 read = 0, prepare = 0, save = 0;
     for (auto _ : state) {
         state.PauseTiming();
         freshLedger();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         auto book = TWorkbook::Open(path);
         const TSheetTable sheet = book->ReadSheet(0);
+        read += clock.restart();
         TAssetImporter importer;
         importer.Prepare(sheet, importer.AutoMap(sheet.Columns));
+        prepare += clock.restart();
         if (importer.SaveAll(false) != kRows)
             state.SkipWithError("not every row was imported");
+        save += clock.elapsed();
     }
+    // Where the time goes, in milliseconds per import.
+    const double n = double(state.iterations());
+    state.counters["read_ms"] = double(read) / n;
+    state.counters["prepare_ms"] = double(prepare) / n;
+    state.counters["save_ms"] = double(save) / n;
     state.counters["rows"] = kRows;
 }
 

@@ -43,22 +43,27 @@ CELL = dict(Borders=15, VAlign=1)
 HEAD = dict(Borders=15, VAlign=1, HAlign='center', Bold=1, Background='#e8e8e8')
 
 
-def columns_row(cols, ds, header, font=None):
+def columns_row(cols, ds, header, font=None, height=None):
+    """A row of column titles or of data cells. A column is (caption, expression,
+    width, format) with an optional dict of item properties that override the cell's."""
     x, items = 0, []
     sized = dict(FontSize=font) if font else {}
-    for caption, expr, w, fmt in cols:
+    for caption, expr, w, fmt, *own in cols:
         if header:
-            items.append(text(caption, x, 0, w, 7, **HEAD, **sized))
+            items.append(text(caption, x, 0, w, height or 7, **HEAD, **sized))
         else:
-            extra = dict(CELL, **sized)
+            extra = dict(CanGrow=1, **CELL, **sized)
             if fmt:
                 extra.update(Format=fmt, HAlign='left' if fmt.startswith('yyyy') else 'right')
-            items.append(text(expr, x, 0, w, 6, CanGrow=1, **extra))
+            if own:
+                extra.update(own[0])
+            items.append(text(expr, x, 0, w, height or 6, **extra))
         x += w
     return items
 
 
-def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None):
+def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None, row=None):
+    """A framed list; `row` is the height of a data row (6 mm unless given)."""
     width = 277 if landscape else 190
     bands = [band('ReportTitle', 18, [
         text('[u_Company]', 0, 0, width, 8, HAlign='center', FontSize=12),
@@ -70,30 +75,31 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
     if group:
         bands.append(band('GroupHeader', 7, [text(group[1], 0, 0, width, 7, Bold=1, VAlign=1)],
                           Condition=group[0], ReprintOnNewPage=1))
-    bands.append(band('MasterData', 6, columns_row(cols, ds, False, font), DataSet=ds))
+    bands.append(band('MasterData', row or 6, columns_row(cols, ds, False, font, row), DataSet=ds))
 
     def sum_row(label, scope=''):
         # The caption spans the columns before the first total, so it is never squeezed into a narrow 序号.
         sized = dict(FontSize=font) if font else {}
-        summed = [expr.strip('[]').split('.')[-1] in sums for _, expr, _, _ in cols]
+        summed = [col[1].strip('[]').split('.')[-1] in sums for col in cols]
         lead = summed.index(True) if True in summed else len(cols)
-        x = sum(w for _, _, w, _ in cols[:lead])
-        items = [text(label, 0, 0, x, 6, Bold=1, **CELL, **sized)] if lead else []
-        for (caption, expr, w, fmt), total in zip(cols[lead:], summed[lead:]):
+        x = sum(col[2] for col in cols[:lead])
+        h = row or 6
+        items = [text(label, 0, 0, x, h, Bold=1, **CELL, **sized)] if lead else []
+        for (caption, expr, w, fmt, *_), total in zip(cols[lead:], summed[lead:]):
             if total:
-                items.append(text(f'[Sum({expr.strip("[]")}{scope})]', x, 0, w, 6, Format=fmt, HAlign='right', Bold=1,
+                items.append(text(f'[Sum({expr.strip("[]")}{scope})]', x, 0, w, h, Format=fmt, HAlign='right', Bold=1,
                                   **CELL, **sized))
             else:
-                items.append(text('', x, 0, w, 6, **CELL))
+                items.append(text('', x, 0, w, h, **CELL))
             x += w
         return items
 
     if group and sums:
-        bands.append(band('GroupFooter', 6, sum_row('小计')))
+        bands.append(band('GroupFooter', row or 6, sum_row('小计')))
     if sums:
-        bands.append(band('Summary', 6, sum_row('合计')))
+        bands.append(band('Summary', row or 6, sum_row('合计')))
     # The page's subtotals stand under their columns, each in its column's format, above the footer line.
-    top = 7 if sums else 1
+    top = (row or 6) + 1 if sums else 1
     footer = [text('制表:[u_Operator]', 0, top, 60, 6),
               text('第[Page]页 共[TotalPages]页', width - 60, top, 60, 6, HAlign='right')]
     if sums:
@@ -108,10 +114,10 @@ def card_report(title, ds, rows, extra=()):
     items, y = [], 0
     for row in rows:
         x = 0
-        for caption, expr in row:
+        for caption, expr, *fmt in row:
             w = 190 / len(row)
             items.append(text(caption, x, y, 28, 7, **HEAD))
-            items.append(text(expr, x + 28, y, w - 28, 7, CanGrow=1, **CELL))
+            items.append(text(expr, x + 28, y, w - 28, 7, CanGrow=1, Format=fmt[0] if fmt else None, **CELL))
             x += w
         y += 7
     bands = [band('ReportTitle', 18, [
@@ -124,16 +130,19 @@ def card_report(title, ds, rows, extra=()):
     return report(bands)
 
 
+MONEY, DATE = ',0.00', 'yyyy-mm-dd'
+
 ASSET_CARD = [
     [('资产编码', '[d0.Code]'), ('资产名称', '[d0.Name]')],
     [('条形码', '[d0.BarCode]'), ('资产类别', '[d0.CataName]')],
     [('规格型号', '[d0.PartNo]'), ('生产厂家', '[d0.Factory]')],
     [('使用部门', '[d0.UseDeptName]'), ('存放地点', '[d0.LayPlace]')],
     [('保管人', '[d0.Depositary]'), ('使用状态', '[d0.UseState]')],
-    [('数量', '[d0.Qty] [d0.Unit]'), ('增加方式', '[d0.AddKind]')],
-    [('启用日期', '[d0.AccountDate]'), ('折旧方法', '[d0.MethodName]')],
-    [('原值', '[d0.OriginValue]'), ('残值', '[d0.EndValue]')],
-    [('折旧年限', '[d0.UseYears]'), ('配置', '[d0.Config]')],
+    [('数量', '[d0.Qty] [d0.Unit]', '0'), ('增加方式', '[d0.AddKind]')],
+    [('启用日期', '[d0.AccountDate]', DATE), ('折旧方法', '[d0.MethodName]')],
+    [('原值', '[d0.OriginValue]', MONEY), ('残值', '[d0.EndValue]', MONEY)],
+    [('出厂日期', '[d0.BuildDate]', DATE), ('单价', '[d0.Price]', MONEY)],
+    [('折旧年限', '[d0.UseYears]', '0'), ('配置', '[d0.Config]')],
     [('备注', '[d0.AssetNote]')],
 ]
 
@@ -142,13 +151,16 @@ ACCESSORY_COLS = [('附件名称', '[d1.ProductName]', 50, None), ('规格型号
                   ('金额', '[d1.Fund]', 30, ',0.00'), ('备注', '[d1.Remark]', 40, None)]
 
 TEMPLATES = [
+    # Landscape in 8 pt with 4 mm rows: 35 rows and more to a page; the note is cut at its cell, never wrapped.
     (1, 1, '资产清单', list_report('固定资产清单', [
-        ('序号', '[Row#]', 12, None), ('资产编码', '[d.Code]', 28, None), ('资产名称', '[d.Name]', 40, None),
-        ('资产类别', '[d.CataName]', 30, None), ('使用部门', '[d.UseDeptName]', 30, None),
-        ('启用日期', '[d.AccountDate]', 24, 'yyyy-mm-dd'), ('原值', '[d.OriginValue]', 28, ',0.00'),
-        ('残值', '[d.EndValue]', 25, ',0.00'), ('使用状态', '[d.UseState]', 20, None),
-        ('保管人', '[d.Depositary]', 20, None), ('备注', '[d.AssetNote]', 20, None)], 'd',
-        sums=('OriginValue', 'EndValue'), landscape=True)),
+        ('序号', '[Row#]', 9, None), ('资产编码', '[d.Code]', 22, None), ('资产名称', '[d.Name]', 30, None),
+        ('规格型号', '[d.PartNo]', 24, None), ('资产类别', '[d.CataName]', 20, None),
+        ('使用部门', '[d.UseDeptName]', 20, None), ('启用日期', '[d.AccountDate]', 19, DATE),
+        ('数量', '[d.Qty]', 11, '0'), ('单位', '[d.Unit]', 9, None), ('原值', '[d.OriginValue]', 22, MONEY),
+        ('残值', '[d.EndValue]', 18, MONEY), ('使用状态', '[d.UseState]', 14, None),
+        ('存放地点', '[d.LayPlace]', 22, None), ('保管人', '[d.Depositary]', 15, None),
+        ('备注', '[d.AssetNote]', 22, None, dict(CanGrow=None, WordWrap=0))], 'd',
+        sums=('Qty', 'OriginValue', 'EndValue'), landscape=True, font=8, row=4)),
     # Three 66 mm columns inside 6 mm side margins: printers cannot print to the paper's edge.
     (2, 1, '资产标签', report([band('MasterData', 33.9, [
         item('Rect', 1, 1, 64, 31.9, LineWidth=0.3),
@@ -179,10 +191,10 @@ TEMPLATES = [
         sums=('Qty', 'Regulate', 'Discrepancy'))),
     (6, 4, '维修单', card_report('固定资产维修单', 'd0', [
         [('资产编码', '[d0.Code]'), ('资产名称', '[d0.Name]')],
-        [('送修日期', '[d0.SendDate]'), ('修复日期', '[d0.RepairDate]')],
+        [('送修日期', '[d0.SendDate]', DATE), ('修复日期', '[d0.RepairDate]', DATE)],
         [('维修类别', '[d0.RepairKind]'), ('维修单位', '[d0.RepairDept]')],
         [('故障描述', '[d0.Malfunction]')], [('维修内容', '[d0.RepairDetails]')],
-        [('维修费用', '[d0.Fund]'), ('经办人', '[d0.Handman]')],
+        [('维修费用', '[d0.Fund]', MONEY), ('经办人', '[d0.Handman]')],
         [('批准人', '[d0.Sanctionman]'), ('备注', '[d0.Note]')]])),
     (7, 5, '资产卡片', card_report('固定资产卡片', 'd0', ASSET_CARD, extra=[
         band('DataHeader', 14, [text('附件清单', 0, 2, 190, 5, Bold=1)] +

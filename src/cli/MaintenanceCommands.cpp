@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "maintenance/AssetImporter.h"
 #include "maintenance/Backup.h"
+#include "maintenance/RepairImporter.h"
 #include "reports/ExportWriters.h"
 #include <QDate>
 #include <QDir>
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The prepared rows as CSV: the sheet's row number, then every mapped field.
-QString preparedRows(const TAssetImporter &importer, const QStringList &mapping)
+QString preparedRows(const TImporter &importer, const QStringList &mapping)
 {
     const QList<TImportField> fields = importer.ListFields();
     QStringList header{u"行号"_s};
@@ -28,7 +29,7 @@ QString preparedRows(const TAssetImporter &importer, const QStringList &mapping)
             if (mapping[f].isEmpty())
                 continue;
             const QVariant v = importer.Value(r, fields[f].Name);
-            const bool amount = fields[f].Name == u"OriginValue"_s || fields[f].Name == u"EndValue"_s;
+            const bool amount = fields[f].Name == u"OriginValue"_s || fields[f].Name == u"EndValue"_s || fields[f].Name == u"Fund"_s;
             cells.append(amount && v.isValid() ? Money::FormatPlain(Money::FromVariant(v)) : FormatVariantText(v));
         }
         text += ExportWriters::CsvLine(cells);
@@ -36,31 +37,43 @@ QString preparedRows(const TAssetImporter &importer, const QStringList &mapping)
     return text;
 }
 
+// Assets whose class, department or method matches nothing are imported without
+// it and listed. A repair whose asset code matches nothing would belong to no
+// asset: then nothing is imported and the rows are listed (exit status 1).
 int runImport(const TCliArgs &args)
 {
-    if (!args.Has(u"--assets"_s))
-        throw EUsageError(u"缺少选项 --assets."_s);
+    const bool repairs = args.Has(u"--repairs"_s);
+    if (repairs == args.Has(u"--assets"_s))
+        throw EUsageError(u"需要选项 --assets 或 --repairs 中的一个."_s);
+    const QString file = args.Value(repairs ? u"--repairs"_s : u"--assets"_s);
     Cli::Connect(args);
     CustomLabels::Load();
-    auto book = TWorkbook::Open(args.Value(u"--assets"_s));
+    auto book = TWorkbook::Open(file);
     const QString sheetName = args.Value(u"--sheet"_s);
     const int index = sheetName.isEmpty() ? 0 : int(book->SheetNames().indexOf(sheetName));
     if (index < 0)
         throw EUsageError(u"工作簿中没有工作表“%1”."_s.arg(sheetName));
     const TSheetTable sheet = book->ReadSheet(index);
-    TAssetImporter importer;
-    const QStringList mapping = importer.AutoMap(sheet.Columns);
-    importer.Prepare(sheet, mapping);
-    const QStringList noted = importer.NotedRows();
+    std::unique_ptr<TImporter> importer;
+    if (repairs)
+        importer = std::make_unique<TRepairImporter>();
+    else
+        importer = std::make_unique<TAssetImporter>();
+    const QString what = repairs ? u"条维修记录"_s : u"项资产"_s;
+    const QStringList mapping = importer->AutoMap(sheet.Columns);
+    importer->Prepare(sheet, mapping);
+    const QStringList noted = importer->NotedRows();
+    if (!noted.isEmpty() && repairs)
+        throw EZoError(u"以下行的资产编码没有找到, 没有导入任何维修记录:\n"_s + noted.join(u'\n'));
     if (!noted.isEmpty())
         Cli::Err(u"以下行中的名称没有找到, 这些行将不带该项导入:\n"_s + noted.join(u'\n') + u'\n');
     if (args.Has(u"--dry-run"_s)) {
-        Cli::Out(preparedRows(importer, mapping));
-        Cli::Err(u"试运行: 工作表“%1”中的 %2 项资产没有导入.\n"_s.arg(sheet.Name).arg(importer.Count()));
+        Cli::Out(preparedRows(*importer, mapping));
+        Cli::Err(u"试运行: 工作表“%1”中的 %2 %3没有导入.\n"_s.arg(sheet.Name).arg(importer->Count()).arg(what));
         return 0;
     }
-    const int saved = importer.SaveAll(false);
-    Cli::Out(u"已从工作表“%1”导入 %2 项资产\n"_s.arg(sheet.Name).arg(saved));
+    const int saved = importer->SaveAll(false);
+    Cli::Out(u"已从工作表“%1”导入 %2 %3\n"_s.arg(sheet.Name).arg(saved).arg(what));
     return 0;
 }
 
@@ -91,8 +104,8 @@ int runRestore(const TCliArgs &args)
     return 0;
 }
 
-TCliRegistration import({u"import"_s, u"从 Excel 工作簿(.xlsx/.xls)或 CSV 文件导入资产; 按列标题自动对应; --dry-run 只列出将导入的行"_s,
-                         {{u"--assets"_s, u"FILE"_s}, {u"--sheet"_s, u"NAME"_s}, {u"--dry-run"_s, {}}}, runImport});
+TCliRegistration import({u"import"_s, u"从 Excel 工作簿(.xlsx/.xls)或 CSV 文件导入资产或维修记录; 按列标题自动对应; --dry-run 只列出将导入的行"_s,
+                         {{u"--assets"_s, u"FILE"_s}, {u"--repairs"_s, u"FILE"_s}, {u"--sheet"_s, u"NAME"_s}, {u"--dry-run"_s, {}}}, runImport});
 TCliRegistration backup({u"backup"_s, u"把账套备份到目录中的 bakYYYYMMDD.bak, 只保留最新的几份自动备份"_s, {{u"--to"_s, u"DIR"_s}}, runBackup});
 TCliRegistration restore({u"restore"_s, u"从备份文件恢复账套(先检查文件是完好的账套)"_s, {{u"--from"_s, u"FILE"_s}}, runRestore});
 

@@ -9,20 +9,55 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Joined names that belong to other tables.
-bool isStoredColumn(const QString &name)
+// A member of RAsset as a column of the table, in the order VisitAsset walks them.
+struct TColumn {
+    QString Name;
+    bool Stored = true;    // false: a joined name that belongs to another table
+    bool Reference = false; // a class or department key: 0 is none
+    bool Used = false;     // some asset has a value for it
+};
+
+// The value a member is stored as: no reference is NULL, not 0; an empty bar code is none at all.
+template <class T>
+QVariant storedValue(const RAsset &asset, const TColumn &column, const T &member)
 {
-    return name != u"CataName"_s && name != u"UseDeptName"_s && name != u"MethodName"_s;
+    QVariant v = AssetValue::ToVariant(member);
+    if (column.Reference && v.toInt() <= 0)
+        return {};
+    if constexpr (std::is_same_v<T, QString>)
+        if (&member == &asset.BarCode && asset.BarCode.isEmpty())
+            return {};
+    return v;
 }
 
-QStringList storedColumns()
+bool isStoredAsNull(const QVariant &v)
 {
-    QStringList columns;
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+}
+
+// The columns, each with whether any of the assets has a value for it. A
+// column no asset fills is left out of the statement: it is NULL either way,
+// and a large import then binds only the values it carries.
+QList<TColumn> columnsOf(const QList<RAsset> &assets)
+{
+    QList<TColumn> columns;
     RAsset probe;
     VisitAsset(probe, [&](const QString &name, const auto &) {
-        if (isStoredColumn(name))
-            columns.append(name);
+        TColumn c;
+        c.Name = name;
+        c.Stored = name != u"CataName"_s && name != u"UseDeptName"_s && name != u"MethodName"_s;
+        c.Reference = name == u"CataId"_s || name == u"UseDeptId"_s;
+        c.Used = name == u"Id"_s;
+        columns.append(c);
     });
+    for (const RAsset &asset : assets) {
+        int position = 0;
+        VisitAsset(asset, [&](const QString &, const auto &member) {
+            TColumn &column = columns[position++];
+            if (column.Stored && !column.Used)
+                column.Used = !isStoredAsNull(storedValue(asset, column, member));
+        });
+    }
     return columns;
 }
 
@@ -32,27 +67,29 @@ QStringList storedColumns()
     throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.nativeErrorCode());
 }
 
-// One "added" history entry per asset, as saving a single asset writes it.
-void recordAdded(TDatabase &db, const QList<RAsset> &assets)
+// One "added" history entry per asset, as saving a single asset writes it:
+// one statement over the consecutive keys the assets were just given.
+void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
 {
+    if (lastAsset < firstAsset)
+        return;
     if (const QString lock = db.Dialect().KeyLockSql(u"assethistory"_s); !lock.isEmpty())
         db.Execute(lock);
-    int nextId = db.NextId(u"assethistory"_s);
-    const QVariant login = CurrentOperator().LoginId, now = db.Dialect().BindValue(db.ServerNow());
-    const QString sql = u"insert into assethistory(Id, AssetId, Kind, Operator, Time, Details) values(?, ?, ?, ?, ?, ?)"_s;
+    const int nextId = db.NextId(u"assethistory"_s);
+    const QString sql = u"insert into assethistory(Id, AssetId, Kind, Operator, Time, Details) "
+                        "select Id + ?, Id, ?, ?, ?, trim(coalesce(Code, '') || ' ' || coalesce(Name, '')) "
+                        "from assets where Id >= ? and Id <= ?"_s;
     QSqlQuery q(db.Connection());
     if (!q.prepare(sql))
         raise(q, sql);
-    for (const RAsset &a : assets) {
-        q.bindValue(0, nextId++);
-        q.bindValue(1, a.Id);
-        q.bindValue(2, int(THistoryKind::Added));
-        q.bindValue(3, login);
-        q.bindValue(4, now);
-        q.bindValue(5, (a.Code + u" "_s + a.Name).trimmed());
-        if (!q.exec())
-            raise(q, sql);
-    }
+    q.bindValue(0, nextId - firstAsset);
+    q.bindValue(1, int(THistoryKind::Added));
+    q.bindValue(2, CurrentOperator().LoginId);
+    q.bindValue(3, db.Dialect().BindValue(db.ServerNow()));
+    q.bindValue(4, firstAsset);
+    q.bindValue(5, lastAsset);
+    if (!q.exec())
+        raise(q, sql);
 }
 
 } // namespace
@@ -65,9 +102,14 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
     TTransaction trans(db);
     if (const QString lock = db.Dialect().KeyLockSql(u"assets"_s); !lock.isEmpty())
         db.Execute(lock);
-    int nextId = db.NextId(u"assets"_s);
-    const QStringList columns = storedColumns();
-    const QString sql = u"insert into assets(%1) values(%2)"_s.arg(columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s));
+    const int firstId = db.NextId(u"assets"_s);
+    int nextId = firstId;
+    const QList<TColumn> columns = columnsOf(assets);
+    QStringList names;
+    for (const TColumn &column : columns)
+        if (column.Stored && column.Used)
+            names.append(column.Name);
+    const QString sql = u"insert into assets(%1) values(%2)"_s.arg(names.join(u", "_s), QStringList(names.size(), u"?"_s).join(u", "_s));
     QSqlQuery q(db.Connection());
     if (!q.prepare(sql))
         raise(q, sql);
@@ -75,24 +117,18 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
     for (qsizetype i = 0; i < assets.size(); ++i) {
         RAsset &asset = assets[i];
         asset.Id = nextId++;
-        int position = 0;
-        VisitAsset(std::as_const(asset), [&](const QString &name, const auto &member) {
-            if (!isStoredColumn(name))
-                return;
-            QVariant v = AssetValue::ToVariant(member);
-            // No reference is NULL, not 0; an empty bar code is none at all.
-            if ((name == u"CataId"_s || name == u"UseDeptId"_s) && v.toInt() <= 0)
-                v = QVariant();
-            else if (name == u"BarCode"_s && asset.BarCode.isEmpty())
-                v = QVariant();
-            q.bindValue(position++, dialect.BindValue(v));
+        int index = 0, position = 0;
+        VisitAsset(std::as_const(asset), [&](const QString &, const auto &member) {
+            const TColumn &column = columns[index++];
+            if (column.Stored && column.Used)
+                q.bindValue(position++, dialect.BindValue(storedValue(asset, column, member)));
         });
         if (!q.exec())
             raise(q, sql);
         if (progress && (i % 1000 == 999 || i + 1 == assets.size()))
             progress(int(i + 1));
     }
-    recordAdded(db, assets);
+    recordAdded(db, firstId, nextId - 1);
     trans.Commit();
 }
 

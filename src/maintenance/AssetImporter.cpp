@@ -29,6 +29,19 @@ void assign(std::optional<Currency> &member, const QVariant &v) { member = Impor
 void assign(std::optional<QDateTime> &member, const QVariant &v) { member = ImportValue::DateTime(v); }
 void assign(int &, const QVariant &) {}
 
+// The place of each field in the order VisitAsset walks the members, so a
+// value finds its member by number instead of by comparing every name.
+int memberIndex(const QString &field)
+{
+    static const QHash<QString, int> indexes = [] {
+        QHash<QString, int> map;
+        RAsset probe;
+        VisitAsset(probe, [&](const QString &name, const auto &) { map.insert(name, int(map.size())); });
+        return map;
+    }();
+    return indexes.value(field, -1);
+}
+
 } // namespace
 
 TAssetImporter::TAssetImporter()
@@ -75,11 +88,13 @@ void TAssetImporter::AssignValue(int row, const QString &field, const QVariant &
         lookUp(m_departments, u"使用部门"_s, a.UseDeptId, &unusedCode, a.UseDeptName);
     else if (field == u"MethodName"_s)
         lookUp(m_methods, u"折旧法"_s, a.MethodId, nullptr, a.MethodName);
-    else
-        VisitAsset(a, [&](const QString &name, auto &member) {
-            if (name == field)
+    else if (const int wanted = memberIndex(field); wanted >= 0) {
+        int index = 0;
+        VisitAsset(a, [&](const QString &, auto &member) {
+            if (index++ == wanted)
                 assign(member, value);
         });
+    }
 }
 
 QVariant TAssetImporter::Value(int row, const QString &field) const
@@ -94,6 +109,14 @@ QVariant TAssetImporter::Value(int row, const QString &field) const
 
 int TAssetImporter::SaveAll(bool skipNoted)
 {
+    bool leavesOut = false;
+    for (int r = 0; skipNoted && r < Count() && !leavesOut; ++r)
+        leavesOut = !Notes(r).isEmpty();
+    if (!leavesOut) {
+        // The prepared rows go as they are (they get their new keys); no copy of a large import.
+        AssetBulkInsert::Insert(m_assets);
+        return Count();
+    }
     QList<RAsset> rows;
     rows.reserve(m_assets.size());
     for (int r = 0; r < Count(); ++r)

@@ -19,7 +19,8 @@ public:
     const RAsset &Asset(int row) const { return m_assets[row]; }
 
 protected:
-    void appendRecord() override { m_assets.append(RAsset()); }
+    void reserveRecords(qsizetype count) override { m_assets.reserve(count); }
+    void appendRecord() override { m_assets.emplaceBack(); }
     void removeRecord(int row) override { m_assets.removeAt(row); }
     void clearRecords() override { m_assets.clear(); }
 

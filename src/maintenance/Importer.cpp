@@ -39,6 +39,9 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
     for (qsizetype f = 0; f < fields.size(); ++f)
         sourceColumn.append(int(sheet.Columns.indexOf(mapping.value(f))));
     const int total = int(sheet.Rows.size());
+    m_sheetRows.reserve(total);
+    m_notes.reserve(total);
+    reserveRecords(total);
     for (int r = 0; r < total; ++r) {
         if (progress && (r % 500 == 0 || r + 1 == total))
             progress(r + 1, total);

@@ -46,6 +46,7 @@ public:
     void Clear();
 
 protected:
+    virtual void reserveRecords(qsizetype) {}
     virtual void appendRecord() = 0;
     virtual void removeRecord(int row) = 0;
     virtual void clearRecords() = 0;

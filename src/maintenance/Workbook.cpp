@@ -96,13 +96,24 @@ bool IsDateFormat(int numFmtId, const QString &formatCode)
     return false;
 }
 
-int ColumnOfReference(QStringView reference)
+static char16_t unit(QChar c) { return c.unicode(); }
+static char16_t unit(char c) { return char16_t(uchar(c)); }
+
+template <class View>
+static int columnOf(View reference)
 {
     int column = 0;
     qsizetype i = 0;
-    for (; i < reference.size() && reference[i].isLetter(); ++i)
-        column = column * 26 + (reference[i].toUpper().unicode() - u'A' + 1);
+    for (; i < reference.size(); ++i) {
+        const char16_t c = unit(reference[i]) & ~0x20; // upper case
+        if (c < u'A' || c > u'Z')
+            break;
+        column = column * 26 + (c - u'A' + 1);
+    }
     return i == 0 ? -1 : column - 1;
 }
+
+int ColumnOfReference(QStringView reference) { return columnOf(reference); }
+int ColumnOfReference(QByteArrayView reference) { return columnOf(reference); }
 
 } // namespace WorkbookParts

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ QDateTime FromSerial(double serial, bool date1904 = false);
 bool IsDateFormat(int numFmtId, const QString &formatCode);
 // The 0-based column of a reference like "AB12" (-1 when it has no letters).
 int ColumnOfReference(QStringView reference);
+int ColumnOfReference(QByteArrayView reference);
 } // namespace WorkbookParts
 
 std::unique_ptr<TWorkbook> OpenXlsx(const QString &path);

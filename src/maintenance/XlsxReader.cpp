@@ -1,5 +1,6 @@
 #include "data/Exceptions.h"
 #include "maintenance/Workbook.h"
+#include "maintenance/XmlScanner.h"
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -118,45 +119,35 @@ private:
             throw damaged(u"其中没有工作表"_s);
     }
 
-    // Text of the <t> elements below the current element, leaving out phonetic runs.
-    static QString textUntilEnd(QXmlStreamReader &xml)
-    {
-        QString text;
-        const QString end = xml.name().toString();
-        int depth = 0;
-        bool phonetic = false;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                ++depth;
-                if (xml.name() == u"rPh"_s)
-                    phonetic = true;
-                else if (xml.name() == u"t"_s && !phonetic)
-                    text += xml.readElementText();
-                if (xml.isEndElement())
-                    --depth;
-            } else if (token == QXmlStreamReader::EndElement) {
-                if (depth == 0 && xml.name() == end)
-                    break;
-                --depth;
-                if (xml.name() == u"rPh"_s)
-                    phonetic = false;
-            }
-        }
-        return text;
-    }
-
+    // The strings of every <si>, leaving out phonetic runs.
     void readSharedStrings()
     {
         const QString name = u"xl/sharedStrings.xml"_s;
         const QByteArray bytes = part(name, false);
         if (bytes.isEmpty())
             return;
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si"_s)
-                m_strings.append(textUntilEnd(xml));
-        check(xml, name);
+        TXmlScanner xml(bytes);
+        QString text;
+        bool inItem = false, inText = false, phonetic = false;
+        for (TXmlScanner::Token token = xml.Next(); token != TXmlScanner::Finished; token = xml.Next()) {
+            if (token == TXmlScanner::Error)
+                throw damaged(u"部件 %1 不是正确的 XML (%2)"_s.arg(name, xml.ErrorString()));
+            const QByteArrayView element = xml.Name();
+            if (token == TXmlScanner::Characters) {
+                if (inItem && inText && !phonetic)
+                    text += xml.Text();
+            } else if (element == "si") {
+                inItem = token == TXmlScanner::StartElement;
+                if (inItem)
+                    text.clear();
+                else
+                    m_strings.append(text);
+            } else if (element == "t") {
+                inText = token == TXmlScanner::StartElement;
+            } else if (element == "rPh") {
+                phonetic = token == TXmlScanner::StartElement;
+            }
+        }
     }
 
     void readStyles()
@@ -186,22 +177,22 @@ private:
         check(xml, name);
     }
 
-    QVariant cellValue(QStringView type, int style, const QString &raw) const
+    QVariant cellValue(QByteArrayView type, int style, const QString &raw) const
     {
-        if (type == u"s"_s) {
+        if (type == "s") {
             bool ok = false;
             const int i = raw.toInt(&ok);
             if (!ok || i < 0 || i >= m_strings.size())
                 throw damaged(u"共享字符串 %1 不存在"_s.arg(raw));
             return m_strings[i];
         }
-        if (type == u"str"_s || type == u"inlineStr"_s || type == u"e"_s)
+        if (type == "str" || type == "inlineStr" || type == "e")
             return raw;
         if (raw.isEmpty())
             return {};
-        if (type == u"b"_s)
+        if (type == "b")
             return raw == u"1"_s || raw == u"true"_s;
-        if (type == u"d"_s)
+        if (type == "d")
             return QDateTime::fromString(raw, Qt::ISODate);
         bool ok = false;
         const double number = raw.toDouble(&ok);
@@ -231,68 +222,91 @@ TSheetTable TXlsx::ReadSheet(int index)
     if (index < 0 || index >= m_sheets.size())
         throw damaged(u"没有第 %1 个工作表"_s.arg(index + 1));
     const Sheet &sheet = m_sheets[index];
-    QXmlStreamReader xml(part(sheet.Part));
+    const QByteArray bytes = part(sheet.Part);
+    TXmlScanner xml(bytes);
     QList<QVariantList> cells;
     QList<int> rowNumbers;
-    QHash<int, qsizetype> indexOfRow;
     QList<TMergedRange> merged;
-    int rowNumber = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView name = xml.name();
-        if (name == u"row"_s) {
-            const int r = xml.attributes().value(u"r"_s).toInt();
-            rowNumber = r > 0 ? r : rowNumber + 1;
-            indexOfRow.insert(rowNumber, cells.size());
-            cells.append(QVariantList());
-            rowNumbers.append(rowNumber);
-            int column = -1;
-            while (xml.readNextStartElement()) {
-                if (xml.name() != u"c"_s) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                const QXmlStreamAttributes attributes = xml.attributes();
-                const int c = ColumnOfReference(attributes.value(u"r"_s));
+    qsizetype width = 0; // of the widest row so far: rows are made that wide at once
+    int rowNumber = 0, column = -1;
+    // The cell being read: its type and style, its raw value and where the scanner is inside it.
+    QByteArrayView type;
+    QString raw;
+    int style = -1;
+    bool inCell = false, inValue = false, inText = false, phonetic = false, any = false;
+    for (TXmlScanner::Token token = xml.Next(); token != TXmlScanner::Finished; token = xml.Next()) {
+        if (token == TXmlScanner::Error)
+            throw damaged(u"部件 %1 不是正确的 XML (%2)"_s.arg(sheet.Part, xml.ErrorString()));
+        const QByteArrayView name = xml.Name();
+        if (token == TXmlScanner::Characters) {
+            if (inValue || (inText && !phonetic)) {
+                if (raw.isEmpty())
+                    raw = xml.Text(); // the usual single run: no second copy
+                else
+                    raw += xml.Text();
+            }
+        } else if (token == TXmlScanner::StartElement) {
+            if (name == "row") {
+                const int r = xml.Attribute("r").toInt();
+                rowNumber = r > 0 ? r : rowNumber + 1;
+                cells.append(QVariantList());
+                cells.last().reserve(width);
+                rowNumbers.append(rowNumber);
+                column = -1;
+            } else if (name == "c" && !cells.isEmpty()) {
+                const int c = ColumnOfReference(xml.RawAttribute("r"));
                 column = c >= 0 ? c : column + 1;
-                const QString type = attributes.value(u"t"_s).toString();
-                const int style = attributes.hasAttribute(u"s"_s) ? attributes.value(u"s"_s).toInt() : -1;
-                QString raw;
-                bool any = false;
-                while (xml.readNextStartElement()) {
-                    if (xml.name() == u"v"_s) {
-                        raw = xml.readElementText();
-                        any = true;
-                    } else if (xml.name() == u"is"_s) {
-                        raw = textUntilEnd(xml);
-                        any = true;
-                    } else {
-                        xml.skipCurrentElement();
-                    }
-                }
+                type = xml.RawAttribute("t");
+                bool ok = false;
+                style = xml.RawAttribute("s").toInt(&ok);
+                if (!ok)
+                    style = -1;
+                raw = QString();
+                inCell = true;
+                any = false;
+            } else if (inCell && (name == "v" || name == "is")) {
+                inValue = name == "v";
+                any = true;
+            } else if (inCell && name == "t") {
+                inText = true;
+            } else if (inCell && name == "rPh") {
+                phonetic = true;
+            } else if (name == "mergeCell") {
+                const QStringList ends = xml.Attribute("ref").split(u':');
+                if (ends.size() != 2)
+                    continue;
+                auto rowOf = [](const QString &ref) {
+                    qsizetype i = 0;
+                    while (i < ref.size() && ref[i].isLetter())
+                        ++i;
+                    return ref.mid(i).toInt();
+                };
+                merged.append({rowOf(ends[0]), ColumnOfReference(ends[0]), rowOf(ends[1]), ColumnOfReference(ends[1])});
+            }
+        } else if (inCell) {
+            if (name == "v")
+                inValue = false;
+            else if (name == "t")
+                inText = false;
+            else if (name == "rPh")
+                phonetic = false;
+            else if (name == "c") {
+                inCell = false;
                 if (!any)
                     continue;
                 QVariantList &row = cells.last();
                 if (row.size() <= column)
                     row.resize(column + 1);
+                width = std::max(width, row.size());
                 row[column] = cellValue(type, style, raw);
             }
-        } else if (name == u"mergeCell"_s) {
-            const QStringList ends = xml.attributes().value(u"ref"_s).toString().split(u':');
-            if (ends.size() != 2)
-                continue;
-            auto rowOf = [](const QString &ref) {
-                qsizetype i = 0;
-                while (i < ref.size() && ref[i].isLetter())
-                    ++i;
-                return ref.mid(i).toInt();
-            };
-            merged.append({rowOf(ends[0]), ColumnOfReference(ends[0]), rowOf(ends[1]), ColumnOfReference(ends[1])});
         }
     }
-    check(xml, sheet.Part);
     // A merged area shows one value over all its cells; every row it covers gets it.
+    QHash<int, qsizetype> indexOfRow;
+    if (!merged.isEmpty())
+        for (qsizetype i = 0; i < rowNumbers.size(); ++i)
+            indexOfRow.insert(rowNumbers[i], i);
     for (const TMergedRange &m : merged) {
         const auto top = indexOfRow.find(m.Row1);
         if (top == indexOfRow.end() || m.Col1 < 0 || m.Col2 < m.Col1)

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -141,6 +142,18 @@ QString ItemText(const TRptItem &item, TRptEvalContext &context)
     return out;
 }
 
+QString BarcodeText(const TRptItem &item, TRptEvalContext &context)
+{
+    const QString text = ItemText(item, context);
+    if (!text.trimmed().isEmpty())
+        return text;
+    // A record without a bar code of its own prints its code as one, so a
+    // label never shows an empty box: the Code field of the data set the item reads.
+    static const QRegularExpression field(QStringLiteral("\\b([A-Za-z_]\\w*)\\.[A-Za-z_]\\w*"));
+    const QRegularExpressionMatch m = field.match(item.Text);
+    return m.hasMatch() ? context.FieldValue(m.captured(1), QStringLiteral("Code")).ToText() : text;
+}
+
 QStringList BreakLines(const QString &text, const TRptItem &item, double width)
 {
     QStringList lines;
@@ -213,7 +226,7 @@ TRptBandOut Render(const TRptBand &band, TRptEvalContext &context)
             break;
         }
         case TRptItemKind::Barcode: {
-            const QString content = ItemText(item, context);
+            const QString content = BarcodeText(item, context);
             QRectF barsArea = s.Rect;
             if (item.ShowText && ReportBarcode::IsLinear(item.BarcodeType)) {
                 TRptShape caption = textShape(item);

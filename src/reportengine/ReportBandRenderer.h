@@ -16,6 +16,9 @@ namespace ReportBandRenderer {
 TRptBandOut Render(const TRptBand &band, TRptEvalContext &context);
 // The text of an item with its [expressions] evaluated and formatted.
 QString ItemText(const TRptItem &item, TRptEvalContext &context);
+// The content of a bar code: its text, or when that is empty the Code field
+// of the data set the item reads (a record's code stands in for a missing bar code).
+QString BarcodeText(const TRptItem &item, TRptEvalContext &context);
 // Breaks text into the lines that fit `width` millimetres in the item's font.
 QStringList BreakLines(const QString &text, const TRptItem &item, double width);
 // Line height of the item's font in millimetres.

@@ -16,6 +16,7 @@ class TestMaintenanceCli : public QObject {
 private Q_SLOTS:
     void importDryRunThenImport();
     void importStopsOnABadValue();
+    void repairImportNeedsKnownAssets();
     void backupThenRestore();
     void usageErrors_data();
     void usageErrors();
@@ -45,12 +46,29 @@ QString newLedger()
     return path;
 }
 
-int assetCount(const QString &ledger)
+int rowCount(const QString &ledger, const QString &table)
 {
     TDatabase db;
     db.Connect(TConnectionString::LocalFile(ledger));
-    QSqlQuery q = db.Select(u"select count(*) from assets"_s);
+    QSqlQuery q = db.Select(u"select count(*) from %1"_s.arg(table));
     return NextRow(q) ? q.value(0).toInt() : -1;
+}
+
+int assetCount(const QString &ledger) { return rowCount(ledger, u"assets"_s); }
+
+// A repair sheet: one repair of asset `code`.
+QString repairWorkbook(const QString &path, const char *code)
+{
+    lxw_workbook *wb = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "维修");
+    worksheet_write_string(ws, 0, 0, "资产编码", nullptr);
+    worksheet_write_string(ws, 0, 1, "故障描述", nullptr);
+    worksheet_write_string(ws, 0, 2, "维修费用", nullptr);
+    worksheet_write_string(ws, 1, 0, code, nullptr);
+    worksheet_write_string(ws, 1, 1, "不能开机", nullptr);
+    worksheet_write_number(ws, 1, 2, 320.5, nullptr);
+    workbook_close(wb);
+    return path;
 }
 
 QString workbook(const QString &path, const char *amount)
@@ -98,6 +116,28 @@ void TestMaintenanceCli::importStopsOnABadValue()
     QCOMPARE(assetCount(ledger), 0);
 }
 
+void TestMaintenanceCli::repairImportNeedsKnownAssets()
+{
+    TFreshHome home;
+    const QString ledger = newLedger();
+    QCOMPARE(cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/a.xlsx"_s, "1"), u"--database"_s, ledger}).exitCode, 0);
+    const QString known = repairWorkbook(home.Path() + u"/r.xlsx"_s, "C1");
+    const Run dry = cli({u"import"_s, u"--repairs"_s, known, u"--dry-run"_s, u"--database"_s, ledger});
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(dry.out, u"行号,资产编码,故障描述,维修费用\r\n2,C1,不能开机,320.50\r\n"_s);
+    QCOMPARE(rowCount(ledger, u"repair"_s), 0);
+    const Run real = cli({u"import"_s, u"--repairs"_s, known, u"--database"_s, ledger});
+    QCOMPARE(real.exitCode, 0);
+    QVERIFY2(real.out.contains(u"导入 1 条维修记录"_s), qPrintable(real.out));
+    QCOMPARE(rowCount(ledger, u"repair"_s), 1);
+
+    // A repair of no known asset would belong to nothing: nothing is imported.
+    const Run unknown = cli({u"import"_s, u"--repairs"_s, repairWorkbook(home.Path() + u"/u.xlsx"_s, "ZZ9"), u"--database"_s, ledger});
+    QCOMPARE(unknown.exitCode, 1);
+    QVERIFY2(unknown.err.contains(u"第 2 行: 资产编码“ZZ9”不存在"_s), qPrintable(unknown.err));
+    QCOMPARE(rowCount(ledger, u"repair"_s), 1);
+}
+
 void TestMaintenanceCli::backupThenRestore()
 {
     TFreshHome home;
@@ -121,6 +161,7 @@ void TestMaintenanceCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("import without file") << QStringList{u"import"_s};
+    QTest::newRow("import of both kinds") << QStringList{u"import"_s, u"--assets"_s, u"a.xlsx"_s, u"--repairs"_s, u"r.xlsx"_s};
     QTest::newRow("backup without dir") << QStringList{u"backup"_s};
     QTest::newRow("restore without file") << QStringList{u"restore"_s};
     QTest::newRow("restore with an extra word") << QStringList{u"restore"_s, u"--from"_s, u"a"_s, u"b"_s};

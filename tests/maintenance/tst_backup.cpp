@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "maintenance/Backup.h"
+#include "maintenance/PgTools.h"
 #include <QDir>
 #include <QFile>
 
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void backupThenRestoreRoundTrip();
     void restoreRefusesWhatIsNoSoundLedger_data();
     void restoreRefusesWhatIsNoSoundLedger();
+    void serverRestoreRefusesWhatIsNoSoundDump_data();
+    void serverRestoreRefusesWhatIsNoSoundDump();
     void backupDuringAnotherWriteIsConsistent();
     void planIsDueOnItsDays_data();
     void planIsDueOnItsDays();
@@ -116,6 +119,68 @@ void TestBackup::restoreRefusesWhatIsNoSoundLedger()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     QVERIFY(!QFile::exists(ZoPaths::DefaultDatabase() + u".restore"_s));
+}
+
+void TestBackup::serverRestoreRefusesWhatIsNoSoundDump_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text file") << u"text"_s << u"不是本系统的 PostgreSQL 备份文件"_s;
+    QTest::newRow("dump without ledger tables") << u"other"_s << u"没有账套的数据表"_s;
+    QTest::newRow("dump cut short") << u"cut"_s << u"恢复失败, 数据库没有改变"_s;
+}
+
+// On the server the file is checked by its table of contents first; a dump
+// that passes it but fails part-way is restored in one transaction, so the
+// ledger stays as it was.
+void TestBackup::serverRestoreRefusesWhatIsNoSoundDump()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    if (!HasPostgres())
+        QSKIP("no PostgreSQL test server (ZOKAMO_TEST_PG)");
+    TLedger ledger(u"postgresql"_s);
+    addAsset(u"KEEP"_s);
+    const QString file = ledger.Path() + u"/candidate.bak"_s;
+    if (kind == u"text"_s) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("zokamo backup? no.\n");
+    } else if (kind == u"other"_s) {
+        const QString name = u"zk_not_a_ledger_%1"_s.arg(QCoreApplication::applicationPid());
+        TDatabase admin;
+        admin.Connect(PgConnectionString(u"postgres"_s));
+        admin.Execute(u"drop database if exists %1"_s.arg(name));
+        admin.Execute(u"create database %1 encoding 'UTF8' template template0"_s.arg(name));
+        {
+            TDatabase other;
+            other.Connect(PgConnectionString(name));
+            other.Execute(u"create table notes(x integer)"_s);
+            PgTools::Dump(PgConnectionString(name), file);
+        }
+        admin.Execute(u"drop database %1 with (force)"_s.arg(name));
+    } else {
+        for (int i = 0; i < 300; ++i)
+            addAsset(u"D%1"_s.arg(i));
+        Backup::BackupTo(file);
+        // The table of contents stays whole; the data after it ends early.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() * 3 / 4));
+        AppDatabase().Execute(u"delete from assets where Code like 'D%'"_s);
+    }
+    const int count = assetCount();
+    try {
+        Backup::RestoreFrom(file);
+        QFAIL("the file was restored");
+    } catch (const EZoError &e) {
+        QVERIFY2(e.Message().contains(expected), qPrintable(e.Message()));
+    }
+    QVERIFY(AppDatabase().Connected());
+    QCOMPARE(assetCount(), count);
+    QCOMPARE(Scalar(u"select count(*) from assets where Code = 'KEEP'"_s).toInt(), 1);
+    addAsset(u"AFTER"_s); // the connection still writes to the same ledger
+    QCOMPARE(assetCount(), count + 1);
 }
 
 void TestBackup::backupDuringAnotherWriteIsConsistent()

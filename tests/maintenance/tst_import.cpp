@@ -88,6 +88,9 @@ void TestImport::workbookRowsBecomeAssets()
 
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 3);
     QCOMPARE(Scalar(u"select count(*) from assethistory where Kind=1"_s).toInt(), 3); // as if saved one by one
+    QCOMPARE(Scalar(u"select count(distinct AssetId) from assethistory h join assets a on a.Id=h.AssetId"_s).toInt(), 3);
+    QCOMPARE(Scalar(u"select Details from assethistory where AssetId=(select min(Id) from assets)"_s).toString(), u"ZC001 台式电脑"_s);
+    QCOMPARE(Scalar(u"select Details from assethistory where AssetId=(select max(Id) from assets)"_s).toString(), u"1003 打印机"_s);
     QSqlQuery q = AppDatabase().Select(u"select Code, Name, CataId, UseDeptId, MethodId, AccountDate, OriginValue, Qty, UseYears "
                                        "from assets order by Id"_s);
     QVERIFY(NextRow(q));

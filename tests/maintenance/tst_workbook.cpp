@@ -2,6 +2,7 @@
 #include "app/Gbk.h"
 #include "data/Exceptions.h"
 #include "maintenance/Workbook.h"
+#include "maintenance/XmlScanner.h"
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void unreadableFilesAreNamed_data();
     void unreadableFilesAreNamed();
     void serialDatesAndDateFormats();
+    void xmlScannerReadsWhatSheetsHold_data();
+    void xmlScannerReadsWhatSheetsHold();
 
 private:
     QTemporaryDir m_dir;
@@ -150,4 +153,50 @@ void TestWorkbook::serialDatesAndDateFormats()
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)
+// Tokens as "<name r>" (the attribute r when present), "</name>", "text", or "!" for an error.
+static QString scanned(const QByteArray &xml)
+{
+    TXmlScanner scanner(xml);
+    QStringList out;
+    for (auto token = scanner.Next(); token != TXmlScanner::Finished; token = scanner.Next()) {
+        const QString name = QString::fromUtf8(scanner.Name());
+        if (token == TXmlScanner::Error) {
+            out.append(u"!"_s);
+            break;
+        }
+        if (token == TXmlScanner::StartElement) {
+            const QString r = scanner.Attribute("r");
+            out.append(r.isNull() ? u"<%1>"_s.arg(name) : u"<%1 %2>"_s.arg(name, r));
+        } else if (token == TXmlScanner::EndElement) {
+            out.append(u"</%1>"_s.arg(name));
+        } else {
+            out.append(scanner.Text());
+        }
+    }
+    return out.join(u' ');
+}
+
+void TestWorkbook::xmlScannerReadsWhatSheetsHold_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("tokens");
+    QTest::newRow("entities and references") << QByteArray("<t r=\"x&amp;y\">A&lt;B&#x4E2D;&#25991;&gt;&quot;&apos;&unknown;</t>")
+                                             << u"<t x&y> A<B中文>\"'&unknown; </t>"_s;
+    QTest::newRow("prefixes and self-closing") << QByteArray("<x:row r=\"2\"><x:c r='B2'/></x:row>")
+                                               << u"<row 2> <c B2> </c> </row>"_s;
+    QTest::newRow("declaration, comment, CDATA") << QByteArray("<?xml version=\"1.0\"?><!-- a > b --><t><![CDATA[<raw&>]]></t>")
+                                                 << u"<t> <raw&> </t>"_s;
+    QTest::newRow("'>' inside a value") << QByteArray("<c r=\"a>b\" t=\"s\">1</c>") << u"<c a>b> 1 </c>"_s;
+    QTest::newRow("end tag of another element") << QByteArray("<a><b></a>") << u"<a> <b> !"_s;
+    QTest::newRow("element never closed") << QByteArray("<a><b/>") << u"<a> <b> </b> !"_s;
+    QTest::newRow("tag cut off") << QByteArray("<a><b r=\"1") << u"<a> !"_s;
+}
+
+void TestWorkbook::xmlScannerReadsWhatSheetsHold()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, tokens);
+    QCOMPARE(scanned(xml), tokens);
+}
+
 #include "tst_workbook.moc"

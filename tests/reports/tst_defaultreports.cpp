@@ -141,7 +141,11 @@ private Q_SLOTS:
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), files.first()});
         QVERIFY(zbar.waitForFinished(60000));
         const QStringList scanned = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(scanned.size(), ZkTest::Scalar(QStringLiteral("select count(*) from assets where BarCode <> ''")).toInt());
+        // Every label scans: an asset without a bar code carries its code instead.
+        QCOMPARE(scanned.size(), ZkTest::Scalar(QStringLiteral("select count(*) from assets")).toInt());
+        const QString noBarCode = ZkTest::Scalar(QStringLiteral("select min(Code) from assets where coalesce(BarCode, '') = ''")).toString();
+        if (!noBarCode.isEmpty())
+            QVERIFY(scanned.contains(QStringLiteral("CODE-128:") + noBarCode));
         QVERIFY(scanned.contains(QStringLiteral("CODE-128:") + d.DataSet()->ValueAt(0, d.FieldByName(QStringLiteral("BarCode"))->Index()).toString()));
     }
 };

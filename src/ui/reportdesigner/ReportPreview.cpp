@@ -1,12 +1,14 @@
 #include "ui/reportdesigner/ReportPreview.h"
 #include "app/Prompter.h"
 #include "reportengine/ReportPainter.h"
+#include "reportengine/ReportPaper.h"
 #include "reportengine/ReportXlsx.h"
 #include "ui/framework/application/ZoApplication.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -88,7 +90,9 @@ void TReportPreview::Print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TRptDocPage &first = m_document.Pages.first();
-    printer.setPageSize(QPageSize(QSizeF(first.Width, first.Height), QPageSize::Millimeter));
+    const TRptPaperChoice paper = ReportPaper::Choose(first.Width, first.Height, QPrinterInfo(printer).supportedPageSizes());
+    printer.setPageSize(paper.Size);
+    printer.setPageOrientation(paper.Orientation);
     printer.setFullPage(true);
     QPainter painter(&printer);
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
@@ -96,8 +100,14 @@ void TReportPreview::Print()
     for (int i = from; i < to; ++i) {
         if (i > from)
             printer.newPage();
+        painter.save();
+        painter.scale(paper.Scale, paper.Scale);
         ReportPainter::PaintPage(painter, m_document.Pages[i], printer.resolution());
+        painter.restore();
     }
+    painter.end();
+    if (!paper.Note.isEmpty())
+        ShowInfo(paper.Note);
 }
 
 // Asks for the file when `path` is empty; false when the user cancelled.

@@ -1,0 +1,269 @@
+#include "ZkTest.h"
+#include "app/Company.h"
+#include "data/Database.h"
+#include "data/DataSet.h"
+#include "ledger/Asset.h"
+#include "ledger/AssetCardData.h"
+#include "ledger/AssetWhere.h"
+#include "ledger/DemoLedger.h"
+#include "ledger/DepreciationSummary.h"
+#include "ledger/DepreciationTable.h"
+#include "ledger/Repair.h"
+#include "reportengine/ReportPainter.h"
+#include "reportengine/ReportPaper.h"
+#include "reports/AssetSum.h"
+#include "reports/Rep.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The shipped templates over the data their windows hand over, filled by the
+// same ledger classes the windows use: every field a template names exists,
+// every template renders to PDF, and the text of the card, the list and the
+// label sheet reads as a user expects. Also the choice of the printer's paper.
+class TestShippedTemplates : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase() { m_ledger.reset(); }
+    void everyTemplateRendersItsWindowsData_data();
+    void everyTemplateRendersItsWindowsData();
+    void cardPrintsFormattedMoneyAndDates();
+    void assetListHoldsThirtyFiveRowsToALandscapePage();
+    void labelWithoutBarCodePrintsTheAssetCode();
+    void printerPaper_data();
+    void printerPaper();
+
+private:
+    std::unique_ptr<ZkTest::TLedger> m_ledger;
+    int m_firstAsset = 0;
+};
+
+namespace {
+
+// The data of one print, owned together.
+struct TPrintData {
+    TAssetsSet Assets;
+    TAssetCardData Card;
+    TRepairSet Repairs;
+    TAssetsSet SumSource;
+    TCustomAssetSumset Sum;
+    TDepreciation Monthly;
+    TDepreciationByYear Yearly;
+    TDepreciationSummary Summary;
+};
+
+// The sources a template's window hands over, as the window fills them.
+void fillSources(int group, int firstAsset, TPrintData &data, TRep &rep)
+{
+    switch (group) {
+    case 1: { // the main list: the current search
+        RAssetWhere where;
+        ClearWhere(where);
+        data.Assets.Search(where);
+        rep.AddDataSet(u"d"_s, data.Assets.DataSet());
+        break;
+    }
+    case 5: // the asset card: the asset, its accessories and photos
+        data.Card.Open(firstAsset);
+        rep.AddDataSets(data.Card.DataSets());
+        break;
+    case 6: { // the disposal tab: the one asset
+        RAssetWhere where;
+        ClearWhere(where);
+        where.Id = firstAsset;
+        data.Assets.Search(where);
+        rep.AddDataSets({data.Assets.DataSet()});
+        break;
+    }
+    case 4: { // the repair bill: the one repair
+        RRepairWhere where;
+        where.Id = ZkTest::Scalar(u"select min(Id) from repair"_s).toInt();
+        data.Repairs.Search(where);
+        rep.AddDataSets({data.Repairs.DataSet()});
+        break;
+    }
+    case 7: { // the composition analysis by department
+        RAssetWhere where;
+        ClearWhere(where);
+        data.SumSource.Search(where);
+        data.Sum.SourceSet = &data.SumSource;
+        data.Sum.Summarize(u"UseDeptCode"_s);
+        rep.AddDataSets({data.Sum.DataSet()});
+        break;
+    }
+    case 2:
+    case 11:
+        data.Monthly.BuildTable(2016, 6, QString(), QString());
+        if (group == 11)
+            data.Summary.Summarize(data.Monthly);
+        rep.AddDataSet(u"d"_s, group == 2 ? data.Monthly.DataSet() : data.Summary.DataSet());
+        rep.AddVariable(u"m_Month"_s, u"6"_s);
+        break;
+    case 10:
+        data.Yearly.BuildTable(2016, QString(), QString());
+        rep.AddDataSet(u"d"_s, data.Yearly.DataSet());
+        break;
+    }
+    rep.AddVariable(u"m_Year"_s, u"2016"_s);
+    rep.AddVariable(u"m_AssetKind"_s, u"全部资产"_s);
+}
+
+// "ds.Field" names in the texts of a template's items.
+QList<QPair<QString, QString>> namedFields(const TRptReport &report)
+{
+    static const QRegularExpression name(u"\\b(d\\d*)\\.([A-Za-z_]\\w*)"_s);
+    QList<QPair<QString, QString>> fields;
+    for (const TRptBand &band : report.Bands)
+        for (const TRptItem &item : band.Items)
+            for (const QRegularExpressionMatch &m : name.globalMatch(item.Text))
+                fields.append({m.captured(1), m.captured(2)});
+    return fields;
+}
+
+QString pdfText(const TRptDocument &doc, const QString &path, int page = 0)
+{
+    ReportPainter::SavePdf(doc, path);
+    QStringList args{u"-layout"_s};
+    if (page > 0)
+        args << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
+    QProcess p;
+    p.start(u"pdftotext"_s, args << path << u"-"_s);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestShippedTemplates::initTestCase()
+{
+    m_ledger = std::make_unique<ZkTest::TLedger>();
+    DemoLedger::Fill(80);
+    AppDatabase().Execute(u"update Company set CompanyName='卓科机电设备有限公司'"_s);
+    CurrentCompany().Load();
+    m_firstAsset = ZkTest::Scalar(u"select min(Id) from assets"_s).toInt();
+}
+
+void TestShippedTemplates::everyTemplateRendersItsWindowsData_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("group");
+    for (const auto &[id, group] : QList<QPair<int, int>>{{1, 1}, {2, 1}, {3, 2}, {4, 10}, {6, 4}, {7, 5}, {8, 6}, {9, 7}, {12, 11}})
+        QTest::newRow(qPrintable(u"default%1"_s.arg(id, 2, 10, QLatin1Char('0')))) << id << group;
+}
+
+void TestShippedTemplates::everyTemplateRendersItsWindowsData()
+{
+    QFETCH(int, id);
+    QFETCH(int, group);
+    QCOMPARE(ZkTest::Scalar(u"select GrpId from report where Id=%1"_s.arg(id)).toInt(), group);
+    TPrintData data;
+    TProjRep rep;
+    fillSources(group, m_firstAsset, data, rep);
+    rep.Load(id);
+    QVERIFY(!rep.Report().IsEmpty());
+    for (const auto &[dataSet, field] : namedFields(rep.Report())) {
+        const TDataSet *set = rep.Sources().DataSet(dataSet);
+        QVERIFY2(set, qPrintable(u"no data set %1"_s.arg(dataSet)));
+        QVERIFY2(set->FindField(field), qPrintable(u"%1 has no field %2"_s.arg(dataSet, field)));
+    }
+    const TRptDocument doc = rep.Prepare();
+    QVERIFY(doc.PageCount() >= 1);
+    const QString text = pdfText(doc, m_ledger->Path() + u"/template%1.pdf"_s.arg(id));
+    QVERIFY2(text.contains(u"卓科机电设备有限公司"_s) || id == 2 || text.contains(u"第1页"_s), qPrintable(text.left(400)));
+    if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
+        ReportPainter::SaveImages(doc, shots + u"/template%1.png"_s.arg(id, 2, 10, QLatin1Char('0')), 100);
+}
+
+void TestShippedTemplates::cardPrintsFormattedMoneyAndDates()
+{
+    AppDatabase().Execute(u"update assets set OriginValue=7629.85, AccountDate='2016-06-09 00:00:00', Qty=3 where Id=%1"_s.arg(m_firstAsset));
+    for (int id : {7, 8}) {
+        TPrintData data;
+        TProjRep rep;
+        fillSources(id == 7 ? 5 : 6, m_firstAsset, data, rep);
+        rep.Load(id);
+        const QString text = pdfText(rep.Prepare(), m_ledger->Path() + u"/card.pdf"_s);
+        QVERIFY2(text.contains(u"7,629.85"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"2016-06-09"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"00:00:00"_s) && !text.contains(u"7629.85"_s), qPrintable(text));
+    }
+}
+
+void TestShippedTemplates::assetListHoldsThirtyFiveRowsToALandscapePage()
+{
+    TPrintData data;
+    TProjRep rep;
+    fillSources(1, m_firstAsset, data, rep);
+    rep.Load(1);
+    const TRptDocument doc = rep.Prepare();
+    QVERIFY(doc.PageCount() >= 2);
+    QVERIFY(doc.Pages[0].Width > doc.Pages[0].Height);
+    const QString first = pdfText(doc, m_ledger->Path() + u"/list.pdf"_s, 1);
+    for (const QString &title : {u"规格型号"_s, u"数量"_s, u"单位"_s, u"存放地点"_s, u"备注"_s})
+        QVERIFY2(first.contains(title), qPrintable(title));
+    const int rows = int(first.count(QRegularExpression(u"\\bZC\\d{6}\\b"_s)));
+    QVERIFY2(rows >= 35, qPrintable(u"%1 rows on the first page"_s.arg(rows)));
+}
+
+void TestShippedTemplates::labelWithoutBarCodePrintsTheAssetCode()
+{
+    const QString code = ZkTest::Scalar(u"select Code from assets where Id=%1"_s.arg(m_firstAsset)).toString();
+    AppDatabase().Execute(u"update assets set BarCode=NULL where Id=%1"_s.arg(m_firstAsset));
+    TPrintData data;
+    TProjRep rep;
+    fillSources(1, m_firstAsset, data, rep);
+    rep.Load(2);
+    const TRptDocument doc = rep.Prepare();
+    // The first label: its bars and, under them, the code as their text.
+    int bars = 0;
+    bool caption = false;
+    for (const TRptShape &s : doc.Pages[0].Shapes) {
+        if (s.Rect.top() > 45)
+            continue;
+        bars += s.ShapeKind == TRptShape::Bars && s.Rect.left() < 70 && !s.BarRects.isEmpty();
+        caption = caption || (s.ShapeKind == TRptShape::Text && s.Lines == QStringList{code});
+    }
+    QCOMPARE(bars, 1);
+    QVERIFY(caption);
+}
+
+void TestShippedTemplates::printerPaper_data()
+{
+    QTest::addColumn<QSizeF>("report");
+    QTest::addColumn<QList<QPageSize>>("printer");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("note");
+    const QPageSize a4(QPageSize::A4), letter(QPageSize::Letter), a3(QPageSize::A3), a5(QPageSize::A5);
+    QTest::newRow("any size (pdf)") << QSizeF(210, 297) << QList<QPageSize>{} << int(QPageSize::A4) << false << 1.0 << QString();
+    QTest::newRow("printer has A4") << QSizeF(210, 297) << QList<QPageSize>{letter, a4} << int(QPageSize::A4) << false << 1.0 << QString();
+    QTest::newRow("landscape A4") << QSizeF(297, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << true << 1.0 << QString();
+    QTest::newRow("letter only: scaled")
+        << QSizeF(210, 297) << QList<QPageSize>{letter, a5} << int(QPageSize::Letter) << false << 279.4 / 297 << u"缩小到94%"_s;
+    QTest::newRow("larger paper: as it is")
+        << QSizeF(148, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << false << 1.0 << u"按原大小"_s;
+}
+
+void TestShippedTemplates::printerPaper()
+{
+    QFETCH(QSizeF, report);
+    QFETCH(QList<QPageSize>, printer);
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(double, scale);
+    QFETCH(QString, note);
+    const TRptPaperChoice choice = ReportPaper::Choose(report.width(), report.height(), printer);
+    QCOMPARE(int(choice.Size.id()), paper);
+    QCOMPARE(choice.Orientation == QPageLayout::Landscape, landscape);
+    QVERIFY2(qAbs(choice.Scale - scale) < 0.001, qPrintable(QString::number(choice.Scale)));
+    QCOMPARE(choice.Note.isEmpty(), note.isEmpty());
+    QVERIFY2(choice.Note.contains(note), qPrintable(choice.Note));
+}
+
+QTEST_MAIN(TestShippedTemplates)
+#include "tst_shippedtemplates.moc"
