@@ -1,9 +1,16 @@
 #include "ledger/DemoLedger.h"
 #include "app/Company.h"
+#include "app/Configer.h"
 #include "app/KeyValue.h"
+#include "app/Paths.h"
+#include "app/Startup.h"
+#include "data/Schema.h"
+#include "ledger/AssetHistory.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetBulkInsert.h"
 #include "ledger/Tree.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +170,25 @@ const QList<RAssetKind> &assetKinds()
     return kinds;
 }
 
+// One variant of a kind, read once so that every asset shares its texts.
+struct RVariant {
+    QString Name, PartNo, Factory;
+    int LowestPrice, HighestPrice;
+};
+
+QList<QList<RVariant>> variantsOfKinds()
+{
+    QList<QList<RVariant>> all;
+    for (const RAssetKind &k : assetKinds()) {
+        all.append(QList<RVariant>());
+        for (const QString &text : k.Variants) {
+            const QStringList cells = text.split(u'|');
+            all.last().append(RVariant{cells.value(0), cells.value(1), cells.value(2), cells.value(3).toInt(), cells.value(4).toInt()});
+        }
+    }
+    return all;
+}
+
 // The company the demonstration ledger belongs to.
 void writeCompany()
 {
@@ -285,17 +311,16 @@ public:
         return yuan * Money::Scale;
     }
 
-    RAsset MakeAsset(int serial, const RAssetKind &kind, const QString &variantText, int cataId, const RDeptLeaf &dept, int deptId)
+    RAsset MakeAsset(int serial, const RAssetKind &kind, const RVariant &variant, int cataId, const RDeptLeaf &dept, int deptId)
     {
         RAsset a;
         a.Code = u"ZC%1"_s.arg(serial, 6, 10, QLatin1Char('0'));
         a.BarCode = u"69%1"_s.arg(serial, 10, 10, QLatin1Char('0'));
         a.CataId = cataId;
         a.UseDeptId = deptId;
-        const QStringList variant = variantText.split(u'|');
-        a.Name = variant.value(0);
-        a.PartNo = variant.value(1);
-        a.Factory = variant.value(2);
+        a.Name = variant.Name;
+        a.PartNo = variant.PartNo;
+        a.Factory = variant.Factory;
         a.GBCode = kind.GBCode;
         const bool building = kind.Weight == 0;
         // Buildings are old; the rest mostly bought within their life.
@@ -311,7 +336,7 @@ public:
         a.UseState = state < 88 ? useStates[0] : state < 95 ? useStates[1] : state < 98 ? useStates[2] : useStates[3];
         a.LayPlace = building ? a.Name : Pick(dept.Places);
         a.Depositary = Pick(dept.Keepers);
-        const Currency price = PriceBetween(variant.value(3).toInt(), variant.value(4).toInt());
+        const Currency price = PriceBetween(variant.LowestPrice, variant.HighestPrice);
         a.Price = Money::ToDouble(price);
         const Currency origin = price * *a.Qty;
         a.OriginValue = origin;
@@ -438,15 +463,16 @@ void Fill(int assetCount, quint32 seed)
     QList<RAsset> assets;
     assets.reserve(assetCount);
     // A register of some size starts with the company's buildings, each once.
-    QList<std::pair<int, QString>> buildings;
+    const QList<QList<RVariant>> variants = variantsOfKinds();
+    QList<std::pair<int, int>> buildings;
     for (int k = 0; k < kinds.size() && assetCount >= 50; ++k)
         if (kinds[k].Weight == 0)
-            for (const QString &v : kinds[k].Variants)
+            for (int v = 0; v < variants[k].size(); ++v)
                 buildings.append({k, v});
     for (int i = 1; i <= assetCount; ++i) {
         const int k = i <= buildings.size() ? buildings[i - 1].first : w.PickKind();
         const RAssetKind &kind = kinds[k];
-        const QString &variant = i <= buildings.size() ? buildings[i - 1].second : w.Pick(kind.Variants);
+        const RVariant &variant = i <= buildings.size() ? variants[k][buildings[i - 1].second] : w.Pick(variants[k]);
         const int d = w.Pick(deptsOfTop[w.Pick(kind.Depts)]);
         RAsset a = w.MakeAsset(i, kind, variant, classOf[k], depts[d], deptOf[d]);
         a.Id = firstAssetId + i - 1;
@@ -461,6 +487,50 @@ void Fill(int assetCount, quint32 seed)
     if (!assets.isEmpty() && assets.first().Id != firstAssetId)
         throw EZoError(u"演示资产的编号与变更和维修记录不一致."_s);
     trans.Commit();
+}
+
+} // namespace DemoLedger
+
+namespace DemoLedger {
+
+QString FilePath() { return QDir(ZoPaths::DataHome()).filePath(u"demo.db"_s); }
+
+bool IsOpen()
+{
+    return AppDatabase().Connected() && QFileInfo(AppDatabase().DataSourceName()) == QFileInfo(FilePath());
+}
+
+void Open(int assetCount)
+{
+    const QString path = FilePath();
+    if (!QFileInfo::exists(path))
+        ZoSchema::CreateDatabaseFile(path);
+    AppDatabase().Connect(TConfiger::LocalFileConnectionString(path));
+    AssetHistory::EnsureTable(AppDatabase());
+    // A first attempt that failed halfway left an empty ledger behind.
+    if (QueryValue(u"select count(*) from assets"_s).toInt() == 0 && QueryValue(u"select count(*) from catalog"_s).toInt() == 0)
+        Fill(assetCount);
+}
+
+void Close()
+{
+    TConfiger configer;
+    ZoStartup::EnsureDefaultDatabase(configer);
+    AppDatabase().Connect(configer.ConnectionString());
+    AssetHistory::EnsureTable(AppDatabase());
+}
+
+namespace {
+const QString offerSection = u"Demo"_s, offerKey = u"Offered"_s;
+}
+
+bool OfferDue() { return !TConfiger::OpenIni().ReadBool(offerSection, offerKey, false); }
+
+void MarkOffered()
+{
+    TIniFile ini = TConfiger::OpenIni();
+    ini.WriteBool(offerSection, offerKey, true);
+    ini.Save();
 }
 
 } // namespace DemoLedger
