@@ -30,21 +30,23 @@ TWelcomePanel::TWelcomePanel(TmainFrm &frm) : QFrame(frm.Grid()->viewport()), m_
     steps->setHorizontalSpacing(12);
     int row = 0;
     const auto step = [&](const QString &text, QPushButton *first, QPushButton *second = nullptr) {
-        steps->addWidget(new QLabel(text, this), row, 0);
+        auto *label = new QLabel(text, this);
+        label->setWordWrap(true);
+        steps->addWidget(label, row, 0);
         steps->addWidget(first, row, 1);
         if (second)
             steps->addWidget(second, row, 2);
         ++row;
     };
-    step(u"1. 建立资产分类: 自己编制, 或装入国家标准《固定资产分类与代码》(GB/T 14885-2010) 作为分类树"_s,
+    step(u"1. 建立资产分类: 自己编制, 或装入国家标准 GB/T 14885-2010 的分类"_s,
          commandButton(u"btnWelcomeCatalog"_s, u"建立资产分类"_s, u"N_Catalog"_s),
          commandButton(u"btnWelcomeStandard"_s, u"装入国家标准分类"_s, u"N_StandardClasses"_s));
     step(u"2. 建立使用部门"_s, commandButton(u"btnWelcomeDepartment"_s, u"建立部门"_s, u"N_Department"_s));
-    step(u"3. 登记资产: 逐项增加, 或从 Excel 表格批量导入"_s, commandButton(u"btnWelcomeAdd"_s, u"增加资产"_s, u"N_AddAsset"_s),
+    step(u"3. 登记资产: 逐项增加, 或从 Excel 批量导入"_s, commandButton(u"btnWelcomeAdd"_s, u"增加资产"_s, u"N_AddAsset"_s),
          commandButton(u"btnWelcomeImport"_s, u"从 Excel 导入"_s, u"N_ImportAssets"_s));
-    step(u"想先看看录入好的账套是什么样子? 演示账套在单独的文件中, 不影响您自己的账套"_s,
+    step(u"想先看看录入好的账套? 演示账套在单独的文件中, 不影响您的账套"_s,
          commandButton(u"btnWelcomeDemo"_s, u"打开演示账套"_s, u"N_OpenDemo"_s));
-    steps->setColumnStretch(3, 1);
+    steps->setColumnStretch(0, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 28, 32, 28);
