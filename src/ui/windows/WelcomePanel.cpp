@@ -1,4 +1,5 @@
 #include "ui/windows/WelcomePanel.h"
+#include "data/DataContext.h"
 #include "data/Database.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/MainFrm.h"
@@ -100,7 +101,8 @@ void TWelcomePanel::Refresh()
     // only be a search that found nothing.
     const bool listed = m_model && m_model->rowCount() > 0;
     bool empty = false;
-    if (!listed && AppDatabase().Connected()) {
+    // The window may be going away after the ledger's context has gone.
+    if (!listed && TDataContext::Current() && AppDatabase().Connected()) {
         QSqlQuery q = AppDatabase().Select(u"select count(*) from assets"_s);
         empty = q.next() && q.value(0).toInt() == 0;
     }
