@@ -17,7 +17,7 @@ tables = [
  ("keyvalue", [("KeyId","int","pk"),("Vint","int"),("Vstr","memo"),("Vfloat","float"),("Vbool","bool")]),
  ("Company", [("Id","int","pk"),("CompanyName","t250"),("Manager","t50"),("Tel","t50"),("Fax","t50"),("Address","t250"),("Zip","t20"),("Profile","memo"),("UseCount","int"),("Updated","bool")]),
  ("report", [("Id","int","pk"),("GrpId","int"),("Title","t20"),("Fr3File","blob")]),
- ("link", [("Id","auto","pk"),("GroupId","int"),("Title","t20"),("lpFile","t20"),("lpParameters","t20"),("Note","t20")]),
+ ("link", [("Id","auto","pk"),("GroupId","int"),("Title","t20"),("lpFile","t4096"),("lpParameters","t4096"),("Note","t250")]),
  ("syscols", [("F02","int","pk"),("F06","memo")]),
  ("backup", [("TypeId","int"),("BackDir","t250")]),
  ("upgrade", [("Id","int","pk"),("Version","t50"),("SqlText","memo")]),

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "cli/PgConnInfo.h"
 #include "data/RecordSet.h"
+#include "extras/LinkColumns.h"
 #include "ledger/AssetHistory.h"
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -143,6 +144,7 @@ void Connect(const TCliArgs &args)
     }
     AppDatabase().Connect(connection);
     AssetHistory::EnsureTable(AppDatabase());
+    LinkColumns::Widen(AppDatabase());
 }
 
 void Out(const QString &text) { std::fputs(text.toUtf8().constData(), stdout); }

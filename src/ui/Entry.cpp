@@ -5,9 +5,11 @@
 #include "app/Prompter.h"
 #include "app/Startup.h"
 #include "data/RecordSet.h"
+#include "extras/LinkColumns.h"
 #include "ledger/AssetHistory.h"
 #include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/FileCommands.h"
+#include "ui/commands/WelcomeCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/DBConfig.h"
@@ -26,6 +28,7 @@ bool ConnectDatabase(QWidget *dialogParent)
             ZoStartup::EnsureDefaultDatabase(dialog.Configer());
             AppDatabase().Connect(dialog.Configer().ConnectionString());
             AssetHistory::EnsureTable(AppDatabase());
+            LinkColumns::Widen(AppDatabase());
             break;
         } catch (const EZoError &e) {
             if (!e.Message().isEmpty())
@@ -85,6 +88,7 @@ int Run()
     }
     OutputCommands::BuildReportMenus(*mainFrm);
     mainFrm->ShowAsLastTime();
+    WelcomeCommands::OfferDemoOnFirstRun(*mainFrm);
     FileCommands::OfferCompanyDialog(*mainFrm);
     ExtrasCommands::AfterLogin(*mainFrm);
     return QApplication::exec();

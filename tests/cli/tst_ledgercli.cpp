@@ -21,6 +21,7 @@ private Q_SLOTS:
     void demoRunTwiceAtOnceFillsOnce_data();
     void demoRunTwiceAtOnceFillsOnce();
     void serverLedgerGivesTheFileLedgersTables();
+    void narrowLinkColumnsWidenedByTwoProgramsAtOnce();
     void initRefusesADatabaseWithLedgerTables();
 };
 
@@ -206,6 +207,44 @@ void TestLedgerCli::argumentOutsideTheSystemEncodingIsRefused()
 
 void TestLedgerCli::demoRunTwiceAtOnceFillsOnce_data() { AddBackendRows(); }
 
+void TestLedgerCli::narrowLinkColumnsWidenedByTwoProgramsAtOnce()
+{
+    if (!HasPostgres())
+        QSKIP("no PostgreSQL test server");
+    TFreshHome home;
+    TServerDatabase server;
+    const QStringList where = initialisedLedger(QStringLiteral("postgresql"), &server, home.Path());
+    // A ledger made when the path columns took 20 characters.
+    AppDatabase().Connect(server.ConnectionString());
+    AppDatabase().Execute(QStringLiteral("alter table link alter column lpFile type varchar(20), alter column lpParameters type varchar(20), "
+                                         "alter column Note type varchar(20)"));
+    AppDatabase().Execute(QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, Note) values(0, '计算器', 'gnome-calc', '', '')"));
+    ResetAppDatabase();
+
+    QProcess first, second;
+    for (QProcess *p : {&first, &second})
+        p->start(QStringLiteral(ZK_CLI), QStringList{QStringLiteral("info")} + where);
+    const CliResult a = finished(first), b = finished(second);
+    QVERIFY2(a.exitCode == 0 && b.exitCode == 0, qPrintable(a.errors + b.errors));
+
+    AppDatabase().Connect(server.ConnectionString());
+    const auto width = [](const char *column) {
+        return Scalar(QStringLiteral("select character_maximum_length from information_schema.columns "
+                                     "where table_schema=current_schema() and table_name='link' and column_name='%1'")
+                          .arg(QLatin1String(column)))
+            .toInt();
+    };
+    QCOMPARE(width("lpfile"), 4096);
+    QCOMPARE(width("lpparameters"), 4096);
+    QCOMPARE(width("note"), 250);
+    QCOMPARE(width("title"), 20);
+    const QString path = QStringLiteral("/home/会计/文档/") + QString(300, u'x') + QStringLiteral(".xlsx");
+    AppDatabase().Execute(QStringLiteral("update link set lpFile=:F"), {DBParam(QStringLiteral("F"), path)});
+    QCOMPARE(Scalar(QStringLiteral("select lpFile from link")).toString(), path);
+    QCOMPARE(Scalar(QStringLiteral("select Title from link")).toString(), QStringLiteral("计算器")); // rows kept
+    ResetAppDatabase();
+}
+
 void TestLedgerCli::demoRunTwiceAtOnceFillsOnce()
 {
     QFETCH(QString, backend);
@@ -242,7 +281,7 @@ void TestLedgerCli::serverLedgerGivesTheFileLedgersTables()
         for (const QStringList &table : {QStringList{QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("11")},
                                          QStringList{QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("3")},
                                          QStringList{QStringLiteral("--year"), QStringLiteral("2026")},
-                                         QStringList{QStringLiteral("--year"), QStringLiteral("2019"), QStringLiteral("--class"), QStringLiteral("02")}}) {
+                                         QStringList{QStringLiteral("--year"), QStringLiteral("2019"), QStringLiteral("--class"), QStringLiteral("01")}}) {
             const CliResult r = runCli(QStringList{QStringLiteral("depreciation")} + table + where);
             QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
             QVERIFY(r.lines.size() > 10);

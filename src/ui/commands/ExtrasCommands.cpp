@@ -10,6 +10,7 @@
 #include "ui/windows/Bugger.h"
 #include "ui/windows/Feedback.h"
 #include "ui/windows/HelpViewer.h"
+#include "ui/commands/WelcomeCommands.h"
 #include "ui/windows/KamoTips.h"
 #include "ui/windows/MainFrm.h"
 #include "ui/windows/Tools.h"
@@ -119,6 +120,7 @@ void Bind(TmainFrm &frm)
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &frm), &QShortcut::activated, &frm,
                      [] { TaFrm::OpenTopicPage(TaFrm::TopicPage(u"main"_s)); });
     BuildToolsMenu(frm);
+    WelcomeCommands::Bind(frm);
 }
 
 } // namespace ExtrasCommands

@@ -1,4 +1,5 @@
 #include "ui/reportdesigner/ReportDesigner.h"
+#include "ui/framework/forms/AFrm.h"
 #include "app/Prompter.h"
 #include "data/DataSet.h"
 #include "reportengine/ReportEngine.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
@@ -96,6 +98,9 @@ TReportDesigner::TReportDesigner(TRep &rep, QWidget *parent)
     layout->addWidget(buildFileBar());
     layout->addWidget(buildLayoutBar());
     layout->addWidget(buildPanes(), 1);
+    // F1 opens the designer's help page, as on every other window.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [] { TaFrm::OpenTopicPage(TaFrm::TopicPage(QStringLiteral("ReportDesigner"))); });
 
     connect(m_canvas, &TReportCanvas::selectionChanged, this, [this] { refreshProperties(); });
     connect(m_canvas, &TReportCanvas::moveRequested, this, &TReportDesigner::MoveSelection);

@@ -10,8 +10,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("steps");
         QTest::newRow("login cancelled") << QStringLiteral("Escape");
-        // Log in as sa (no password), leave the company dialog offered at start, close the main window.
-        QTest::newRow("main window closed") << QStringLiteral("Return;Escape;Close");
+        // Log in as sa (no password), decline the demonstration ledger a new home offers, leave the
+        // company dialog offered at start, close the main window.
+        QTest::newRow("main window closed") << QStringLiteral("Return;Escape;Escape;Close");
     }
 
     // The connection used to outlive Qt's connection registry and the process
