@@ -162,6 +162,9 @@ QString FormatFloat(const QString &format, double value)
 {
     if (format.isEmpty())
         return QString::number(value, 'g', 15);
+    // "0.00%": the value as a percentage.
+    if (format.endsWith(u'%') && format.size() > 1)
+        return FormatFloat(format.chopped(1), value * 100) + u'%';
     const bool separators = format.contains(u',');
     const int dot = format.indexOf(u'.');
     int fixed = 0, optional = 0;
@@ -201,8 +204,9 @@ QString QtDateFormat(const QString &format)
 {
     // "yyyy-mm-dd hh:nn:ss": months are "mm", minutes "nn".
     QString f = format;
+    // A single "m" ("yyyy年m月d日") is the month without a leading zero.
     f.replace(QStringLiteral("nn"), QStringLiteral("\x01"));
-    f.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+    f.replace(u'm', u'M');
     f.replace(QStringLiteral("\x01"), QStringLiteral("mm"));
     return f;
 }
