@@ -7,12 +7,20 @@
 #include "reports/Rep.h"
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportDesigner.h"
+#include "ui/framework/forms/AFrm.h"
+#include "ui/reportdesigner/ReportPreview.h"
 #include "ui/reportdesigner/ReportPropertyTable.h"
 #include "ui/reportdesigner/ReportRuler.h"
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -591,6 +599,79 @@ private Q_SLOTS:
         for (int k = 0; k < 3; ++k)
             f.Trigger("actUndo");
         QVERIFY(f.Report() == before);
+    }
+
+    void testPreviewFindPagesFitPrintAndHelp()
+    {
+        ZkTest::TFreshHome home;
+        TRptDocument doc;
+        for (const QString &text : {QStringLiteral("First page"), QStringLiteral("Second target 第二页"), QStringLiteral("Third target 第三页")}) {
+            TRptDocPage page;
+            TRptShape s;
+            s.Rect = QRectF(20, 20, 120, 8);
+            s.FontFamily = QStringLiteral("WenQuanYi Micro Hei");
+            s.LineHeight = 6;
+            s.Lines = {text};
+            page.Shapes.append(s);
+            doc.Pages.append(page);
+        }
+        TReportPreview preview(doc);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        // Find: typed into the box, Enter goes to each page holding it in turn and round again.
+        auto *find = preview.findChild<QLineEdit *>(QStringLiteral("edFind"));
+        QTest::keyClicks(find, QStringLiteral("TARGET"));
+        QList<int> pages;
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(find, Qt::Key_Return);
+            pages << preview.PageIndex();
+        }
+        QCOMPARE(pages, (QList<int>{1, 2, 1}));
+        find->clear();
+        QInputMethodEvent commit; // Chinese arrives from the input method
+        commit.setCommitString(QStringLiteral("无此文字"));
+        QApplication::sendEvent(find, &commit);
+        QTest::keyClick(find, Qt::Key_Return);
+        QVERIFY(scripted().LastText().contains(QStringLiteral("没有找到\"无此文字\"。")));
+        // Go to page: the number typed and Enter.
+        auto *page = preview.findChild<QSpinBox *>(QStringLiteral("spnPage"));
+        page->setFocus();
+        page->selectAll();
+        QTest::keyClicks(page, QStringLiteral("3"));
+        QTest::keyClick(page, Qt::Key_Return);
+        QCOMPARE(preview.PageIndex(), 2);
+        // Fit width and whole page.
+        auto *view = preview.findChild<QLabel *>(QStringLiteral("PageView"));
+        auto *scroll = preview.findChild<QScrollArea *>();
+        preview.findChild<QAction *>(QStringLiteral("actFitWidth"))->trigger();
+        QVERIFY(qAbs(view->pixmap().width() - scroll->viewport()->width()) <= 2);
+        preview.findChild<QAction *>(QStringLiteral("actFitPage"))->trigger();
+        QVERIFY(view->pixmap().height() <= scroll->maximumViewportSize().height());
+        QVERIFY(view->pixmap().height() >= scroll->maximumViewportSize().height() - 2
+                || view->pixmap().width() >= scroll->maximumViewportSize().width() - 2);
+        // Printing pages 2 to 3, two copies, to a PDF printer (which makes no copies itself).
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        printer.setFromTo(2, 3);
+        printer.setCopyCount(2);
+        preview.PrintTo(printer);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(printed.count(QStringLiteral("Second target 第二页")), 2);
+        QCOMPARE(printed.count(QStringLiteral("Third target 第三页")), 2);
+        QVERIFY(!printed.contains(QStringLiteral("First page")));
+        QCOMPARE(printed.count(u'\f'), 4);
+        // F1: the preview's own help page.
+        QString shown;
+        TaFrm::SetHelpViewer([&shown](const QString &page) { shown = page; });
+        const auto restore = qScopeGuard([] { TaFrm::SetHelpViewer({}); });
+        QTest::keyClick(&preview, Qt::Key_F1);
+        QVERIFY2(shown.endsWith(QStringLiteral("help/ReportPreview.htm")), qPrintable(shown));
+        QVERIFY(QFileInfo::exists(shown));
     }
 
     void testClosingWithUnsavedEditsAsks()
