@@ -204,9 +204,8 @@ QString QtDateFormat(const QString &format)
 {
     // "yyyy-mm-dd hh:nn:ss": months are "mm", minutes "nn".
     QString f = format;
-    // A single "m" ("yyyy年m月d日") is the month without a leading zero.
     f.replace(QStringLiteral("nn"), QStringLiteral("\x01"));
-    f.replace(u'm', u'M');
+    f.replace(QStringLiteral("mm"), QStringLiteral("MM"));
     f.replace(QStringLiteral("\x01"), QStringLiteral("mm"));
     return f;
 }
