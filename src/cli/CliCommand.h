@@ -33,6 +33,7 @@ struct TCliCommand {
     QString Summary;
     QList<TCliOption> Options;
     std::function<int(const TCliArgs &args)> Run;
+    bool MeasuresText = false; // lays out text (reports): needs the fonts of a GUI application, without a screen
 };
 
 QList<TCliCommand> &CliCommands();

@@ -1,5 +1,6 @@
 #include "app/CustomLabels.h"
 #include "cli/AnalysisCommands.h"
+#include "cli/AssetFilter.h"
 #include "cli/CliCommand.h"
 #include "cli/Csv.h"
 #include "ledger/Asset.h"
@@ -24,19 +25,10 @@ int runDemo(const TCliArgs &args)
 
 int runAssets(const TCliArgs &args)
 {
-    if (args.Has(u"--held"_s) && args.Has(u"--disposed"_s))
-        throw EUsageError(u"--held 和 --disposed 不能同时使用."_s);
+    RAssetWhere where;
+    Cli::ReadAssetFilter(args, where);
     Cli::Connect(args);
     CustomLabels::Load();
-    RAssetWhere where;
-    ClearWhere(where);
-    where.Keyword = args.Value(u"--keyword"_s);
-    if (args.Has(u"--held"_s))
-        where.Reduced = false;
-    if (args.Has(u"--disposed"_s))
-        where.Reduced = true;
-    where.CataCode = args.Value(u"--class"_s);
-    where.UseDeptCode = args.Value(u"--dept"_s);
     TAssetsSet assets;
     assets.Search(where);
     Cli::Out(Csv::FromDataSet(*assets.DataSet()));
@@ -70,8 +62,7 @@ int runDepreciation(const TCliArgs &args)
 const TCliOption classOption{u"--class"_s, u"CODE"_s}, deptOption{u"--dept"_s, u"CODE"_s};
 
 TCliRegistration demo({u"demo"_s, u"向空的账套装入演示数据"_s, {{u"--assets"_s, u"N"_s}, {u"--seed"_s, u"S"_s}}, runDemo});
-TCliRegistration assets({u"assets"_s, u"资产清单(CSV)"_s,
-                         {{u"--keyword"_s, u"K"_s}, {u"--held"_s, {}}, {u"--disposed"_s, {}}, classOption, deptOption}, runAssets});
+TCliRegistration assets({u"assets"_s, u"资产清单(CSV)"_s, Cli::AssetFilterOptions(), runAssets});
 TCliRegistration depreciation({u"depreciation"_s, u"折旧表(CSV): 给 --month 时为月折旧表, 否则为年折旧表; --summary 为月折旧表按部门和类别的汇总"_s,
                                {{u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}, classOption, deptOption, {u"--summary"_s, {}}},
                                runDepreciation});

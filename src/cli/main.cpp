@@ -3,6 +3,8 @@
 #include "app/Startup.h"
 #include "cli/CliCommand.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +59,14 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A command that lays out reports measures text with the system's fonts;
+    // it runs as a GUI application on the screenless platform.
+    const TCliCommand *command = argc > 1 ? findCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
+    if (command && command->MeasuresText)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = command && command->MeasuresText
+        ? std::make_unique<QGuiApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
     ZoStartup::InitProcess();
     // Made after the application object and so torn down before it; its
     // prompter writes every message to standard error.

@@ -202,12 +202,37 @@ QString FormatFloat(const QString &format, double value)
 
 QString QtDateFormat(const QString &format)
 {
-    // "yyyy-mm-dd hh:nn:ss": months are "mm", minutes "nn".
-    QString f = format;
-    f.replace(QStringLiteral("nn"), QStringLiteral("\x01"));
-    f.replace(QStringLiteral("mm"), QStringLiteral("MM"));
-    f.replace(QStringLiteral("\x01"), QStringLiteral("mm"));
-    return f;
+    // "yyyy-mm-dd hh:nn:ss" and "yyyy年m月d日": letters in either case, "m" and
+    // "mm" are months except right after an hour, "n" and "nn" are minutes,
+    // quoted text is printed as it stands.
+    QString out;
+    bool afterHour = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            const QString literal = format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1);
+            out += u'\'' + QString(literal).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        const QChar letter = c.toLower();
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run].toLower() == letter)
+            ++run;
+        if (letter == u'm')
+            out += QString(run, afterHour && run <= 2 ? u'm' : u'M');
+        else if (letter == u'n')
+            out += QString(qMin<qsizetype>(run, 2), u'm');
+        else if (letter == u'y' || letter == u'd' || letter == u'h' || letter == u's' || letter == u'z')
+            out += QString(run, letter);
+        else
+            out += format.mid(i, run);
+        if (letter >= u'a' && letter <= u'z')
+            afterHour = letter == u'h';
+        i += run;
+    }
+    return out;
 }
 
 QString FormatVariantText(const QVariant &value)

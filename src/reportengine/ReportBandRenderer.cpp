@@ -84,6 +84,20 @@ TRptValue bareValue(const QString &text, TRptEvalContext &context)
     return ReportExpression::Evaluate(*ReportExpression::Parse(expr), context);
 }
 
+// The item as it prints: with its highlight's colours and weight while the highlight's condition holds.
+TRptItem highlighted(const TRptItem &item, TRptEvalContext &context)
+{
+    if (item.Highlight.trimmed().isEmpty() || !bareValue(item.Highlight, context).ToBool())
+        return item;
+    TRptItem shown = item;
+    if (item.HighlightColor.isValid())
+        shown.Color = item.HighlightColor;
+    if (item.HighlightBackground.isValid())
+        shown.Background = item.HighlightBackground;
+    shown.Bold = item.Bold || item.HighlightBold;
+    return shown;
+}
+
 QImage pictureOf(const TRptItem &item, TRptEvalContext &context)
 {
     const TRptValue v = bareValue(item.Text, context);
@@ -171,8 +185,9 @@ TRptBandOut Render(const TRptBand &band, TRptEvalContext &context)
             cells.append({item.X, text});
             if (item.HideIfEmpty && text.trimmed().isEmpty())
                 continue;
-            s = textShape(item);
-            s.Lines = BreakLines(text, item, item.W - 2 * PadX);
+            const TRptItem shown = highlighted(item, context);
+            s = textShape(shown);
+            s.Lines = BreakLines(text, shown, item.W - 2 * PadX); // bold text is measured bold
             const double needed = s.Lines.size() * s.LineHeight + 2 * PadY;
             if (item.CanGrow && needed > item.H) {
                 grown = needed - item.H;

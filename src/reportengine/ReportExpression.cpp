@@ -1,4 +1,6 @@
 #include "reportengine/ReportExpression.h"
+#include "data/Field.h"
+#include "reportengine/ChineseAmount.h"
 
 namespace {
 
@@ -140,9 +142,17 @@ private:
             e->Kind = isAggregateName(name) ? TRptExpr::Aggregate : TRptExpr::Call;
             e->Ident = name.toLower();
             if (!take(QStringLiteral(")"))) {
-                do
+                skipSpace();
+                const qsizetype firstStart = m_pos;
+                qsizetype firstEnd = m_pos;
+                do {
                     e->Args.append(comparison());
-                while (take(QStringLiteral(",")));
+                    if (e->Args.size() == 1)
+                        firstEnd = m_pos;
+                } while (take(QStringLiteral(",")));
+                // An aggregate is told apart from others by its argument as written.
+                if (e->Kind == TRptExpr::Aggregate)
+                    e->Text = m_s.mid(firstStart, firstEnd - firstStart).trimmed();
                 if (!take(QStringLiteral(")")))
                     m_failed = true;
             }
@@ -154,7 +164,17 @@ private:
         e->Ident = name;
         return e;
     }
+    static QString firstDataSet(const TRptExpr &e)
+    {
+        if (e.Kind == TRptExpr::Field)
+            return e.DataSet;
+        for (const TRptExprPtr &a : e.Args)
+            if (const QString name = firstDataSet(*a); !name.isEmpty())
+                return name;
+        return {};
+    }
     // Sum(d.X [, scope]) or Count(d [, scope]): the data set and field move into the node.
+    // Over an expression, the rows counted are those of the first data set it reads.
     void shapeAggregate(TRptExpr &e)
     {
         if (e.Args.isEmpty()) {
@@ -165,10 +185,13 @@ private:
         if (target.Kind == TRptExpr::Field) {
             e.DataSet = target.DataSet;
             e.Operator = target.Ident;
+            e.Text.clear();
         } else if (target.Kind == TRptExpr::Name && e.Ident == u"count") {
             e.DataSet = target.Ident;
+            e.Text.clear();
         } else {
-            m_failed = true;
+            e.DataSet = firstDataSet(target);
+            m_failed = m_failed || e.DataSet.isEmpty() || target.Kind == TRptExpr::Aggregate;
         }
         if (e.Args.size() > 1 && e.Args[1]->Kind == TRptExpr::Name)
             e.Scope = e.Args[1]->Ident.toLower();
@@ -189,7 +212,14 @@ TRptValue arithmetic(const QString &op, const TRptValue &a, const TRptValue &b)
         && (b.Kind == TRptValue::Money || b.Kind == TRptValue::Null) && (a.Kind != b.Kind || a.Kind == TRptValue::Money);
     if (money && (op == u"+" || op == u"-"))
         return TRptValue::OfMoney(op == u"+" ? a.Cash + b.Cash : a.Cash - b.Cash);
+    // Money times or by a number stays money (4 decimals), so sums of amounts stay exact.
+    const bool moneyByNumber = (a.Kind == TRptValue::Money && b.Kind == TRptValue::Number)
+        || (op == u"*" && a.Kind == TRptValue::Number && b.Kind == TRptValue::Money);
     const double x = a.ToDouble(), y = b.ToDouble();
+    if (moneyByNumber && op == u"*")
+        return TRptValue::OfMoney(Money::FromDouble(x * y));
+    if (moneyByNumber && op == u"/")
+        return y == 0 ? TRptValue() : TRptValue::OfMoney(Money::FromDouble(x / y));
     if (op == u"+")
         return TRptValue::OfNumber(x + y);
     if (op == u"-")
@@ -210,6 +240,69 @@ TRptValue arithmetic(const QString &op, const TRptValue &a, const TRptValue &b)
     if (op == u"<=")
         return TRptValue::OfBool(c <= 0);
     return TRptValue::OfBool(c >= 0);
+}
+
+// A value as an exact amount: money as it is, numbers to four decimals, texts read exactly.
+Currency amountOf(const TRptValue &v)
+{
+    Currency amount = 0;
+    if (v.Kind == TRptValue::Money)
+        return v.Cash;
+    if (v.Kind == TRptValue::Text && Money::FromText(v.Str.trimmed(), &amount))
+        return amount;
+    return Money::FromDouble(v.ToDouble());
+}
+
+// A value as a moment: dates as they are, texts in ISO form ("2012-01-02", "2012-01-02 08:30:00").
+QDateTime momentOf(const TRptValue &v)
+{
+    if (v.Kind == TRptValue::Date)
+        return v.When;
+    if (v.Kind != TRptValue::Text)
+        return {};
+    const QString text = v.Str.trimmed().replace(u'T', u' ');
+    const QDateTime when = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (when.isValid())
+        return when;
+    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+}
+
+TRptValue callValue(const TRptExpr &expr, TRptEvalContext &context)
+{
+    const QString &f = expr.Ident;
+    const auto arg = [&](int i) { return ReportExpression::Evaluate(*expr.Args[i], context); };
+    const qsizetype n = expr.Args.size();
+    if (f == u"iif" && n == 3)
+        return arg(arg(0).ToBool() ? 1 : 2);
+    if (n == 1 && (f == u"trim" || f == u"uppercase" || f == u"lowercase" || f == u"length")) {
+        const QString text = arg(0).ToText();
+        if (f == u"length")
+            return TRptValue::OfNumber(double(text.size()));
+        return TRptValue::OfText(f == u"trim" ? text.trimmed() : (f == u"uppercase" ? text.toUpper() : text.toLower()));
+    }
+    if (f == u"copy" && n == 3) {
+        // Positions count from 1, as in the designer's other tools.
+        const QString text = arg(0).ToText();
+        const int from = qMax(1, int(arg(1).ToDouble())), count = int(arg(2).ToDouble());
+        return TRptValue::OfText(count > 0 ? text.mid(from - 1, count) : QString());
+    }
+    if (f == u"formatfloat" && n == 2) {
+        const QString format = arg(0).ToText();
+        const TRptValue v = arg(1);
+        if (v.Kind == TRptValue::Null)
+            return TRptValue::OfText(QString());
+        return TRptValue::OfText(v.Kind == TRptValue::Money ? Money::Format(v.Cash, format) : FormatFloat(format, v.ToDouble()));
+    }
+    if (f == u"formatdatetime" && n == 2) {
+        const QDateTime when = momentOf(arg(1));
+        return TRptValue::OfText(when.isValid() ? when.toString(QtDateFormat(arg(0).ToText())) : QString());
+    }
+    if ((f == u"大写金额" || f == u"capitalamount") && n == 1) {
+        const TRptValue v = arg(0);
+        return TRptValue::OfText(v.Kind == TRptValue::Null ? QString() : ChineseAmount::Capitals(amountOf(v)));
+    }
+    return {};
 }
 
 } // namespace
@@ -244,11 +337,7 @@ TRptValue Evaluate(const TRptExpr &expr, TRptEvalContext &context)
     case TRptExpr::Binary:
         return arithmetic(expr.Operator, Evaluate(*expr.Args[0], context), Evaluate(*expr.Args[1], context));
     case TRptExpr::Call:
-        if (expr.Ident == u"iif" && expr.Args.size() == 3)
-            return Evaluate(*expr.Args[Evaluate(*expr.Args[0], context).ToBool() ? 1 : 2], context);
-        if (expr.Ident == u"trim" && expr.Args.size() == 1)
-            return TRptValue::OfText(Evaluate(*expr.Args[0], context).ToText().trimmed());
-        return {};
+        return callValue(expr, context);
     }
     return {};
 }
@@ -300,7 +389,7 @@ QList<TPart> SplitText(const QString &text)
 
 QString AggregateKey(const TRptExpr &aggregate)
 {
-    return aggregate.Ident + u'|' + aggregate.DataSet.toLower() + u'|' + aggregate.Operator.toLower();
+    return aggregate.Ident + u'|' + aggregate.DataSet.toLower() + u'|' + aggregate.Operator.toLower() + u'|' + aggregate.Text;
 }
 
 } // namespace ReportExpression

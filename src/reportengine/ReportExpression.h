@@ -5,8 +5,12 @@
 
 // The expressions inside [brackets]: data-set fields (d.Code), variables
 // (u_Company, u.Name), Page, TotalPages, Date, Time, Row#, numbers, 'texts',
-// + - * / & = <> < > <= >=, parentheses, IIF(c, a, b) and the aggregates
-// Sum, Count, Avg, Min, Max with an optional scope (group, page, report).
+// + - * / & = <> < > <= >=, parentheses, the functions IIF(c, a, b), Trim,
+// UpperCase, LowerCase, Length, Copy(s, from, count), FormatFloat(format, x),
+// FormatDateTime(format, date) and 大写金额(x) (alias CapitalAmount: the amount
+// in Chinese capitals), and the aggregates Sum, Count, Avg, Min, Max over a
+// field or any expression of a data set's fields (Sum(d.Qty * d.Price)), with
+// an optional scope (group, page, report).
 struct TRptExpr {
     enum Op { Const, Field, Name, Binary, Negate, Call, Aggregate };
     Op Kind = Const;
@@ -15,6 +19,7 @@ struct TRptExpr {
     QString Ident;    // Field: the field; Name: the name; Call/Aggregate: the function
     QString Operator; // Binary
     QString Scope;    // Aggregate: "group", "page", "report" or empty (the band decides)
+    QString Text;     // Aggregate over an expression: the expression as written
     QList<std::shared_ptr<TRptExpr>> Args;
 };
 using TRptExprPtr = std::shared_ptr<TRptExpr>;

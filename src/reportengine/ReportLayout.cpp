@@ -178,8 +178,17 @@ void TRptLayout::finishPage(bool last)
 TRptBandOut TRptLayout::render(int bandIndex)
 {
     m_renderBand = bandIndex;
-    TRptBandOut out = ReportBandRenderer::Render(m_report.Bands[bandIndex], *this);
+    const TRptBand &band = m_report.Bands[bandIndex];
+    TRptBandOut out = ReportBandRenderer::Render(band, *this);
     m_renderBand = -1;
+    // Every second row is shaded behind its items, across the band's column.
+    if (IsDataBand(band.Kind) && band.AlternateColor.isValid() && m_rowNumber % 2 == 0) {
+        const int columns = band.Kind == TRptBandKind::MasterData ? qMax(1, m_report.Page.Columns) : 1;
+        TRptShape shade;
+        shade.Rect = QRectF(0, 0, m_bodyWidth / columns, out.Height);
+        shade.Background = band.AlternateColor;
+        out.Shapes.prepend(shade);
+    }
     return out;
 }
 
@@ -252,10 +261,12 @@ void TRptLayout::accumulate(const QString &dataSet, TDataSet *data, int row)
         const TRptExpr &e = *a.Expr;
         if (e.DataSet.compare(dataSet, Qt::CaseInsensitive) != 0)
             continue;
-        TRptValue v = TRptValue::OfNumber(1);
+        TRptValue v = TRptValue::OfNumber(1); // Count(d): every row
         if (!e.Operator.isEmpty()) {
             const TField *f = data->FindField(e.Operator);
             v = f ? TRptValue::OfField(*f, row) : TRptValue();
+        } else if (!e.Text.isEmpty()) {
+            v = ReportExpression::Evaluate(*e.Args.first(), *this); // the row is the data set's current one
         }
         a.Report.Add(v);
         a.Page.Add(v);

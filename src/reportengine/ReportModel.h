@@ -50,6 +50,17 @@ struct TRptItem {
     bool ShowText = true;                            // human-readable line under a linear bar code
     QByteArray Picture;                              // embedded picture when Text names no field
     double LineWidth = 0.3;                          // lines, rectangles
+    // Conditional formatting of a text item: while Highlight (an expression,
+    // brackets optional) is true, the text prints in HighlightColor on
+    // HighlightBackground (invalid: each keeps the item's own), bold when
+    // HighlightBold. Template attributes of <item>: Highlight="[d.Value > 1000]"
+    // HighlightColor="#ff0000" (the default, so usually absent)
+    // HighlightBackground="#ffff00" HighlightBold="1"; each is written only when
+    // it differs from its default, so templates without them stay as they were.
+    QString Highlight;
+    QColor HighlightColor = Qt::red;
+    QColor HighlightBackground;
+    bool HighlightBold = false;
     bool operator==(const TRptItem &) const = default;
 };
 
@@ -64,6 +75,10 @@ struct TRptBand {
     bool ReprintOnNewPage = false; // group header: printed again at the top of a continued page
     bool StartNewPage = false;     // group header: each group after the first starts a page
     QString MasterKey, DetailKey;  // detail band: rows whose DetailKey equals the master's MasterKey
+    // Data bands: every second row (the 2nd, 4th, ...) is shaded in this colour
+    // across the band; invalid: no shading. Template attribute of <band>:
+    // AlternateColor="#f0f0f0", absent when there is no shading.
+    QColor AlternateColor;
     QList<TRptItem> Items;
     bool operator==(const TRptBand &) const = default;
 };

@@ -175,12 +175,12 @@ void SavePdf(const TRptDocument &document, const QString &path)
         throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
 }
 
-QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi)
+QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi, bool numbered)
 {
     QStringList written;
     const QFileInfo info(path);
     for (int i = 0; i < document.PageCount(); ++i) {
-        const QString file = document.PageCount() == 1
+        const QString file = document.PageCount() == 1 && !numbered
             ? path
             : info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(i + 1) + u'.' + info.suffix();
         if (!PageImage(document.Pages[i], dpi).save(file))

@@ -15,7 +15,8 @@ QImage PageImage(const TRptDocPage &page, double dpi);
 // Writes the document as PDF (fonts embedded). Raises EZoError when the file cannot be written.
 void SavePdf(const TRptDocument &document, const QString &path);
 // Writes every page as a picture (format from the suffix: png, jpg). With
-// several pages the files are numbered: "list.png" gives list_1.png, list_2.png.
+// several pages, or always with `numbered`, the files are numbered: "list.png"
+// gives list_1.png, list_2.png.
 // Returns the files written; raises EZoError when one cannot be written.
-QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi = 150);
+QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi = 150, bool numbered = false);
 } // namespace ReportPainter

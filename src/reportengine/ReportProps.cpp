@@ -67,7 +67,11 @@ QList<TRptItemProp> textProps()
             prop<I>(u"BorderColor", u"边框颜色", C, &I::BorderColor),
             prop<I>(u"Format", u"格式", S, &I::Format),
             prop<I>(u"CanGrow", u"自动伸展", F, &I::CanGrow),
-            prop<I>(u"HideIfEmpty", u"为空时隐藏", F, &I::HideIfEmpty)};
+            prop<I>(u"HideIfEmpty", u"为空时隐藏", F, &I::HideIfEmpty),
+            prop<I>(u"Highlight", u"突出显示条件", S, &I::Highlight),
+            prop<I>(u"HighlightColor", u"突出显示颜色", C, &I::HighlightColor),
+            prop<I>(u"HighlightBackground", u"突出显示背景", C, &I::HighlightBackground),
+            prop<I>(u"HighlightBold", u"突出显示粗体", F, &I::HighlightBold)};
 }
 
 QList<TRptItemProp> build(TRptItemKind kind)
@@ -143,7 +147,8 @@ const QList<TRptBandProp> &AllBandProps()
         prop<B>(u"ReprintOnNewPage", u"每页重打", TRptBandProp::Bool, &B::ReprintOnNewPage),
         prop<B>(u"StartNewPage", u"每组新页", TRptBandProp::Bool, &B::StartNewPage),
         prop<B>(u"MasterKey", u"主表关联字段", TRptBandProp::Text, &B::MasterKey),
-        prop<B>(u"DetailKey", u"明细关联字段", TRptBandProp::Text, &B::DetailKey)};
+        prop<B>(u"DetailKey", u"明细关联字段", TRptBandProp::Text, &B::DetailKey),
+        prop<B>(u"AlternateColor", u"隔行底色", TRptBandProp::Color, &B::AlternateColor)};
     return all;
 }
 
@@ -155,7 +160,7 @@ const QList<TRptBandProp> &BandProps(TRptBandKind kind)
         return *it;
     QStringList names{QStringLiteral("Name"), QStringLiteral("Height")};
     if (IsDataBand(kind))
-        names << QStringLiteral("DataSet");
+        names << QStringLiteral("DataSet") << QStringLiteral("AlternateColor");
     if (kind == TRptBandKind::DetailData)
         names << QStringLiteral("MasterKey") << QStringLiteral("DetailKey");
     if (kind == TRptBandKind::GroupHeader)
