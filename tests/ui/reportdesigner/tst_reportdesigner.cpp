@@ -2,7 +2,10 @@
 #include "data/Database.h"
 #include "data/RecordSet.h"
 #include "ledger/DemoLedger.h"
+#include "data/Field.h"
+#include "reportengine/ChineseAmount.h"
 #include "reportengine/ReportEngine.h"
+#include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXml.h"
 #include "reports/Rep.h"
 #include "ui/reportdesigner/ReportCanvas.h"
@@ -50,10 +53,10 @@ struct TDesignerFixture {
     std::unique_ptr<TReportDesigner> Designer;
     TReportCanvas *Canvas = nullptr;
 
-    explicit TDesignerFixture(int assets = 12)
+    explicit TDesignerFixture(int assets = 12, const QString &order = QStringLiteral("Code"))
     {
         DemoLedger::Fill(assets);
-        Assets.Open(QStringLiteral("select * from assets order by Code"));
+        Assets.Open(QStringLiteral("select * from assets order by ") + order);
         Rep.AddDataSet(QStringLiteral("d"), Assets.DataSet());
         Id = TRep::AddReport(QStringLiteral("清单"), 1);
         Rep.Load(Id);
@@ -156,6 +159,14 @@ struct TDesignerFixture {
     }
     int Edits() const { return Designer->UndoStack()->count(); }
 };
+
+// Types text as the input method delivers it (Chinese arrives as one committed string).
+void commitText(QWidget *w, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+}
 
 // Saves a picture of `w` when ZK_SHOTS names a folder.
 void shot(QWidget *w, const QString &name)
@@ -672,6 +683,133 @@ private Q_SLOTS:
         QTest::keyClick(&preview, Qt::Key_F1);
         QVERIFY2(shown.endsWith(QStringLiteral("help/ReportPreview.htm")), qPrintable(shown));
         QVERIFY(QFileInfo::exists(shown));
+    }
+
+    void testReportBuiltWithMouseAndKeyboardPrints()
+    {
+        TDesignerFixture f(9, QStringLiteral("UseDeptId, Code"));
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int title = f.Band(TRptBandKind::ReportTitle);
+        QTemporaryDir dir;
+        QImage logo(60, 30, QImage::Format_RGB32);
+        logo.fill(QColor(0x10, 0x40, 0x90));
+        QVERIFY(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+
+        // The logo: a picture item, its file chosen from the picture row.
+        f.PickBand(title);
+        f.Trigger("actItemImage");
+        scripted().FileNames = {dir.filePath(QStringLiteral("logo.png"))};
+        QTest::mouseClick(f.Child<QToolButton>("btnPicture"), Qt::LeftButton);
+        QTRY_VERIFY(!f.Item(title, 0).Picture.isEmpty());
+        // The title: a text dragged to its place and typed in place.
+        f.PickBand(title);
+        f.Trigger("actItemText");
+        f.Drag(f.At(title, 3, 2), f.At(title, 61, 5));
+        QCOMPARE(f.Item(title, 1).X, 60.0);
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(title, 62, 6));
+        commitText(f.Canvas->InPlaceEditor(), QStringLiteral("固定资产清单"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Return);
+        QCOMPARE(f.Item(title, 1).Text, QStringLiteral("固定资产清单"));
+
+        // Rows: code, name and the value with a display format and a colour while it is large.
+        int master = f.Band(TRptBandKind::MasterData);
+        f.DropField(QStringLiteral("Code"), master, 0);
+        f.DropField(QStringLiteral("Name"), master, 35);
+        f.DropField(QStringLiteral("OriginValue"), master, 120);
+        f.PickFormat(QStringLiteral(",0.00"));
+        QSqlQuery median = AppDatabase().Select(QStringLiteral("select OriginValue from assets order by OriginValue limit 1 offset 4"));
+        QVERIFY(median.next());
+        const double limit = median.value(0).toDouble();
+        f.TypeProperty(QStringLiteral("Highlight"), QStringLiteral("[d.OriginValue >= %1]").arg(limit, 0, 'f', 2));
+        onDialog(QStringLiteral("dlgColor"), [](QDialog *d) {
+            static_cast<QColorDialog *>(d)->setCurrentColor(QColor(0xd0, 0x00, 0x00));
+            clickOk(d);
+        });
+        QTest::mouseClick(f.Child<QToolButton>("btnHighlightColor"), Qt::LeftButton);
+        QTRY_COMPARE(f.Item(master, 2).HighlightColor, QColor(0xd0, 0x00, 0x00));
+
+        // A group per department with its subtotal under a caption.
+        f.PickBand(master);
+        f.Trigger("actBandGroupHeader");
+        const int group = f.Band(TRptBandKind::GroupHeader);
+        QCOMPARE(group, master);
+        f.TypeProperty(QStringLiteral("Condition"), QStringLiteral("[d.UseDeptId]"));
+        f.DropField(QStringLiteral("UseDeptId"), group, 0);
+        master = f.Band(TRptBandKind::MasterData);
+        f.PickBand(master);
+        f.Trigger("actBandGroupFooter");
+        const int footer = f.Band(TRptBandKind::GroupFooter);
+        QCOMPARE(footer, master + 1);
+        f.DropField(QStringLiteral("OriginValue"), footer, 120);
+        f.Trigger("actSum");
+        f.PickFormat(QStringLiteral(",0.00"));
+        f.PickBand(footer);
+        f.Trigger("actItemText");
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(footer, 4, 2));
+        commitText(f.Canvas->InPlaceEditor(), QStringLiteral("小计"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Return);
+
+        // The total in Chinese capitals on the summary band.
+        f.PickBand(footer);
+        f.Trigger("actBandSummary");
+        const int summary = f.Band(TRptBandKind::Summary);
+        QVERIFY(summary > footer);
+        f.Trigger("actItemText");
+        f.Drag(f.At(summary, 3, 2), f.At(summary, 21, 2));
+        f.TypeProperty(QStringLiteral("W"), QStringLiteral("120"));
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(summary, 22, 2));
+        commitText(f.Canvas->InPlaceEditor(), QStringLiteral("合计金额:[大写金额(Sum(d.OriginValue))]"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Return);
+
+        // Saved with the keyboard, then opened again as it was.
+        f.Canvas->setFocus();
+        QTest::keyClick(f.Designer.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(f.Designer->UndoStack()->isClean());
+        shot(f.Designer.get(), QStringLiteral("designer-end-to-end"));
+        TProjRep again;
+        again.AddDataSet(QStringLiteral("d"), f.Assets.DataSet());
+        again.Load(f.Id);
+        TReportDesigner reopened(again);
+        QVERIFY(reopened.Report() == f.Report());
+
+        // Printed to PDF: the texts as pdftotext reads them.
+        const TRptDocument doc = ReportEngine::Render(reopened.Report(), again.Sources());
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        ReportPainter::SavePdf(doc, pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("固定资产清单")), qPrintable(printed));
+        QSqlQuery rows = AppDatabase().Select(QStringLiteral("select Code, Name, OriginValue from assets"));
+        while (rows.next()) {
+            QVERIFY(printed.contains(rows.value(0).toString()));
+            QVERIFY(printed.contains(FormatFloat(QStringLiteral(",0.00"), rows.value(2).toDouble())));
+        }
+        QSqlQuery groups = AppDatabase().Select(QStringLiteral("select sum(OriginValue) from assets group by UseDeptId"));
+        int groupCount = 0;
+        while (groups.next()) {
+            ++groupCount;
+            QVERIFY2(printed.contains(FormatFloat(QStringLiteral(",0.00"), groups.value(0).toDouble())), qPrintable(printed));
+        }
+        QVERIFY(groupCount > 1);
+        QCOMPARE(printed.count(QStringLiteral("小计")), groupCount);
+        QSqlQuery total = AppDatabase().Select(QStringLiteral("select sum(OriginValue) from assets"));
+        QVERIFY(total.next());
+        const QString capitals = ChineseAmount::Capitals(Money::FromDouble(total.value(0).toDouble()));
+        QVERIFY2(printed.contains(QStringLiteral("合计金额:") + capitals), qPrintable(capitals + u'\n' + printed));
+        // What the text cannot show: the logo is drawn and the large values are red.
+        int pictures = 0, red = 0;
+        for (const TRptDocPage &page : doc.Pages)
+            for (const TRptShape &s : page.Shapes) {
+                pictures += s.ShapeKind == TRptShape::Picture;
+                red += s.ShapeKind == TRptShape::Text && s.Color == QColor(0xd0, 0x00, 0x00);
+            }
+        QCOMPARE(pictures, 1);
+        QSqlQuery large = AppDatabase().Select(QStringLiteral("select count(*) from assets where OriginValue >= %1").arg(limit, 0, 'f', 2));
+        QVERIFY(large.next());
+        QCOMPARE(red, large.value(0).toInt());
+        QVERIFY(red > 0 && red < 9);
     }
 
     void testClosingWithUnsavedEditsAsks()
