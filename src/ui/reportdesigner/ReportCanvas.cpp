@@ -524,7 +524,7 @@ void TReportCanvas::contextMenuEvent(QContextMenuEvent *event)
     if (!m_report)
         return;
     const THit h = hit(event->pos());
-    if (h.Ref.Band >= 0 && !m_selection.contains(h.Ref) && !(h.Ref.Item < 0 && m_selection.contains(TRptRef{h.Ref.Band, -1})))
+    if (h.Ref.Band >= 0 && !m_selection.contains(h.Ref)) // the menu acts on what was clicked
         SetSelection({h.Ref});
     Q_EMIT contextMenuRequested(event->globalPos());
 }

@@ -314,28 +314,28 @@ void TReportDesigner::buildContextMenu(QToolBar *fileBar)
     add("actProperties", QStringLiteral("属性"), [this] { ShowProperties(); });
 }
 
+void TReportDesigner::pushSelectingMoved(TReportDesignCommand *command, QList<TRptRef> moved)
+{
+    push(command);
+    m_canvas->SetSelection(moved);
+}
+
 void TReportDesigner::MoveSelectionToBand(int band, double dx, double dy)
 {
     auto *command = new TMoveToBandCommand(m_report, m_canvas->Selection(), band, dx, dy, applier());
-    const QList<TRptRef> moved = command->Moved();
-    push(command);
-    m_canvas->SetSelection(moved);
+    pushSelectingMoved(command, command->Moved());
 }
 
 void TReportDesigner::BringToFront()
 {
     auto *command = new TOrderCommand(m_report, m_canvas->Selection(), true, applier());
-    const QList<TRptRef> moved = command->Moved();
-    push(command);
-    m_canvas->SetSelection(moved);
+    pushSelectingMoved(command, command->Moved());
 }
 
 void TReportDesigner::SendToBack()
 {
     auto *command = new TOrderCommand(m_report, m_canvas->Selection(), false, applier());
-    const QList<TRptRef> moved = command->Moved();
-    push(command);
-    m_canvas->SetSelection(moved);
+    pushSelectingMoved(command, command->Moved());
 }
 
 void TReportDesigner::MoveBand(int step)

@@ -72,6 +72,8 @@ private:
     QToolButton *addMenuButton(QToolBar *bar, const QString &name, const QString &text);
     void apply(const TRptReport &report);
     void push(QUndoCommand *command);
+    // Pushes the command, then selects the items it moved (their places after it).
+    void pushSelectingMoved(TReportDesignCommand *command, QList<TRptRef> moved);
     void refreshTree();
     void refreshProperties();
     void fillDataTree();

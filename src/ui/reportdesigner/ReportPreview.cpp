@@ -159,13 +159,13 @@ void TReportPreview::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_document.PageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TRptDocPage &first = m_document.Pages.first();
     printer.setPageSize(QPageSize(QSizeF(first.Width, first.Height), QPageSize::Millimeter));
     printer.setFullPage(true);
-    PrintTo(printer);
+    QPainter painter(&printer);
+    paintPages(printer, painter);
 }
 
 void TReportPreview::PrintTo(QPrinter &printer)
@@ -173,6 +173,11 @@ void TReportPreview::PrintTo(QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw EZoError(QStringLiteral("无法开始打印。"));
+    paintPages(printer, painter);
+}
+
+void TReportPreview::paintPages(QPrinter &printer, QPainter &painter)
+{
     const int from = printer.fromPage() > 0 ? qMin(printer.fromPage(), m_document.PageCount()) - 1 : 0;
     const int to = printer.toPage() > 0 ? qMin(printer.toPage(), m_document.PageCount()) : m_document.PageCount();
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());

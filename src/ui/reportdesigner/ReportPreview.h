@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPrinter;
 class QSpinBox;
 class QScrollArea;
@@ -35,6 +36,7 @@ public:
 private:
     void render();
     void showHelp();
+    void paintPages(QPrinter &printer, QPainter &painter);
     TRptDocument m_document;
     QLabel *m_pageView;
     QLabel *m_pageLabel;

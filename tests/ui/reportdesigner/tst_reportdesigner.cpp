@@ -520,6 +520,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.Item(title, 0).Italic);
         f.TypeProperty(QStringLiteral("X"), QStringLiteral("12"));
         QCOMPARE(f.Item(title, 0).X, 12.0);
+
     }
 
     void testFormatPickerExamples()
