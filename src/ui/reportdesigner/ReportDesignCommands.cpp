@@ -130,11 +130,6 @@ void shiftInside(TRptReport &report, const QList<TRptRef> &refs, double dx, doub
         }
 }
 
-// A new size that keeps the item inside its band; lines may point any way, boxes are at least 1 mm.
-double boundSize(double start, double size, double room, bool line)
-{
-    return line ? qBound(-start, size, room - start) : qMax(1.0, qMin(size, room - start));
-}
 } // namespace
 
 double ItemAreaWidth(const TRptPage &page) { return page.SheetWidth() - page.LeftMargin - page.RightMargin; }
@@ -148,7 +143,7 @@ TMoveItemsCommand::TMoveItemsCommand(const TRptReport &before, const QList<TRptR
         shiftInside(m_after, refs, dx, dy);
         return;
     }
-    const double width = ItemAreaWidth(m_after.Page);
+    // A box grown past its band stays where it is, partly shown; only a move can lose an item.
     for (const TRptRef &r : refs) {
         TRptBand &band = m_after.Bands[r.Band];
         if (r.Item < 0) {
@@ -157,8 +152,8 @@ TMoveItemsCommand::TMoveItemsCommand(const TRptReport &before, const QList<TRptR
         }
         TRptItem &i = band.Items[r.Item];
         const bool line = i.Kind == TRptItemKind::Line;
-        i.W = boundSize(i.X, i.W + dw, width, line);
-        i.H = boundSize(i.Y, i.H + dh, band.Height, line);
+        i.W = line ? i.W + dw : qMax(1.0, i.W + dw);
+        i.H = line ? i.H + dh : qMax(1.0, i.H + dh);
     }
 }
 

@@ -50,7 +50,7 @@ double ItemAreaWidth(const TRptPage &page);
 
 class TMoveItemsCommand : public TReportDesignCommand {
 public:
-    // Moves by (dx, dy) or grows by (dw, dh) millimetres; items stay inside their bands. Successive
+    // Moves by (dx, dy) millimetres, keeping the items inside their bands, or grows them by (dw, dh). Successive
     // nudges of the same selection in the same way are one undo step.
     TMoveItemsCommand(const TRptReport &before, const QList<TRptRef> &refs, double dx, double dy, double dw, double dh, TApply apply,
                       bool nudge = false);

@@ -384,12 +384,9 @@ private Q_SLOTS:
         QCOMPARE(f.Item(title, 1).X + f.Item(title, 1).W, ItemAreaWidth(f.Report().Page));
         QCOMPARE(f.Item(title, 1).X - f.Item(title, 0).X, 40.0);
         QCOMPARE(f.Item(title, 0).Y, height - code.H);
-        // Growing past the band's foot stops at it.
         f.PickBand(title);
         f.Click(title, f.Item(title, 0).X + 1, f.Item(title, 0).Y + 1);
         QCOMPARE(f.Canvas->Selection(), (QList<TRptRef>{{title, 0}}));
-        QTest::keyClick(f.Canvas, Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(f.Item(title, 0).H, code.H);
         // Dropped on another band, the item moves into it under the pointer.
         const TRptItem moving = f.Item(title, 0);
         f.Drag(f.At(title, moving.X + 1, moving.Y + 1), f.At(summary, moving.X + 1, 2));
