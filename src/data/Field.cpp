@@ -164,6 +164,9 @@ QString FormatFloat(const QString &format, double value)
 {
     if (format.isEmpty())
         return QString::number(value, 'g', 15);
+    // "0.00%": the value as a percentage; a quoted "%" (0"%") is plain text after the number.
+    if (format.endsWith(u'%') && format.size() > 1)
+        return FormatFloat(format.chopped(1), value * 100) + u'%';
     const int lastPlace = int(format.lastIndexOf(QRegularExpression(QStringLiteral("[0#.,]"))));
     if (lastPlace < format.size() - 1) {
         QString literal = format.mid(lastPlace + 1);

@@ -46,13 +46,13 @@ QString DefaultFormat(TFieldKind kind, const QString &name)
         if (moneyColumns().contains(lower))
             return QStringLiteral(",0.00");
         if (isRate(lower))
-            return QStringLiteral("0.##%");
+            return QStringLiteral("0.##\"%\"");
         // Whole counts show no decimals; a fraction that was stored is not hidden.
         if (countColumns().contains(lower))
             return QStringLiteral("0.##");
         return QString();
     case TFieldKind::Integer:
-        return isRate(lower) ? QStringLiteral("0%") : QString();
+        return isRate(lower) ? QStringLiteral("0\"%\"") : QString();
     default:
         return QString();
     }

@@ -76,8 +76,12 @@ void TRptLayout::plan()
             m_steps.append({-1, lastSection});
             break;
         case TRptBandKind::DetailData:
-            if (lastSection >= 0 && m_sections[lastSection].Detail < 0)
+            if (lastSection >= 0 && m_sections[lastSection].Detail < 0) {
                 m_sections[lastSection].Detail = i;
+                // Column titles right above the detail band head its rows, not the next master's.
+                m_sections[lastSection].DetailHeaders = pending.Headers;
+                pending.Headers.clear();
+            }
             break;
         case TRptBandKind::GroupFooter:
             if (lastSection >= 0 && m_sections[lastSection].GroupFooters.size() < m_sections[lastSection].GroupHeaders.size())
@@ -365,6 +369,9 @@ void TRptLayout::printDetail(const TSection &section, TDataSet *master, int mast
             && TRptValue::Compare(TRptValue::OfField(*masterKey, masterRow), TRptValue::OfField(*detailKey, row)) != 0)
             continue;
         m_cursor[key] = row;
+        if (number == 0)
+            for (int h : section.DetailHeaders)
+                place(h);
         m_rowNumber = ++number;
         place(section.Detail, false, [&] { accumulate(band.DataSet, detail, row); });
     }

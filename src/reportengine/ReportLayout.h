@@ -24,6 +24,7 @@ private:
         QList<int> GroupHeaders; // outermost first
         int Data = -1;
         int Detail = -1;
+        QList<int> DetailHeaders; // data headers placed just before the detail band
         QList<int> GroupFooters; // innermost first
     };
     struct TAccumulator {

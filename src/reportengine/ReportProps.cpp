@@ -62,7 +62,7 @@ QList<TRptItemProp> textProps()
             choice<I>(u"VAlign", u"垂直对齐", &I::VAlign,
                       {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom")}),
             prop<I>(u"WordWrap", u"自动换行", F, &I::WordWrap),
-            prop<I>(u"Borders", u"边框(左1上2右4下8)", N, &I::Borders),
+            prop<I>(u"Borders", u"边框", N, &I::Borders),
             prop<I>(u"BorderWidth", u"边框粗细(mm)", N, &I::BorderWidth),
             prop<I>(u"BorderColor", u"边框颜色", C, &I::BorderColor),
             prop<I>(u"Format", u"格式", S, &I::Format),

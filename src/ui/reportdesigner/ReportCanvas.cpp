@@ -1,14 +1,27 @@
 #include "ui/reportdesigner/ReportCanvas.h"
+#include "reportengine/ReportBandRenderer.h"
+#include "reportengine/ReportBarcode.h"
+#include "reportengine/ReportPainter.h"
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double Margin = 10;     // px around the page
 constexpr double EdgeGrip = 3;    // px either side of a band's lower edge
 constexpr double DragStart = 3;   // px the mouse travels before a marquee counts
 const QColor SelectionColor(0x20, 0x60, 0xd0);
+
+// What a bar code shows while its content is still an expression: a code of its kind.
+QString sampleContent(const TRptItem &item)
+{
+    if (!item.Text.contains(u'['))
+        return item.Text;
+    return item.BarcodeType == QStringLiteral("EAN13") ? QStringLiteral("6901234567892") : item.Text;
+}
 } // namespace
 
 TReportCanvas::TReportCanvas(QWidget *parent) : QWidget(parent)
@@ -22,6 +35,11 @@ TReportCanvas::TReportCanvas(QWidget *parent) : QWidget(parent)
 
 void TReportCanvas::SetReport(const TRptReport *report)
 {
+    if (m_editor) { // the item under the editor may be gone
+        QLineEdit *editor = std::exchange(m_editor, nullptr);
+        editor->removeEventFilter(this);
+        editor->deleteLater();
+    }
     m_report = report;
     QList<TRptRef> kept;
     for (const TRptRef &r : m_selection)
@@ -139,6 +157,16 @@ void TReportCanvas::paintBand(QPainter &p, int b) const
         }
 }
 
+void TReportCanvas::paintPlaceholder(QPainter &p, const QRectF &r, const TRptItem &item) const
+{
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.drawRect(r);
+    QFont small = font();
+    small.setPixelSize(11);
+    p.setFont(small);
+    p.drawText(r, Qt::AlignCenter, ItemKindCaption(item.Kind) + u'\n' + item.Text);
+}
+
 void TReportCanvas::paintItem(QPainter &p, int b, const TRptItem &item) const
 {
     const QRectF r = itemRect(b, item);
@@ -165,16 +193,55 @@ void TReportCanvas::paintItem(QPainter &p, int b, const TRptItem &item) const
         p.drawText(r.adjusted(2, 0, -2, 0), h | v | (item.WordWrap ? Qt::TextWordWrap : 0), item.Text);
         break;
     }
-    default: {
-        p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-        p.drawRect(r);
-        QFont small = font();
-        small.setPixelSize(11);
-        p.setFont(small);
-        p.drawText(r, Qt::AlignCenter, ItemKindCaption(item.Kind) + u'\n' + item.Text);
+    case TRptItemKind::Image:
+    case TRptItemKind::Barcode:
+        paintAsPrinted(p, b, item);
+        break;
+    default:
+        paintPlaceholder(p, r, item);
         break;
     }
+}
+
+// Pictures and bar codes go through the printer's own drawing, so the page looks as it will print.
+// A picture still to come from a field, or content that cannot be encoded, shows as a labelled box.
+void TReportCanvas::paintAsPrinted(QPainter &p, int b, const TRptItem &item) const
+{
+    TRptDocPage page;
+    TRptShape s;
+    s.Rect = QRectF(item.X, item.Y, item.W, item.H);
+    s.Color = item.Color;
+    if (item.Kind == TRptItemKind::Image) {
+        s.ShapeKind = TRptShape::Picture;
+        s.Image = QImage::fromData(item.Picture);
+        const QSizeF fitted = QSizeF(s.Image.size()).scaled(s.Rect.size(), Qt::KeepAspectRatio);
+        s.Rect = QRectF(s.Rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    } else {
+        const QString content = sampleContent(item);
+        s.ShapeKind = TRptShape::Bars;
+        if (item.ShowText && ReportBarcode::IsLinear(item.BarcodeType)) {
+            TRptShape caption;
+            caption.FontFamily = item.FontFamily;
+            caption.FontSize = item.FontSize;
+            caption.Color = item.Color;
+            caption.HAlign = 1;
+            caption.LineHeight = ReportBandRenderer::LineHeight(item);
+            caption.Lines = {item.Text};
+            caption.Rect = QRectF(item.X, item.Y + item.H - caption.LineHeight, item.W, caption.LineHeight);
+            s.Rect.setBottom(caption.Rect.top());
+            page.Shapes.append(caption);
+        }
+        s.BarRects = ReportBarcode::Bars(item.BarcodeType, content, s.Rect);
     }
+    if (s.Image.isNull() && s.BarRects.isEmpty()) {
+        paintPlaceholder(p, itemRect(b, item), item);
+        return;
+    }
+    page.Shapes.prepend(s);
+    p.save();
+    p.translate(BandOrigin(b));
+    ReportPainter::PaintPage(p, page, Scale() * 25.4);
+    p.restore();
 }
 
 void TReportCanvas::paintDrag(QPainter &p) const
@@ -309,8 +376,7 @@ void TReportCanvas::mouseReleaseEvent(QMouseEvent *event)
     update();
     switch (drag) {
     case TDrag::Move:
-        if (!m_dragMm.isNull())
-            Q_EMIT moveRequested(m_dragMm.x(), m_dragMm.y(), 0, 0);
+        finishMove(event->position());
         break;
     case TDrag::Resize:
         if (!m_dragMm.isNull())
@@ -373,9 +439,94 @@ void TReportCanvas::keyPressEvent(QKeyEvent *event)
         return;
     // Shift with an arrow changes the size instead of the place.
     if (event->modifiers() & Qt::ShiftModifier)
-        Q_EMIT moveRequested(0, 0, dx, dy);
+        Q_EMIT nudgeRequested(0, 0, dx, dy);
     else
-        Q_EMIT moveRequested(dx, dy, 0, 0);
+        Q_EMIT nudgeRequested(dx, dy, 0, 0);
+}
+
+// Dropped over another band, the selection moves into it, the grabbed item's top under the pointer;
+// anywhere else it moves inside its own band.
+void TReportCanvas::finishMove(const QPointF &pos)
+{
+    const int target = bandAt(pos);
+    if (target < 0 || target == m_anchor.Band) {
+        if (!m_dragMm.isNull())
+            Q_EMIT moveRequested(m_dragMm.x(), m_dragMm.y(), 0, 0);
+        return;
+    }
+    const TRptItem &a = m_report->Bands[m_anchor.Band].Items[m_anchor.Item];
+    const double top = BandPoint(m_anchor.Band, a.X, a.Y).y() + pos.y() - m_pressPos.y();
+    const double y = snap((top - BandOrigin(target).y()) / Scale());
+    Q_EMIT moveToBandRequested(target, m_dragMm.x(), y - a.Y);
+}
+
+void TReportCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_report)
+        return;
+    const THit h = hit(event->position());
+    if (h.Drag == TDrag::Move && m_report->Bands[h.Ref.Band].Items[h.Ref.Item].Kind == TRptItemKind::Text)
+        BeginEdit(h.Ref);
+}
+
+void TReportCanvas::BeginEdit(const TRptRef &ref)
+{
+    endEdit(true);
+    m_drag = TDrag::None;
+    SetSelection({ref});
+    const TRptItem &item = m_report->Bands[ref.Band].Items[ref.Item];
+    m_edited = ref;
+    m_editor = new QLineEdit(item.Text, this);
+    m_editor->setObjectName(QStringLiteral("edInPlace"));
+    QFont f(item.FontFamily);
+    f.setPixelSize(qMax(8, qRound(item.FontSize * 25.4 / 72 * Scale())));
+    m_editor->setFont(f);
+    const QRectF r = itemRect(ref.Band, item);
+    m_editor->setGeometry(r.toRect().adjusted(0, 0, 0, qMax(0, m_editor->sizeHint().height() - int(r.height()))));
+    m_editor->installEventFilter(this);
+    m_editor->selectAll();
+    m_editor->show();
+    m_editor->setFocus();
+}
+
+void TReportCanvas::endEdit(bool keep)
+{
+    if (!m_editor)
+        return;
+    QLineEdit *editor = std::exchange(m_editor, nullptr);
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+    const TRptItem &item = m_report->Bands[m_edited.Band].Items[m_edited.Item];
+    if (keep && editor->text() != item.Text)
+        Q_EMIT textEdited(m_edited, editor->text());
+}
+
+bool TReportCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            endEdit(key != Qt::Key_Escape);
+            return true; // not the dialog's: Esc must not close the designer
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        endEdit(true);
+    }
+    return false;
+}
+
+void TReportCanvas::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_report)
+        return;
+    const THit h = hit(event->pos());
+    if (h.Ref.Band >= 0 && !m_selection.contains(h.Ref)) // the menu acts on what was clicked
+        SetSelection({h.Ref});
+    Q_EMIT contextMenuRequested(event->globalPos());
 }
 
 void TReportCanvas::dragEnterEvent(QDragEnterEvent *event)

@@ -3,6 +3,8 @@
 #include "ui/reportdesigner/ReportDesignCommands.h"
 #include <QWidget>
 
+class QLineEdit;
+
 // The page being designed: bands as strips under their captions, items at
 // their places in millimetres, drawn at the chosen zoom. Selecting (click,
 // Shift/Ctrl-click, marquee), dragging and resizing items on the grid,
@@ -27,6 +29,9 @@ public:
     // Widget position of the point (x, y) millimetres inside band `band`.
     QPointF BandPoint(int band, double x, double y) const;
     double BandWidth() const;
+    // Opens the in-place editor over text item `ref`; Enter keeps the text, Esc or leaving drops nothing.
+    void BeginEdit(const TRptRef &ref);
+    QLineEdit *InPlaceEditor() const { return m_editor; }
     QSize sizeHint() const override;
     static constexpr double PixelsPerMm = 96 / 25.4;
     static constexpr double CaptionHeight = 18; // pixels, at any zoom
@@ -36,6 +41,14 @@ Q_SIGNALS:
     void selectionChanged();
     // The user dragged or nudged the selection by a distance in millimetres.
     void moveRequested(double dx, double dy, double dw, double dh);
+    // Arrow keys: a step of a nudge, merged with the steps before it.
+    void nudgeRequested(double dx, double dy, double dw, double dh);
+    // The selection dragged onto band `band`, shifted by (dx, dy) mm into that band's measures.
+    void moveToBandRequested(int band, double dx, double dy);
+    // Text typed into the in-place editor of item `ref`.
+    void textEdited(const TRptRef &ref, const QString &text);
+    // Right button: the selection has been set to what lies under the pointer.
+    void contextMenuRequested(const QPoint &globalPos);
     // The user dragged the lower edge of band `band` to `height` millimetres.
     void bandResizeRequested(int band, double height);
     // A data field dropped at (x, y) millimetres inside band `band`.
@@ -49,6 +62,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -70,6 +86,10 @@ private:
     void paintBand(QPainter &p, int band) const;
     void paintItem(QPainter &p, int band, const TRptItem &item) const;
     void paintDrag(QPainter &p) const;
+    void paintPlaceholder(QPainter &p, const QRectF &r, const TRptItem &item) const;
+    void paintAsPrinted(QPainter &p, int band, const TRptItem &item) const;
+    void finishMove(const QPointF &pos);
+    void endEdit(bool keep);
 
     const TRptReport *m_report = nullptr;
     QList<TRptRef> m_selection;
@@ -81,4 +101,6 @@ private:
     Qt::KeyboardModifiers m_pressModifiers;
     QPointF m_dragMm; // snapped move or resize so far
     double m_bandHeight = 0;
+    QLineEdit *m_editor = nullptr;
+    TRptRef m_edited;
 };

@@ -26,7 +26,12 @@ struct TRptRef {
 
 class TAddBandCommand : public TReportDesignCommand {
 public:
-    TAddBandCommand(const TRptReport &before, TRptBandKind kind, TApply apply);
+    // `near`: the band the user is working on (-1: none); headers and footers attach to its data band.
+    TAddBandCommand(const TRptReport &before, TRptBandKind kind, int near, TApply apply);
+    int At() const { return m_at; }
+
+private:
+    int m_at = 0;
 };
 
 class TAddItemsCommand : public TReportDesignCommand {
@@ -40,10 +45,51 @@ public:
     TDeleteCommand(const TRptReport &before, const QList<TRptRef> &refs, TApply apply);
 };
 
+// The width items may use: the sheet between its side margins.
+double ItemAreaWidth(const TRptPage &page);
+
 class TMoveItemsCommand : public TReportDesignCommand {
 public:
-    // Moves by (dx, dy) and grows by (dw, dh) millimetres.
-    TMoveItemsCommand(const TRptReport &before, const QList<TRptRef> &refs, double dx, double dy, double dw, double dh, TApply apply);
+    // Moves by (dx, dy) millimetres, keeping the items inside their bands, or grows them by (dw, dh). Successive
+    // nudges of the same selection in the same way are one undo step.
+    TMoveItemsCommand(const TRptReport &before, const QList<TRptRef> &refs, double dx, double dy, double dw, double dh, TApply apply,
+                      bool nudge = false);
+    int id() const override { return m_nudge ? 1 : -1; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    QList<TRptRef> m_refs;
+    bool m_nudge, m_resize;
+};
+
+class TMoveToBandCommand : public TReportDesignCommand {
+public:
+    // Moves the items into band `band`, shifted by (dx, dy) millimetres and kept inside it.
+    TMoveToBandCommand(const TRptReport &before, const QList<TRptRef> &refs, int band, double dx, double dy, TApply apply);
+    const QList<TRptRef> &Moved() const { return m_moved; }
+
+private:
+    QList<TRptRef> m_moved;
+};
+
+class TOrderCommand : public TReportDesignCommand {
+public:
+    // Brings the items to the front of their bands (drawn last) or sends them to the back.
+    TOrderCommand(const TRptReport &before, const QList<TRptRef> &refs, bool toFront, TApply apply);
+    const QList<TRptRef> &Moved() const { return m_moved; }
+
+private:
+    QList<TRptRef> m_moved;
+};
+
+class TMoveBandCommand : public TReportDesignCommand {
+public:
+    // Moves band `band` up (step -1) or down (step 1) past its neighbour.
+    TMoveBandCommand(const TRptReport &before, int band, int step, TApply apply);
+    int At() const { return m_at; }
+
+private:
+    int m_at;
 };
 
 class TSetPropertyCommand : public TReportDesignCommand {

@@ -1,6 +1,7 @@
 #include "ui/reportdesigner/ReportDesigner.h"
 #include "ui/framework/forms/AFrm.h"
 #include "app/Prompter.h"
+#include "data/Exceptions.h"
 #include "data/DataSet.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportProps.h"
@@ -8,10 +9,13 @@
 #include "reports/Rep.h"
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportPreview.h"
+#include "ui/reportdesigner/ReportPropertyTable.h"
 #include "ui/reportdesigner/ReportRuler.h"
 #include "ui/framework/application/ZoApplication.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QImage>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -62,27 +66,6 @@ TRptReport starterReport()
     return r;
 }
 
-template <class Prop>
-QString propText(const Prop &p, const QVariant &v)
-{
-    switch (p.Kind) {
-    case Prop::Bool: return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-    case Prop::Color: { const QColor c = v.value<QColor>(); return c.isValid() ? c.name() : QString(); }
-    case Prop::Bytes: return v.toByteArray().isEmpty() ? QString() : QStringLiteral("(%1字节)").arg(v.toByteArray().size());
-    default: return v.toString();
-    }
-}
-
-template <class Prop>
-QVariant propValue(const Prop &p, const QString &text)
-{
-    switch (p.Kind) {
-    case Prop::Number: return text.toDouble();
-    case Prop::Bool: return text == QStringLiteral("是") || text == QStringLiteral("1") || text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    case Prop::Color: return QVariant::fromValue(text.isEmpty() ? QColor() : QColor(text));
-    default: return text;
-    }
-}
 } // namespace
 
 TReportDesigner::TReportDesigner(TRep &rep, QWidget *parent)
@@ -95,18 +78,28 @@ TReportDesigner::TReportDesigner(TRep &rep, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildFileBar());
+    QToolBar *fileBar = buildFileBar();
+    layout->addWidget(fileBar);
     layout->addWidget(buildLayoutBar());
     layout->addWidget(buildPanes(), 1);
     // F1 opens the designer's help page, as on every other window.
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [] { TaFrm::OpenTopicPage(TaFrm::TopicPage(QStringLiteral("ReportDesigner"))); });
+    buildContextMenu(fileBar);
 
     connect(m_canvas, &TReportCanvas::selectionChanged, this, [this] { refreshProperties(); });
     connect(m_canvas, &TReportCanvas::moveRequested, this, &TReportDesigner::MoveSelection);
     connect(m_canvas, &TReportCanvas::bandResizeRequested, this, &TReportDesigner::ResizeBand);
     connect(m_canvas, &TReportCanvas::fieldDropped, this, &TReportDesigner::AddFieldText);
-    connect(m_props, &QTableWidget::cellChanged, this, &TReportDesigner::propertyEdited);
+    connect(m_props, &TReportPropertyTable::edited, this, &TReportDesigner::propertiesEdited);
+    connect(m_props, &TReportPropertyTable::pictureRequested, this, [this] { TZoApplication::Guard([this] { LoadPicture(); }); });
+    connect(m_canvas, &TReportCanvas::nudgeRequested, this, [this](double dx, double dy, double dw, double dh) {
+        push(new TMoveItemsCommand(m_report, m_canvas->Selection(), dx, dy, dw, dh, applier(), true));
+    });
+    connect(m_canvas, &TReportCanvas::moveToBandRequested, this, &TReportDesigner::MoveSelectionToBand);
+    connect(m_canvas, &TReportCanvas::textEdited, this,
+            [this](const TRptRef &ref, const QString &text) { SetProperty(ref, QStringLiteral("Text"), text); });
+    connect(m_canvas, &TReportCanvas::contextMenuRequested, this, [this](const QPoint &at) { m_contextMenu->popup(at); });
     connect(m_structure, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         const QPoint ref = item->data(0, Qt::UserRole).toPoint();
         m_canvas->SetSelection(ref.x() >= 0 ? QList<TRptRef>{{ref.x(), ref.y()}} : QList<TRptRef>{});
@@ -173,6 +166,8 @@ QToolBar *TReportDesigner::buildLayoutBar()
                            TRptBandKind::PageFooter, TRptBandKind::Overlay})
         bands->addAction(BandKindCaption(k), this, [this, k] { AddBand(k); })->setObjectName(QStringLiteral("actBand") + BandKindName(k));
     toolAction(bar, QStringLiteral("actDeleteBand"), QStringLiteral("删除带区"), [this] { DeleteBands(); });
+    toolAction(bar, QStringLiteral("actBandUp"), QStringLiteral("上移带区"), [this] { MoveBand(-1); });
+    toolAction(bar, QStringLiteral("actBandDown"), QStringLiteral("下移带区"), [this] { MoveBand(1); });
     bar->addSeparator();
     for (TRptItemKind k : {TRptItemKind::Text, TRptItemKind::Line, TRptItemKind::Rect, TRptItemKind::Image, TRptItemKind::Barcode,
                            TRptItemKind::CheckBox})
@@ -253,11 +248,7 @@ QWidget *TReportDesigner::buildPanes()
     m_data->setObjectName(QStringLiteral("tvData"));
     m_data->setHeaderLabel(QStringLiteral("数据与变量(拖到带区上)"));
     m_data->setDragEnabled(true);
-    m_props = new QTableWidget(0, 2);
-    m_props->setObjectName(QStringLiteral("tblProps"));
-    m_props->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
-    m_props->horizontalHeader()->setStretchLastSection(true);
-    m_props->verticalHeader()->hide();
+    m_props = new TReportPropertyTable;
     auto *left = new QSplitter(Qt::Vertical);
     left->addWidget(m_structure);
     left->addWidget(m_data);
@@ -297,7 +288,106 @@ int TReportDesigner::targetBand() const
     return m_report.Bands.isEmpty() ? -1 : 0;
 }
 
-void TReportDesigner::AddBand(TRptBandKind kind) { push(new TAddBandCommand(m_report, kind, applier())); }
+int TReportDesigner::selectedBand() const
+{
+    return m_canvas->Selection().isEmpty() ? -1 : m_canvas->Selection().first().Band;
+}
+
+void TReportDesigner::AddBand(TRptBandKind kind)
+{
+    auto *command = new TAddBandCommand(m_report, kind, selectedBand(), applier());
+    const int at = command->At();
+    push(command);
+    m_canvas->SetSelection({{at, -1}});
+}
+
+void TReportDesigner::buildContextMenu(QToolBar *fileBar)
+{
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("mnuCanvas"));
+    for (const char *name : {"actCut", "actCopy", "actPaste", "actDelete"})
+        m_contextMenu->addAction(fileBar->findChild<QAction *>(QString::fromLatin1(name)));
+    m_contextMenu->addSeparator();
+    auto add = [this](const char *name, const QString &text, std::function<void()> slot) {
+        m_contextMenu->addAction(text, this, [slot = std::move(slot)] { TZoApplication::Guard(slot); })
+            ->setObjectName(QString::fromLatin1(name));
+    };
+    add("actBringToFront", QStringLiteral("置于顶层"), [this] { BringToFront(); });
+    add("actSendToBack", QStringLiteral("置于底层"), [this] { SendToBack(); });
+    m_contextMenu->addSeparator();
+    add("actLoadPicture", QStringLiteral("载入图片..."), [this] { LoadPicture(); });
+    add("actProperties", QStringLiteral("属性"), [this] { ShowProperties(); });
+}
+
+void TReportDesigner::pushSelectingMoved(TReportDesignCommand *command, QList<TRptRef> moved)
+{
+    push(command);
+    m_canvas->SetSelection(moved);
+}
+
+void TReportDesigner::MoveSelectionToBand(int band, double dx, double dy)
+{
+    auto *command = new TMoveToBandCommand(m_report, m_canvas->Selection(), band, dx, dy, applier());
+    pushSelectingMoved(command, command->Moved());
+}
+
+void TReportDesigner::BringToFront()
+{
+    auto *command = new TOrderCommand(m_report, m_canvas->Selection(), true, applier());
+    pushSelectingMoved(command, command->Moved());
+}
+
+void TReportDesigner::SendToBack()
+{
+    auto *command = new TOrderCommand(m_report, m_canvas->Selection(), false, applier());
+    pushSelectingMoved(command, command->Moved());
+}
+
+void TReportDesigner::MoveBand(int step)
+{
+    const int band = selectedBand();
+    if (band < 0) {
+        ShowInfo(QStringLiteral("请先选中要移动的带区。"));
+        return;
+    }
+    auto *command = new TMoveBandCommand(m_report, band, step, applier());
+    const int at = command->At();
+    if (at == band) {
+        delete command;
+        return;
+    }
+    m_canvas->SetSelection({});
+    push(command);
+    m_canvas->SetSelection({{at, -1}});
+}
+
+void TReportDesigner::LoadPicture(QString path)
+{
+    const QList<TRptRef> sel = m_canvas->Selection();
+    if (sel.size() != 1 || sel[0].Item < 0 || m_report.Bands[sel[0].Band].Items[sel[0].Item].Kind != TRptItemKind::Image) {
+        ShowInfo(QStringLiteral("请先选中一个图片项目。"));
+        return;
+    }
+    if (path.isEmpty())
+        path = Prompter().FileName(false, QStringLiteral("载入图片"), QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp *.svg);;所有文件 (*)"), {});
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZoError(QStringLiteral("无法读取文件 %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    // The picture is kept as the file held it (an SVG stays a drawing) once it is known to be readable.
+    if (QImage::fromData(bytes).isNull())
+        throw EZoError(QStringLiteral("%1 不是可以识别的图片(PNG、JPEG、BMP或SVG)。").arg(path));
+    SetProperty(sel[0], QStringLiteral("Picture"), bytes);
+}
+
+void TReportDesigner::ShowProperties()
+{
+    m_props->setFocus();
+    if (m_props->rowCount() > 0)
+        m_props->setCurrentCell(0, 1);
+}
 
 void TReportDesigner::AddItem(TRptItemKind kind)
 {
@@ -508,57 +598,33 @@ void TReportDesigner::refreshTree()
 
 void TReportDesigner::refreshProperties()
 {
-    m_filling = true;
-    m_props->setRowCount(0);
     const QList<TRptRef> sel = m_canvas->Selection();
-    auto fill = [this](const auto &object, const auto &props) {
-        for (const auto &p : props) {
-            const int row = m_props->rowCount();
-            m_props->insertRow(row);
-            auto *name = new QTableWidgetItem(p.Caption);
-            name->setFlags(Qt::ItemIsEnabled);
-            name->setData(Qt::UserRole, p.Name);
-            name->setToolTip(p.Kind == std::decay_t<decltype(p)>::Choice ? p.Choices.join(u'/') : p.Name);
-            m_props->setItem(row, 0, name);
-            m_props->setItem(row, 1, new QTableWidgetItem(propText(p, p.Get(object))));
-        }
-    };
     if (sel.size() == 1 && sel[0].Item >= 0) {
         const TRptItem &item = m_report.Bands[sel[0].Band].Items[sel[0].Item];
-        fill(item, ItemProps(item.Kind));
+        m_props->Fill(item, ItemProps(item.Kind));
     } else if (sel.size() == 1) {
         const TRptBand &band = m_report.Bands[sel[0].Band];
-        fill(band, BandProps(band.Kind));
+        m_props->Fill(band, BandProps(band.Kind));
     } else if (sel.isEmpty()) {
-        fill(m_report.Page, PageProps());
+        m_props->Fill(m_report.Page, PageProps());
+    } else {
+        m_props->Clear();
     }
-    m_props->resizeColumnToContents(0);
-    m_filling = false;
 }
 
-void TReportDesigner::propertyEdited(int row, int column)
+void TReportDesigner::propertiesEdited(const QList<TReportPropertyTable::TChange> &changes)
 {
-    if (m_filling || column != 1)
-        return;
-    const QString name = m_props->item(row, 0)->data(Qt::UserRole).toString();
-    const QString text = m_props->item(row, 1)->text();
     const QList<TRptRef> sel = m_canvas->Selection();
     const TRptRef ref = sel.isEmpty() ? TRptRef{} : sel.first();
-    auto convert = [&](const auto &props) {
-        for (const auto &p : props)
-            if (p.Name == name)
-                return propValue(p, text);
-        return QVariant();
-    };
-    QVariant value;
-    if (ref.Band < 0)
-        value = convert(PageProps());
-    else if (ref.Item < 0)
-        value = convert(BandProps(m_report.Bands[ref.Band].Kind));
-    else
-        value = convert(ItemProps(m_report.Bands[ref.Band].Items[ref.Item].Kind));
-    // Applied after the table's own edit has finished, since applying refills the table.
-    QMetaObject::invokeMethod(this, [this, ref, name, value] { SetProperty(ref, name, value); }, Qt::QueuedConnection);
+    // Applied after the editor's own signal has finished, since applying refills the table.
+    QMetaObject::invokeMethod(this, [this, ref, changes] {
+        if (changes.size() > 1)
+            m_undo->beginMacro(QStringLiteral("修改属性"));
+        for (const auto &[name, value] : changes)
+            SetProperty(ref, name, value);
+        if (changes.size() > 1)
+            m_undo->endMacro();
+    }, Qt::QueuedConnection);
 }
 
 void TReportDesigner::fillDataTree()

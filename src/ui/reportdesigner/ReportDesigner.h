@@ -3,10 +3,12 @@
 #include "ui/reportdesigner/ReportDesignCommands.h"
 #include <QDialog>
 #include <functional>
+#include <utility>
 
 class TRep;
 class TReportCanvas;
-class QTableWidget;
+class QMenu;
+class TReportPropertyTable;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -34,6 +36,16 @@ public:
     void CutSelection();
     void Paste();
     void MoveSelection(double dx, double dy, double dw, double dh);
+    // Moves the selected items into band `band`, shifted by (dx, dy) mm.
+    void MoveSelectionToBand(int band, double dx, double dy);
+    void BringToFront();
+    void SendToBack();
+    // Moves the selected band one place up (step -1) or down (step 1).
+    void MoveBand(int step);
+    // Reads a PNG, JPEG, BMP or SVG file into the selected picture item; an empty path asks for the file.
+    void LoadPicture(QString path = QString());
+    // Shows the property pane with its first value cell focused.
+    void ShowProperties();
     void Align(TAlignCommand::Mode mode);
     void Distribute(Qt::Orientation orientation);
     void ResizeBand(int band, double height);
@@ -60,10 +72,15 @@ private:
     QToolButton *addMenuButton(QToolBar *bar, const QString &name, const QString &text);
     void apply(const TRptReport &report);
     void push(QUndoCommand *command);
+    // Pushes the command, then selects the items it moved (their places after it).
+    void pushSelectingMoved(TReportDesignCommand *command, QList<TRptRef> moved);
     void refreshTree();
     void refreshProperties();
     void fillDataTree();
-    void propertyEdited(int row, int column);
+    void propertiesEdited(const QList<std::pair<QString, QVariant>> &changes);
+    void buildContextMenu(QToolBar *fileBar);
+    // The band the user works on: the first of the selection, -1 without one.
+    int selectedBand() const;
     int targetBand() const;
     TReportDesignCommand::TApply applier();
 
@@ -73,6 +90,6 @@ private:
     TReportCanvas *m_canvas;
     QTreeWidget *m_structure;
     QTreeWidget *m_data;
-    QTableWidget *m_props;
-    bool m_filling = false;
+    TReportPropertyTable *m_props;
+    QMenu *m_contextMenu = nullptr;
 };

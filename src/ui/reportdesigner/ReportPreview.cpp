@@ -1,10 +1,15 @@
 #include "ui/reportdesigner/ReportPreview.h"
 #include "app/Prompter.h"
+#include "data/Exceptions.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportPaper.h"
 #include "reportengine/ReportXlsx.h"
 #include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/forms/AFrm.h"
 #include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -45,9 +50,32 @@ TReportPreview::TReportPreview(const TRptDocument &document, QWidget *parent)
     add(QStringLiteral("actPrior"), QStringLiteral("上页"), [this] { ShowPage(m_page - 1); });
     add(QStringLiteral("actNext"), QStringLiteral("下页"), [this] { ShowPage(m_page + 1); });
     add(QStringLiteral("actLast"), QStringLiteral("末页"), [this] { ShowPage(m_document.PageCount() - 1); });
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("spnPage"));
+    m_pageBox->setRange(1, m_document.PageCount());
+    m_pageBox->setKeyboardTracking(false); // typing "12" does not stop at page 1
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) { ShowPage(page - 1); });
+    bar->addWidget(m_pageBox);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     bar->addWidget(m_pageLabel);
+    bar->addSeparator();
+    add(QStringLiteral("actFitWidth"), QStringLiteral("页宽"), [this] { FitWidth(); });
+    add(QStringLiteral("actFitPage"), QStringLiteral("整页"), [this] { FitPage(); });
+    bar->addSeparator();
+    m_findBox = new QLineEdit(this);
+    m_findBox->setObjectName(QStringLiteral("edFind"));
+    m_findBox->setPlaceholderText(QStringLiteral("查找文字"));
+    m_findBox->setMaximumWidth(160);
+    bar->addWidget(m_findBox);
+    QAction *find = add(QStringLiteral("actFind"), QStringLiteral("查找下一个"), [this] {
+        if (!m_findBox->text().trimmed().isEmpty() && !FindNext(m_findBox->text().trimmed()))
+            ShowInfo(QStringLiteral("没有找到\"%1\"。").arg(m_findBox->text().trimmed()));
+    });
+    find->setShortcuts({QKeySequence::FindNext, QKeySequence(Qt::Key_F3)});
+    connect(m_findBox, &QLineEdit::returnPressed, find, &QAction::trigger);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { showHelp(); });
     add(QStringLiteral("actClose"), QStringLiteral("关闭"), [this] { accept(); });
 
     m_pageView = new QLabel;
@@ -77,11 +105,57 @@ void TReportPreview::SetZoom(double zoom)
 
 void TReportPreview::render()
 {
-    const QImage image = ReportPainter::PageImage(m_document.Pages[m_page], ScreenDpi * m_zoom);
+    QImage image = ReportPainter::PageImage(m_document.Pages[m_page], ScreenDpi * m_zoom);
+    if (m_foundPage == m_page) { // the text found last, framed
+        const double scale = ScreenDpi * m_zoom / 25.4;
+        const QRectF r = m_document.Pages[m_page].Shapes[m_foundShape].Rect;
+        QPainter p(&image);
+        p.setPen(QPen(QColor(0xe0, 0x30, 0x30), 2));
+        p.drawRect(QRectF(r.topLeft() * scale, r.size() * scale).adjusted(-2, -2, 2, 2));
+    }
     m_pageView->setPixmap(QPixmap::fromImage(image));
     m_pageView->resize(image.size());
-    m_pageLabel->setText(QStringLiteral(" 第%1页 共%2页 ").arg(m_page + 1).arg(m_document.PageCount()));
+    m_pageLabel->setText(QStringLiteral(" 共%1页 ").arg(m_document.PageCount()));
+    const QSignalBlocker quiet(m_pageBox);
+    m_pageBox->setValue(m_page + 1);
 }
+
+bool TReportPreview::FindNext(const QString &text)
+{
+    // From the shape after the last one found, through the last page and round again from the first.
+    const int pages = m_document.PageCount();
+    int page = m_foundPage >= 0 ? m_foundPage : m_page;
+    int shape = m_foundPage >= 0 ? m_foundShape + 1 : 0;
+    for (int visited = 0; visited <= pages; ++visited) {
+        const QList<TRptShape> &shapes = m_document.Pages[page].Shapes;
+        for (; shape < shapes.size(); ++shape)
+            if (shapes[shape].ShapeKind == TRptShape::Text && shapes[shape].Lines.join(u' ').contains(text, Qt::CaseInsensitive)) {
+                m_foundPage = page;
+                m_foundShape = shape;
+                ShowPage(page);
+                return true;
+            }
+        page = (page + 1) % pages;
+        shape = 0;
+    }
+    return false;
+}
+
+void TReportPreview::FitWidth()
+{
+    const TRptDocPage &page = m_document.Pages[m_page];
+    const int room = m_scroll->viewport()->width() - 2 * m_scroll->frameWidth();
+    SetZoom(room / (page.Width * ScreenDpi / 25.4));
+}
+
+void TReportPreview::FitPage()
+{
+    const TRptDocPage &page = m_document.Pages[m_page];
+    const QSize room = m_scroll->maximumViewportSize();
+    SetZoom(qMin(room.width() / (page.Width * ScreenDpi / 25.4), room.height() / (page.Height * ScreenDpi / 25.4)));
+}
+
+void TReportPreview::showHelp() { TaFrm::OpenTopicPage(TaFrm::TopicPage(QStringLiteral("ReportPreview"))); }
 
 void TReportPreview::Print()
 {
@@ -95,19 +169,36 @@ void TReportPreview::Print()
     printer.setPageOrientation(paper.Orientation);
     printer.setFullPage(true);
     QPainter painter(&printer);
-    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int to = printer.toPage() > 0 ? qMin(printer.toPage(), m_document.PageCount()) : m_document.PageCount();
-    for (int i = from; i < to; ++i) {
-        if (i > from)
-            printer.newPage();
-        painter.save();
-        painter.scale(paper.Scale, paper.Scale);
-        ReportPainter::PaintPage(painter, m_document.Pages[i], printer.resolution());
-        painter.restore();
-    }
+    paintPages(printer, painter, paper.Scale);
     painter.end();
     if (!paper.Note.isEmpty())
         ShowInfo(paper.Note);
+}
+
+void TReportPreview::PrintTo(QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EZoError(QStringLiteral("无法开始打印。"));
+    paintPages(printer, painter, 1.0);
+}
+
+void TReportPreview::paintPages(QPrinter &printer, QPainter &painter, qreal scale)
+{
+    const int from = printer.fromPage() > 0 ? qMin(printer.fromPage(), m_document.PageCount()) - 1 : 0;
+    const int to = printer.toPage() > 0 ? qMin(printer.toPage(), m_document.PageCount()) : m_document.PageCount();
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int i = from; i < to; ++i) {
+            if (!first)
+                printer.newPage();
+            first = false;
+            painter.save();
+            painter.scale(scale, scale);
+            ReportPainter::PaintPage(painter, m_document.Pages[i], printer.resolution());
+            painter.restore();
+        }
 }
 
 // Asks for the file when `path` is empty; false when the user cancelled.

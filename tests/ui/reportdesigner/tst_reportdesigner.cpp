@@ -2,13 +2,36 @@
 #include "data/Database.h"
 #include "data/RecordSet.h"
 #include "ledger/DemoLedger.h"
+#include "data/Field.h"
+#include "reportengine/ChineseAmount.h"
 #include "reportengine/ReportEngine.h"
+#include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXml.h"
 #include "reports/Rep.h"
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportDesigner.h"
+#include "ui/framework/forms/AFrm.h"
+#include "ui/reportdesigner/ReportPreview.h"
+#include "ui/reportdesigner/ReportPropertyTable.h"
 #include "ui/reportdesigner/ReportRuler.h"
 #include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -30,10 +53,10 @@ struct TDesignerFixture {
     std::unique_ptr<TReportDesigner> Designer;
     TReportCanvas *Canvas = nullptr;
 
-    explicit TDesignerFixture(int assets = 12)
+    explicit TDesignerFixture(int assets = 12, const QString &order = QStringLiteral("Code"))
     {
         DemoLedger::Fill(assets);
-        Assets.Open(QStringLiteral("select * from assets order by Code"));
+        Assets.Open(QStringLiteral("select * from assets order by ") + order);
         Rep.AddDataSet(QStringLiteral("d"), Assets.DataSet());
         Id = TRep::AddReport(QStringLiteral("清单"), 1);
         Rep.Load(Id);
@@ -90,6 +113,9 @@ struct TDesignerFixture {
         while (row < table->rowCount() && table->item(row, 0)->data(Qt::UserRole).toString() != property)
             ++row;
         QVERIFY2(row < table->rowCount(), qPrintable(property));
+        table->scrollToItem(table->item(row, 1));
+        Designer->activateWindow(); // a dialog that closed may have taken the activation with it
+        QVERIFY(QTest::qWaitForWindowActive(Designer.get()));
         const QRect cell = table->visualItemRect(table->item(row, 1));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
@@ -106,7 +132,41 @@ struct TDesignerFixture {
         QTRY_COMPARE(Designer->UndoStack()->index(), edits + 1);
     }
     const TRptItem &Item(int band, int item) const { return Report().Bands[band].Items[item]; }
+    // Picks band `band` by a click on its caption.
+    void PickBand(int band) const { Click(band, 150, -2); }
+    // A control of the designer; an editor of the property pane is scrolled into view first.
+    template <class W>
+    W *Child(const char *name) const
+    {
+        W *w = Designer->findChild<W *>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no %s", name);
+        auto *table = Designer->findChild<QTableWidget *>(QStringLiteral("tblProps"));
+        for (int row = 0; w && row < table->rowCount(); ++row)
+            if (table->cellWidget(row, 1) == w)
+                table->scrollToItem(table->item(row, 0));
+        return w;
+    }
+    // Picks a display format from the picker's list with the keyboard.
+    void PickFormat(const QString &format) const
+    {
+        auto *picker = Child<QComboBox>("cmbFormat");
+        const int edits = Designer->UndoStack()->index();
+        picker->setFocus();
+        while (picker->itemData(picker->currentIndex()).toString() != format)
+            QTest::keyClick(picker, Qt::Key_Down);
+        QTRY_COMPARE(Designer->UndoStack()->index(), edits + 1);
+    }
+    int Edits() const { return Designer->UndoStack()->count(); }
 };
+
+// Types text as the input method delivers it (Chinese arrives as one committed string).
+void commitText(QWidget *w, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+}
 
 // Saves a picture of `w` when ZK_SHOTS names a folder.
 void shot(QWidget *w, const QString &name)
@@ -137,6 +197,45 @@ public:
         return ThreeWay.isEmpty() ? Answer::Cancel : ThreeWay.takeFirst();
     }
 };
+
+// Runs `act` on the modal dialog named `name` as soon as it shows (the code that opened it waits in exec()).
+void onDialog(const QString &name, std::function<void(QDialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != name)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+// Clicks the dialog's OK button with the mouse.
+void clickOk(QDialog *dialog)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("确定") || b->text().remove(u'&') == QStringLiteral("OK")) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    dialog->accept();
+}
+
+ZkTest::TScriptedPrompter &scripted() { return static_cast<ZkTest::TScriptedPrompter &>(Prompter()); }
+
+// Dark pixels of a grabbed widget inside `area`.
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+}
 
 bool storedHasSummary(int id)
 {
@@ -176,7 +275,7 @@ private Q_SLOTS:
         f.DropField(QStringLiteral("OriginValue"), summary, 70);
         f.Trigger("actSum");
         QCOMPARE(f.Item(summary, 0).Text, QStringLiteral("[Sum(d.OriginValue)]"));
-        f.TypeProperty(QStringLiteral("Format"), QStringLiteral(",0.00"));
+        f.PickFormat(QStringLiteral(",0.00"));
         f.Click(summary, 5, -2);
         f.Trigger("actItemText");
         f.TypeProperty(QStringLiteral("Text"), QStringLiteral("合计"));
@@ -199,6 +298,516 @@ private Q_SLOTS:
         const QString total = QString::number(sum.value(0).toDouble(), 'f', 2);
         QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](QString t) { return t.contains(u',') && t.remove(u',') == total; }),
                  qPrintable(total + u' ' + texts.join(u'/')));
+    }
+
+    void testNewBandsGoWhereTheyPrint_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("near"); // the band the user works on, -1 none
+        QTest::addColumn<int>("at");
+        // The template: 0 title, 1 column titles, 2 master, 3 detail, 4 summary, 5 page footer.
+        QTest::newRow("data band before the summary") << "MasterData" << -1 << 4;
+        QTest::newRow("detail right under its master") << "DetailData" << 2 << 3;
+        QTest::newRow("column titles above the chosen detail") << "DataHeader" << 3 << 3;
+        QTest::newRow("column titles above the first data band") << "DataHeader" << -1 << 2;
+        QTest::newRow("group header above its data band") << "GroupHeader" << 2 << 2;
+        QTest::newRow("group footer under the data and its detail") << "GroupFooter" << 2 << 4;
+        QTest::newRow("summary before the page footer") << "Summary" << -1 << 5;
+        QTest::newRow("a second title after the first") << "ReportTitle" << -1 << 1;
+        QTest::newRow("page header after the title") << "PageHeader" << -1 << 1;
+        QTest::newRow("overlay last") << "Overlay" << 0 << 6;
+    }
+
+    void testNewBandsGoWhereTheyPrint()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, near);
+        QFETCH(int, at);
+        TRptReport report;
+        for (TRptBandKind k : {TRptBandKind::ReportTitle, TRptBandKind::DataHeader, TRptBandKind::MasterData, TRptBandKind::DetailData,
+                               TRptBandKind::Summary, TRptBandKind::PageFooter}) {
+            TRptBand b;
+            b.Kind = k;
+            b.Name = BandKindName(k);
+            report.Bands.append(b);
+        }
+        const TRptReport before = report;
+        TAddBandCommand command(report, BandKindFromName(kind), near, [&report](const TRptReport &r) { report = r; });
+        command.redo();
+        QCOMPARE(command.At(), at);
+        QCOMPARE(BandKindName(report.Bands[at].Kind), kind);
+        report.Bands.removeAt(at);
+        QVERIFY(report == before);
+    }
+
+    void testColumnTitlesOfDetailBandHeadItsRows()
+    {
+        TDesignerFixture f(2);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int master = f.Band(TRptBandKind::MasterData);
+        f.PickBand(master);
+        f.Trigger("actBandDetailData");
+        const int detail = f.Band(TRptBandKind::DetailData);
+        QCOMPARE(detail, master + 1);
+        f.Trigger("actBandDataHeader"); // the new detail band is the one picked
+        QCOMPARE(f.Band(TRptBandKind::DetailData), detail + 1);
+        QCOMPARE(f.Report().Bands[detail].Kind, TRptBandKind::DataHeader);
+        f.Trigger("actItemText");
+        f.TypeProperty(QStringLiteral("Text"), QStringLiteral("明细标题"));
+        f.DropField(QStringLiteral("Code"), detail + 1, 0);
+        f.PickBand(f.Band(TRptBandKind::DataHeader));
+        f.Trigger("actItemText");
+        f.TypeProperty(QStringLiteral("Text"), QStringLiteral("主表标题"));
+        const QStringList texts = renderedTexts(ReportEngine::Render(f.Report(), f.Rep.Sources()));
+        // Above each master row's details, once; the master's own titles once at the top.
+        QCOMPARE(texts.count(QStringLiteral("明细标题")), 2);
+        QCOMPARE(texts.count(QStringLiteral("主表标题")), 1);
+        QVERIFY(texts.indexOf(QStringLiteral("主表标题")) < texts.indexOf(QStringLiteral("明细标题")));
+    }
+
+    void testDraggedItemsStayInBands()
+    {
+        TDesignerFixture f(1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        f.Trigger("actBandSummary");
+        const int title = f.Band(TRptBandKind::ReportTitle), summary = f.Band(TRptBandKind::Summary);
+        const double height = f.Report().Bands[title].Height;
+        f.DropField(QStringLiteral("Code"), title, 20, 0);
+        f.DropField(QStringLiteral("Name"), title, 60, 0);
+        const TRptItem code = f.Item(title, 0);
+        // Past the right edge and below every band: both stay in their band, at its edges, still side by side.
+        const QPoint below = f.Canvas->BandPoint(int(f.Report().Bands.size()) - 1, 0, f.Report().Bands.last().Height).toPoint();
+        f.Click(title, 21, 1);
+        f.Click(title, 61, 1, Qt::ShiftModifier);
+        f.Drag(f.At(title, 21, 1), QPoint(f.Canvas->width() - 2, below.y() + 40));
+        QCOMPARE(f.Report().Bands[title].Items.size(), 2);
+        QCOMPARE(f.Item(title, 1).X + f.Item(title, 1).W, ItemAreaWidth(f.Report().Page));
+        QCOMPARE(f.Item(title, 1).X - f.Item(title, 0).X, 40.0);
+        QCOMPARE(f.Item(title, 0).Y, height - code.H);
+        f.PickBand(title);
+        f.Click(title, f.Item(title, 0).X + 1, f.Item(title, 0).Y + 1);
+        QCOMPARE(f.Canvas->Selection(), (QList<TRptRef>{{title, 0}}));
+        // Dropped on another band, the item moves into it under the pointer.
+        const TRptItem moving = f.Item(title, 0);
+        f.Drag(f.At(title, moving.X + 1, moving.Y + 1), f.At(summary, moving.X + 1, 2));
+        QCOMPARE(f.Report().Bands[title].Items.size(), 1);
+        QCOMPARE(f.Report().Bands[summary].Items.size(), 1);
+        QCOMPARE(f.Item(summary, 0).Text, moving.Text);
+        QCOMPARE(f.Item(summary, 0).X, moving.X);
+        QCOMPARE(f.Item(summary, 0).Y, 1.0);
+        QCOMPARE(f.Canvas->Selection(), (QList<TRptRef>{{summary, 0}}));
+        f.Trigger("actUndo");
+        QCOMPARE(f.Report().Bands[title].Items.size(), 2);
+        QVERIFY(f.Report().Bands[summary].Items.isEmpty());
+    }
+
+    void testInPlaceEditNudgesAndContextMenu()
+    {
+        TDesignerFixture f(1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int title = f.Band(TRptBandKind::ReportTitle);
+        f.PickBand(title);
+        f.Trigger("actItemText");
+        f.Trigger("actItemText");
+        QCOMPARE(f.Report().Bands[title].Items.size(), 2);
+        const int edits = f.Edits();
+        // A double click opens the editor over the item; typed text replaces it on Enter, Esc drops it.
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(title, 4, 2));
+        auto *editor = f.Canvas->InPlaceEditor();
+        QVERIFY(editor && editor->isVisible() && editor->hasFocus());
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("固定资产清单"));
+        QApplication::sendEvent(editor, &commit);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!f.Canvas->InPlaceEditor());
+        QCOMPARE(f.Item(title, 1).Text, QStringLiteral("固定资产清单"));
+        QCOMPARE(f.Edits(), edits + 1);
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(title, 4, 2));
+        QTest::keyClicks(f.Canvas->InPlaceEditor(), QStringLiteral("xyz"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Escape);
+        QVERIFY(f.Designer->isVisible()); // Esc ends the edit, not the designer
+        QCOMPARE(f.Item(title, 1).Text, QStringLiteral("固定资产清单"));
+        QCOMPARE(f.Edits(), edits + 1);
+
+        // Arrow nudges of one selection are one undo step; a change of direction of size starts another.
+        const double x = f.Item(title, 1).X;
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(f.Canvas, Qt::Key_Right);
+        QTest::keyClick(f.Canvas, Qt::Key_Down);
+        QCOMPARE(f.Item(title, 1).X, x + 3);
+        QCOMPARE(f.Edits(), edits + 2);
+        QTest::keyClick(f.Canvas, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(f.Edits(), edits + 3);
+        f.Trigger("actUndo");
+        f.Trigger("actUndo");
+        QCOMPARE(f.Item(title, 1).X, x);
+
+        // The context menu acts on what was clicked: the edited text goes to the back, then is cut and pasted.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.At(title, 4, 2), f.Canvas->mapToGlobal(f.At(title, 4, 2)));
+        QApplication::sendEvent(f.Canvas, &menuEvent);
+        auto *menu = f.Child<QMenu>("mnuCanvas");
+        QTRY_VERIFY(menu->isVisible());
+        QStringList entries;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+        QCOMPARE(entries, QStringLiteral("剪切 复制 粘贴 删除 置于顶层 置于底层 载入图片... 属性").split(u' '));
+        menu->findChild<QAction *>(QStringLiteral("actSendToBack"))->trigger();
+        menu->hide();
+        QCOMPARE(f.Item(title, 0).Text, QStringLiteral("固定资产清单"));
+        QCOMPARE(f.Canvas->Selection(), (QList<TRptRef>{{title, 0}}));
+        f.Trigger("actBringToFront");
+        QCOMPARE(f.Item(title, 1).Text, QStringLiteral("固定资产清单"));
+        f.Trigger("actCut");
+        QCOMPARE(f.Report().Bands[title].Items.size(), 1);
+        f.Trigger("actPaste");
+        QCOMPARE(f.Item(title, 1).Text, QStringLiteral("固定资产清单"));
+        f.Trigger("actProperties");
+        QVERIFY(f.Child<QTableWidget>("tblProps")->hasFocus());
+    }
+
+    void testPropertyEditors()
+    {
+        TDesignerFixture f(1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int title = f.Band(TRptBandKind::ReportTitle);
+        f.PickBand(title);
+        f.Trigger("actItemText");
+        // Font: the font dialog sets family, size and styles as one step.
+        const int edits = f.Edits();
+        onDialog(QStringLiteral("dlgFont"), [](QDialog *d) {
+            QFont font(QStringLiteral("DejaVu Serif"));
+            font.setPointSize(16);
+            font.setBold(true);
+            static_cast<QFontDialog *>(d)->setCurrentFont(font);
+            clickOk(d);
+        });
+        QTest::mouseClick(f.Child<QToolButton>("btnFont"), Qt::LeftButton);
+        QTRY_COMPARE(f.Edits(), edits + 1);
+        QCOMPARE(f.Item(title, 0).FontSize, 16.0);
+        QCOMPARE(f.Item(title, 0).FontFamily, QStringLiteral("DejaVu Serif"));
+        QVERIFY(f.Item(title, 0).Bold);
+        // Colour from the colour dialog; the background can be taken away again.
+        onDialog(QStringLiteral("dlgColor"), [](QDialog *d) {
+            static_cast<QColorDialog *>(d)->setCurrentColor(QColor(0xc0, 0x10, 0x20));
+            clickOk(d);
+        });
+        QTest::mouseClick(f.Child<QToolButton>("btnColor"), Qt::LeftButton);
+        QTRY_COMPARE(f.Item(title, 0).Color, QColor(0xc0, 0x10, 0x20));
+        // Alignments from lists that read as words.
+        auto *valign = f.Child<QComboBox>("cmbVAlign");
+        QCOMPARE(valign->itemText(1), QStringLiteral("垂直居中"));
+        valign->setFocus();
+        QTest::keyClick(valign, Qt::Key_Down);
+        QTRY_COMPARE(f.Item(title, 0).VAlign, 1);
+        // The frame: four sides, width and colour in one dialog.
+        onDialog(QStringLiteral("dlgFrame"), [](QDialog *d) {
+            QTest::mouseClick(d->findChild<QCheckBox *>(QStringLiteral("chkTop")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QCheckBox *>(QStringLiteral("chkBottom")), Qt::LeftButton);
+            d->findChild<QDoubleSpinBox *>(QStringLiteral("spnWidth"))->setValue(0.5);
+            clickOk(d);
+        });
+        QTest::mouseClick(f.Child<QToolButton>("btnFrame"), Qt::LeftButton);
+        QTRY_COMPARE(f.Item(title, 0).Borders, SideTop | SideBottom);
+        QCOMPARE(f.Item(title, 0).BorderWidth, 0.5);
+        QCOMPARE(f.Child<QToolButton>("btnFrame")->text(), QStringLiteral("上下"));
+        // A switch is a check box.
+        auto *italic = f.Child<QCheckBox>("chkItalic");
+        QTest::mouseClick(italic, Qt::LeftButton, {}, QPoint(8, italic->height() / 2)); // on the box
+        QTRY_VERIFY(f.Item(title, 0).Italic);
+        f.TypeProperty(QStringLiteral("X"), QStringLiteral("12"));
+        QCOMPARE(f.Item(title, 0).X, 12.0);
+
+    }
+
+    void testFormatPickerExamples()
+    {
+        // Each offered format with what it prints: 1234.5, 0.125 and 5 March 2024.
+        const QList<std::pair<QString, QString>> expected{{QString(), QStringLiteral("(不设格式)")},
+                                                          {QStringLiteral(",0.00"), QStringLiteral("1,234.50")},
+                                                          {QStringLiteral("0"), QStringLiteral("1235")},
+                                                          {QStringLiteral("0.00"), QStringLiteral("1234.50")},
+                                                          {QStringLiteral("0.00%"), QStringLiteral("12.50%")},
+                                                          {QStringLiteral("yyyy-mm-dd"), QStringLiteral("2024-03-05")},
+                                                          {QStringLiteral("yyyy年m月d日"), QStringLiteral("2024年3月5日")}};
+        QCOMPARE(TReportPropertyTable::FormatExamples(), expected);
+    }
+
+    void testPicturesAndBarcodesDrawnAsPrinted()
+    {
+        TDesignerFixture f(1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int title = f.Band(TRptBandKind::ReportTitle);
+        QTemporaryDir dir;
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::black);
+        const QString png = dir.filePath(QStringLiteral("logo.png")), svg = dir.filePath(QStringLiteral("logo.svg")),
+                      junk = dir.filePath(QStringLiteral("logo.bmp"));
+        QVERIFY(logo.save(png));
+        QFile svgFile(svg);
+        QVERIFY(svgFile.open(QIODevice::WriteOnly));
+        svgFile.write("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><rect width='40' height='20' fill='black'/></svg>");
+        svgFile.close();
+        QFile junkFile(junk);
+        QVERIFY(junkFile.open(QIODevice::WriteOnly) && junkFile.write("not a picture") > 0);
+        junkFile.close();
+
+        f.PickBand(title);
+        f.Trigger("actItemImage");
+        // The 2:1 logo fits the 30 x 6 mm item as 12 x 6 mm in its middle.
+        const QPoint middle = f.Canvas->BandPoint(title, 17, 4).toPoint();
+        const QRect box(middle - QPoint(10, 5), QSize(20, 10));
+        QCOMPARE(darkPixels(f.Canvas->grab().toImage(), box), 0);
+        for (const QString &file : {png, svg}) {
+            scripted().FileNames = {file};
+            QTest::mouseClick(f.Child<QToolButton>("btnPicture"), Qt::LeftButton);
+            QFile read(file);
+            QVERIFY(read.open(QIODevice::ReadOnly));
+            const QByteArray bytes = read.readAll();
+            QTRY_COMPARE(f.Item(title, 0).Picture, bytes);
+            // The black logo fills its box on the page being designed.
+            QVERIFY2(darkPixels(f.Canvas->grab().toImage(), box) > 150, qPrintable(file));
+        }
+        const QByteArray kept = f.Item(title, 0).Picture;
+        scripted().FileNames = {junk};
+        QTest::mouseClick(f.Child<QToolButton>("btnPicture"), Qt::LeftButton);
+        QTRY_VERIFY(scripted().LastText().contains(QStringLiteral("不是可以识别的图片")));
+        QCOMPARE(f.Item(title, 0).Picture, kept);
+        // Stored in the template: saved and read back.
+        f.Trigger("actSave");
+        TProjRep stored;
+        stored.Load(f.Id);
+        QCOMPARE(stored.Report().Bands[title].Items[0].Picture, kept);
+
+        // A bar code shows its bars in the design view, also while its content is a field.
+        const int master = f.Band(TRptBandKind::MasterData);
+        f.PickBand(master);
+        f.Trigger("actItemBarcode");
+        const TRptItem code = f.Item(master, 0);
+        const QRect bars = QRectF(f.Canvas->BandPoint(master, code.X, code.Y), f.Canvas->BandPoint(master, code.X + code.W, code.Y + code.H))
+                               .toRect()
+                               .intersected(f.Canvas->rect());
+        QVERIFY(darkPixels(f.Canvas->grab().toImage(), bars) > 50);
+    }
+
+    void testBandsReorder()
+    {
+        TDesignerFixture f(1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int header = f.Band(TRptBandKind::DataHeader);
+        const TRptReport before = f.Report();
+        f.PickBand(header);
+        f.Trigger("actBandUp");
+        QCOMPARE(f.Report().Bands[header - 1].Kind, TRptBandKind::DataHeader);
+        QCOMPARE(f.Canvas->Selection(), (QList<TRptRef>{{header - 1, -1}}));
+        f.Trigger("actBandUp"); // already first: nothing happens
+        f.Trigger("actBandDown");
+        f.Trigger("actBandDown");
+        QCOMPARE(f.Report().Bands[header + 1].Kind, TRptBandKind::DataHeader);
+        QCOMPARE(f.Edits(), 3);
+        for (int k = 0; k < 3; ++k)
+            f.Trigger("actUndo");
+        QVERIFY(f.Report() == before);
+    }
+
+    void testPreviewFindPagesFitPrintAndHelp()
+    {
+        ZkTest::TFreshHome home;
+        TRptDocument doc;
+        for (const QString &text : {QStringLiteral("First page"), QStringLiteral("Second target 第二页"), QStringLiteral("Third target 第三页")}) {
+            TRptDocPage page;
+            TRptShape s;
+            s.Rect = QRectF(20, 20, 120, 8);
+            s.FontFamily = QStringLiteral("WenQuanYi Micro Hei");
+            s.LineHeight = 6;
+            s.Lines = {text};
+            page.Shapes.append(s);
+            doc.Pages.append(page);
+        }
+        TReportPreview preview(doc);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        // Find: typed into the box, Enter goes to each page holding it in turn and round again.
+        auto *find = preview.findChild<QLineEdit *>(QStringLiteral("edFind"));
+        QTest::keyClicks(find, QStringLiteral("TARGET"));
+        QList<int> pages;
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(find, Qt::Key_Return);
+            pages << preview.PageIndex();
+        }
+        QCOMPARE(pages, (QList<int>{1, 2, 1}));
+        find->clear();
+        QInputMethodEvent commit; // Chinese arrives from the input method
+        commit.setCommitString(QStringLiteral("无此文字"));
+        QApplication::sendEvent(find, &commit);
+        QTest::keyClick(find, Qt::Key_Return);
+        QVERIFY(scripted().LastText().contains(QStringLiteral("没有找到\"无此文字\"。")));
+        // Go to page: the number typed and Enter.
+        auto *page = preview.findChild<QSpinBox *>(QStringLiteral("spnPage"));
+        page->setFocus();
+        page->selectAll();
+        QTest::keyClicks(page, QStringLiteral("3"));
+        QTest::keyClick(page, Qt::Key_Return);
+        QCOMPARE(preview.PageIndex(), 2);
+        // Fit width and whole page.
+        auto *view = preview.findChild<QLabel *>(QStringLiteral("PageView"));
+        auto *scroll = preview.findChild<QScrollArea *>();
+        preview.findChild<QAction *>(QStringLiteral("actFitWidth"))->trigger();
+        QVERIFY(qAbs(view->pixmap().width() - scroll->viewport()->width()) <= 2);
+        preview.findChild<QAction *>(QStringLiteral("actFitPage"))->trigger();
+        QVERIFY(view->pixmap().height() <= scroll->maximumViewportSize().height());
+        QVERIFY(view->pixmap().height() >= scroll->maximumViewportSize().height() - 2
+                || view->pixmap().width() >= scroll->maximumViewportSize().width() - 2);
+        // Printing pages 2 to 3, two copies, to a PDF printer (which makes no copies itself).
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        printer.setFromTo(2, 3);
+        printer.setCopyCount(2);
+        preview.PrintTo(printer);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(printed.count(QStringLiteral("Second target 第二页")), 2);
+        QCOMPARE(printed.count(QStringLiteral("Third target 第三页")), 2);
+        QVERIFY(!printed.contains(QStringLiteral("First page")));
+        QCOMPARE(printed.count(u'\f'), 4);
+        // F1: the preview's own help page.
+        QString shown;
+        TaFrm::SetHelpViewer([&shown](const QString &page) { shown = page; });
+        const auto restore = qScopeGuard([] { TaFrm::SetHelpViewer({}); });
+        QTest::keyClick(&preview, Qt::Key_F1);
+        QVERIFY2(shown.endsWith(QStringLiteral("help/ReportPreview.htm")), qPrintable(shown));
+        QVERIFY(QFileInfo::exists(shown));
+    }
+
+    void testReportBuiltWithMouseAndKeyboardPrints()
+    {
+        TDesignerFixture f(9, QStringLiteral("UseDeptId, Code"));
+        QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
+        const int title = f.Band(TRptBandKind::ReportTitle);
+        QTemporaryDir dir;
+        QImage logo(60, 30, QImage::Format_RGB32);
+        logo.fill(QColor(0x10, 0x40, 0x90));
+        QVERIFY(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+
+        // The logo: a picture item, its file chosen from the picture row.
+        f.PickBand(title);
+        f.Trigger("actItemImage");
+        scripted().FileNames = {dir.filePath(QStringLiteral("logo.png"))};
+        QTest::mouseClick(f.Child<QToolButton>("btnPicture"), Qt::LeftButton);
+        QTRY_VERIFY(!f.Item(title, 0).Picture.isEmpty());
+        // The title: a text dragged to its place and typed in place.
+        f.PickBand(title);
+        f.Trigger("actItemText");
+        f.Drag(f.At(title, 3, 2), f.At(title, 61, 5));
+        QCOMPARE(f.Item(title, 1).X, 60.0);
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(title, 62, 6));
+        commitText(f.Canvas->InPlaceEditor(), QStringLiteral("固定资产清单"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Return);
+        QCOMPARE(f.Item(title, 1).Text, QStringLiteral("固定资产清单"));
+
+        // Rows: code, name and the value with a display format and a colour while it is large.
+        int master = f.Band(TRptBandKind::MasterData);
+        f.DropField(QStringLiteral("Code"), master, 0);
+        f.DropField(QStringLiteral("Name"), master, 35);
+        f.DropField(QStringLiteral("OriginValue"), master, 120);
+        f.PickFormat(QStringLiteral(",0.00"));
+        QSqlQuery median = AppDatabase().Select(QStringLiteral("select OriginValue from assets order by OriginValue limit 1 offset 4"));
+        QVERIFY(median.next());
+        const double limit = median.value(0).toDouble();
+        f.TypeProperty(QStringLiteral("Highlight"), QStringLiteral("[d.OriginValue >= %1]").arg(limit, 0, 'f', 2));
+        onDialog(QStringLiteral("dlgColor"), [](QDialog *d) {
+            static_cast<QColorDialog *>(d)->setCurrentColor(QColor(0xd0, 0x00, 0x00));
+            clickOk(d);
+        });
+        QTest::mouseClick(f.Child<QToolButton>("btnHighlightColor"), Qt::LeftButton);
+        QTRY_COMPARE(f.Item(master, 2).HighlightColor, QColor(0xd0, 0x00, 0x00));
+
+        // A group per department with its subtotal under a caption.
+        f.PickBand(master);
+        f.Trigger("actBandGroupHeader");
+        const int group = f.Band(TRptBandKind::GroupHeader);
+        QCOMPARE(group, master);
+        f.TypeProperty(QStringLiteral("Condition"), QStringLiteral("[d.UseDeptId]"));
+        f.DropField(QStringLiteral("UseDeptId"), group, 0);
+        master = f.Band(TRptBandKind::MasterData);
+        f.PickBand(master);
+        f.Trigger("actBandGroupFooter");
+        const int footer = f.Band(TRptBandKind::GroupFooter);
+        QCOMPARE(footer, master + 1);
+        f.DropField(QStringLiteral("OriginValue"), footer, 120);
+        f.Trigger("actSum");
+        f.PickFormat(QStringLiteral(",0.00"));
+        f.PickBand(footer);
+        f.Trigger("actItemText");
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(footer, 4, 2));
+        commitText(f.Canvas->InPlaceEditor(), QStringLiteral("小计"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Return);
+
+        // The total in Chinese capitals on the summary band.
+        f.PickBand(footer);
+        f.Trigger("actBandSummary");
+        const int summary = f.Band(TRptBandKind::Summary);
+        QVERIFY(summary > footer);
+        f.Trigger("actItemText");
+        f.Drag(f.At(summary, 3, 2), f.At(summary, 21, 2));
+        f.TypeProperty(QStringLiteral("W"), QStringLiteral("120"));
+        QTest::mouseDClick(f.Canvas, Qt::LeftButton, {}, f.At(summary, 22, 2));
+        commitText(f.Canvas->InPlaceEditor(), QStringLiteral("合计金额:[大写金额(Sum(d.OriginValue))]"));
+        QTest::keyClick(f.Canvas->InPlaceEditor(), Qt::Key_Return);
+
+        // Saved with the keyboard, then opened again as it was.
+        f.Canvas->setFocus();
+        QTest::keyClick(f.Designer.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(f.Designer->UndoStack()->isClean());
+        shot(f.Designer.get(), QStringLiteral("designer-end-to-end"));
+        TProjRep again;
+        again.AddDataSet(QStringLiteral("d"), f.Assets.DataSet());
+        again.Load(f.Id);
+        TReportDesigner reopened(again);
+        QVERIFY(reopened.Report() == f.Report());
+
+        // Printed to PDF: the texts as pdftotext reads them.
+        const TRptDocument doc = ReportEngine::Render(reopened.Report(), again.Sources());
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        ReportPainter::SavePdf(doc, pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("固定资产清单")), qPrintable(printed));
+        QSqlQuery rows = AppDatabase().Select(QStringLiteral("select Code, Name, OriginValue from assets"));
+        while (rows.next()) {
+            QVERIFY(printed.contains(rows.value(0).toString()));
+            QVERIFY(printed.contains(FormatFloat(QStringLiteral(",0.00"), rows.value(2).toDouble())));
+        }
+        QSqlQuery groups = AppDatabase().Select(QStringLiteral("select sum(OriginValue) from assets group by UseDeptId"));
+        int groupCount = 0;
+        while (groups.next()) {
+            ++groupCount;
+            QVERIFY2(printed.contains(FormatFloat(QStringLiteral(",0.00"), groups.value(0).toDouble())), qPrintable(printed));
+        }
+        QVERIFY(groupCount > 1);
+        QCOMPARE(printed.count(QStringLiteral("小计")), groupCount);
+        QSqlQuery total = AppDatabase().Select(QStringLiteral("select sum(OriginValue) from assets"));
+        QVERIFY(total.next());
+        const QString capitals = ChineseAmount::Capitals(Money::FromDouble(total.value(0).toDouble()));
+        QVERIFY2(printed.contains(QStringLiteral("合计金额:") + capitals), qPrintable(capitals + u'\n' + printed));
+        // What the text cannot show: the logo is drawn and the large values are red.
+        int pictures = 0, red = 0;
+        for (const TRptDocPage &page : doc.Pages)
+            for (const TRptShape &s : page.Shapes) {
+                pictures += s.ShapeKind == TRptShape::Picture;
+                red += s.ShapeKind == TRptShape::Text && s.Color == QColor(0xd0, 0x00, 0x00);
+            }
+        QCOMPARE(pictures, 1);
+        QSqlQuery large = AppDatabase().Select(QStringLiteral("select count(*) from assets where OriginValue >= %1").arg(limit, 0, 'f', 2));
+        QVERIFY(large.next());
+        QCOMPARE(red, large.value(0).toInt());
+        QVERIFY(red > 0 && red < 9);
     }
 
     void testClosingWithUnsavedEditsAsks()
