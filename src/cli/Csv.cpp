@@ -3,19 +3,33 @@
 
 namespace Csv {
 
-QString FromDataSet(const TDataSet &ds)
+namespace {
+QList<const TField *> visibleFields(const TDataSet &ds)
 {
     QList<const TField *> fields;
-    QStringList header;
     for (const TField *f : ds.Fields())
-        if (f->Visible()) {
+        if (f->Visible())
             fields.append(f);
-            header.append(f->DisplayLabel());
-        }
-    QString text = ExportWriters::CsvLine(header);
+    return fields;
+}
+} // namespace
+
+QString Header(const TDataSet &ds)
+{
+    QStringList header;
+    for (const TField *f : visibleFields(ds))
+        header.append(f->DisplayLabel());
+    return ExportWriters::CsvLine(header);
+}
+
+QString Rows(const TDataSet &ds)
+{
+    const QList<const TField *> fields = visibleFields(ds);
+    QString text;
+    QStringList cells;
     for (int r = 0; r < ds.RecordCount(); ++r) {
-        QStringList cells;
-        for (const TField *f : std::as_const(fields)) {
+        cells.clear();
+        for (const TField *f : fields) {
             const QVariant v = ds.ValueAt(r, f->Index());
             if (f->Kind() == TFieldKind::Currency && v.isValid())
                 cells.append(Money::FormatPlain(v.toLongLong()));
@@ -26,5 +40,7 @@ QString FromDataSet(const TDataSet &ds)
     }
     return text;
 }
+
+QString FromDataSet(const TDataSet &ds) { return Header(ds) + Rows(ds); }
 
 } // namespace Csv

@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Rows the long commands read and write at a time.
+constexpr int kPageRows = 2000;
+
 int runDemo(const TCliArgs &args)
 {
     const int count = args.Integer(u"--assets"_s, 1000, 0, 10000000);
@@ -38,8 +41,8 @@ int runAssets(const TCliArgs &args)
     where.CataCode = args.Value(u"--class"_s);
     where.UseDeptCode = args.Value(u"--dept"_s);
     TAssetsSet assets;
-    assets.Search(where);
-    Cli::Out(Csv::FromDataSet(*assets.DataSet()));
+    Cli::Out(Csv::Header(*assets.DataSet()));
+    assets.SearchInPages(where, kPageRows, [&] { Cli::Out(Csv::Rows(*assets.DataSet())); });
     return 0;
 }
 
@@ -53,17 +56,23 @@ int runDepreciation(const TCliArgs &args)
     const int month = args.Integer(u"--month"_s, 0, 1, 12);
     const QString catalog = args.Value(u"--class"_s), department = args.Value(u"--dept"_s);
     Cli::Connect(args);
+    // The table is written a page at a time as it is computed.
+    auto writePages = [](TDepreciationTableBase &table) {
+        Cli::Out(Csv::Header(*table.DataSet()));
+        table.SetOnPage([](const TDataSet &page) { Cli::Out(Csv::Rows(page)); });
+    };
     std::unique_ptr<TDepreciationTableBase> table;
     if (month > 0) {
         auto monthly = std::make_unique<TDepreciation>();
+        writePages(*monthly);
         monthly->BuildTable(year, month, catalog, department);
         table = std::move(monthly);
     } else {
         auto yearly = std::make_unique<TDepreciationByYear>();
+        writePages(*yearly);
         yearly->BuildTable(year, catalog, department);
         table = std::move(yearly);
     }
-    Cli::Out(Csv::FromDataSet(*table->DataSet()));
     return table->Failures().isEmpty() ? 0 : 3; // the failures went to standard error
 }
 
