@@ -26,17 +26,16 @@ QString Rows(const TDataSet &ds)
 {
     const QList<const TField *> fields = visibleFields(ds);
     QString text;
-    QStringList cells;
     for (int r = 0; r < ds.RecordCount(); ++r) {
-        cells.clear();
-        for (const TField *f : fields) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const TField *f = fields[i];
             const QVariant v = ds.ValueAt(r, f->Index());
-            if (f->Kind() == TFieldKind::Currency && v.isValid())
-                cells.append(Money::FormatPlain(v.toLongLong()));
-            else
-                cells.append(FormatVariantText(v));
+            if (i > 0)
+                text += u',';
+            const bool money = f->Kind() == TFieldKind::Currency && v.isValid();
+            text += ExportWriters::CsvField(money ? Money::FormatPlain(v.toLongLong()) : FormatVariantText(v));
         }
-        text += ExportWriters::CsvLine(cells);
+        text += u"\r\n";
     }
     return text;
 }
