@@ -7,6 +7,8 @@
 #include "ledger/DemoLedger.h"
 #include "ledger/DepreciationTable.h"
 #include <QDate>
+#include <QTemporaryFile>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +16,33 @@ namespace {
 
 // Rows the long commands read and write at a time.
 constexpr int kPageRows = 2000;
+
+// The pages go to a scratch file as they are made and to standard output only once the
+// whole list has been read: a list that fails halfway prints nothing rather than part of itself.
+class TSpooledOut {
+public:
+    TSpooledOut()
+    {
+        if (!m_file.open())
+            throw EZoError(u"无法创建临时文件: %1"_s.arg(m_file.errorString()));
+    }
+    void Write(const QString &text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        if (m_file.write(bytes) != bytes.size())
+            throw EZoError(u"写临时文件失败: %1"_s.arg(m_file.errorString()));
+    }
+    void Finish()
+    {
+        m_file.seek(0);
+        char buffer[1 << 16];
+        for (qint64 n; (n = m_file.read(buffer, sizeof buffer)) > 0;)
+            std::fwrite(buffer, 1, size_t(n), stdout);
+    }
+
+private:
+    QTemporaryFile m_file;
+};
 
 int runDemo(const TCliArgs &args)
 {
@@ -41,8 +70,10 @@ int runAssets(const TCliArgs &args)
     where.CataCode = args.Value(u"--class"_s);
     where.UseDeptCode = args.Value(u"--dept"_s);
     TAssetsSet assets;
-    Cli::Out(Csv::Header(*assets.DataSet()));
-    assets.SearchInPages(where, kPageRows, [&] { Cli::Out(Csv::Rows(*assets.DataSet())); });
+    TSpooledOut out;
+    out.Write(Csv::Header(*assets.DataSet()));
+    assets.SearchInPages(where, kPageRows, [&] { out.Write(Csv::Rows(*assets.DataSet())); });
+    out.Finish();
     return 0;
 }
 
@@ -57,9 +88,10 @@ int runDepreciation(const TCliArgs &args)
     const QString catalog = args.Value(u"--class"_s), department = args.Value(u"--dept"_s);
     Cli::Connect(args);
     // The table is written a page at a time as it is computed.
-    auto writePages = [](TDepreciationTableBase &table) {
-        Cli::Out(Csv::Header(*table.DataSet()));
-        table.SetOnPage([](const TDataSet &page) { Cli::Out(Csv::Rows(page)); });
+    TSpooledOut out;
+    auto writePages = [&out](TDepreciationTableBase &table) {
+        out.Write(Csv::Header(*table.DataSet()));
+        table.SetOnPage([&out](const TDataSet &page) { out.Write(Csv::Rows(page)); });
     };
     std::unique_ptr<TDepreciationTableBase> table;
     if (month > 0) {
@@ -73,6 +105,7 @@ int runDepreciation(const TCliArgs &args)
         yearly->BuildTable(year, catalog, department);
         table = std::move(yearly);
     }
+    out.Finish();
     return table->Failures().isEmpty() ? 0 : 3; // the failures went to standard error
 }
 
