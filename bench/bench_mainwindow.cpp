@@ -1,5 +1,6 @@
 // Timings of the main window on the demonstration ledger of 100,000 assets
-// that bench_ledger builds ($ZK_BENCH_HOME, default /tmp/zk-bench-ledger):
+// that bench_ledger builds ($ZK_BENCH_HOME, default /tmp/zk-bench-ledger), or
+// on the ledger file $ZK_BENCH_LEDGER names (bench_large's million):
 // start-up to a painted list, keyword search, filter change and scrolling.
 #include "app/AppContext.h"
 #include "app/Configer.h"
@@ -39,13 +40,27 @@ void paint(TmainFrm &frm)
     QApplication::processEvents();
 }
 
+// The resident size in bytes.
+qint64 residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
 void BM_a_StartupToUsableList(benchmark::State &state)
 {
+    qint64 grown = 0;
     for (auto _ : state) {
         g_frm.reset();
+        const qint64 before = residentBytes();
         paint(mainWindow());
+        grown = residentBytes() - before;
     }
-    state.counters["rows"] = mainWindow().Assets().DataSet()->RecordCount();
+    const int rows = mainWindow().Assets().DataSet()->RecordCount();
+    state.counters["rows"] = rows;
+    state.counters["bytes_per_row"] = rows > 0 ? double(grown) / rows : 0;
 }
 
 void BM_b_KeywordSearch(benchmark::State &state)
@@ -117,7 +132,9 @@ int main(int argc, char **argv)
     QString home = qEnvironmentVariable("ZK_BENCH_HOME");
     if (home.isEmpty())
         home = QStringLiteral("/tmp/zk-bench-ledger");
-    const QString file = home + QStringLiteral("/ledger-100k.db");
+    QString file = qEnvironmentVariable("ZK_BENCH_LEDGER");
+    if (file.isEmpty())
+        file = home + QStringLiteral("/ledger-100k.db");
     if (!QFile::exists(file))
         qFatal("%s is missing: run bench_ledger first, which builds it", qPrintable(file));
     AppDatabase().Connect(TConfiger::LocalFileConnectionString(file));

@@ -3,28 +3,43 @@
 
 namespace Csv {
 
-QString FromDataSet(const TDataSet &ds)
+namespace {
+QList<const TField *> visibleFields(const TDataSet &ds)
 {
     QList<const TField *> fields;
-    QStringList header;
     for (const TField *f : ds.Fields())
-        if (f->Visible()) {
+        if (f->Visible())
             fields.append(f);
-            header.append(f->DisplayLabel());
-        }
-    QString text = ExportWriters::CsvLine(header);
+    return fields;
+}
+} // namespace
+
+QString Header(const TDataSet &ds)
+{
+    QStringList header;
+    for (const TField *f : visibleFields(ds))
+        header.append(f->DisplayLabel());
+    return ExportWriters::CsvLine(header);
+}
+
+QString Rows(const TDataSet &ds)
+{
+    const QList<const TField *> fields = visibleFields(ds);
+    QString text;
     for (int r = 0; r < ds.RecordCount(); ++r) {
-        QStringList cells;
-        for (const TField *f : std::as_const(fields)) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const TField *f = fields[i];
             const QVariant v = ds.ValueAt(r, f->Index());
-            if (f->Kind() == TFieldKind::Currency && v.isValid())
-                cells.append(Money::FormatPlain(v.toLongLong()));
-            else
-                cells.append(FormatVariantText(v));
+            if (i > 0)
+                text += u',';
+            const bool money = f->Kind() == TFieldKind::Currency && v.isValid();
+            text += ExportWriters::CsvField(money ? Money::FormatPlain(v.toLongLong()) : FormatVariantText(v));
         }
-        text += ExportWriters::CsvLine(cells);
+        text += u"\r\n";
     }
     return text;
 }
+
+QString FromDataSet(const TDataSet &ds) { return Header(ds) + Rows(ds); }
 
 } // namespace Csv

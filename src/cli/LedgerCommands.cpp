@@ -8,10 +8,42 @@
 #include "ledger/DemoLedger.h"
 #include "ledger/DepreciationTable.h"
 #include <QDate>
+#include <QTemporaryFile>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Rows the long commands read and write at a time.
+constexpr int kPageRows = 2000;
+
+// The pages go to a scratch file as they are made and to standard output only once the
+// whole list has been read: a list that fails halfway prints nothing rather than part of itself.
+class TSpooledOut {
+public:
+    TSpooledOut()
+    {
+        if (!m_file.open())
+            throw EZoError(u"无法创建临时文件: %1"_s.arg(m_file.errorString()));
+    }
+    void Write(const QString &text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        if (m_file.write(bytes) != bytes.size())
+            throw EZoError(u"写临时文件失败: %1"_s.arg(m_file.errorString()));
+    }
+    void Finish()
+    {
+        m_file.seek(0);
+        char buffer[1 << 16];
+        for (qint64 n; (n = m_file.read(buffer, sizeof buffer)) > 0;)
+            std::fwrite(buffer, 1, size_t(n), stdout);
+    }
+
+private:
+    QTemporaryFile m_file;
+};
 
 int runDemo(const TCliArgs &args)
 {
@@ -30,8 +62,10 @@ int runAssets(const TCliArgs &args)
     Cli::Connect(args);
     CustomLabels::Load();
     TAssetsSet assets;
-    assets.Search(where);
-    Cli::Out(Csv::FromDataSet(*assets.DataSet()));
+    TSpooledOut out;
+    out.Write(Csv::Header(*assets.DataSet()));
+    assets.SearchInPages(where, kPageRows, [&] { out.Write(Csv::Rows(*assets.DataSet())); });
+    out.Finish();
     return 0;
 }
 
@@ -45,17 +79,25 @@ int runDepreciation(const TCliArgs &args)
     const int month = args.Integer(u"--month"_s, 0, 1, 12);
     const QString catalog = args.Value(u"--class"_s), department = args.Value(u"--dept"_s);
     Cli::Connect(args);
+    // The table is written a page at a time as it is computed.
+    TSpooledOut out;
+    auto writePages = [&out](TDepreciationTableBase &table) {
+        out.Write(Csv::Header(*table.DataSet()));
+        table.SetOnPage([&out](const TDataSet &page) { out.Write(Csv::Rows(page)); });
+    };
     std::unique_ptr<TDepreciationTableBase> table;
     if (month > 0) {
         auto monthly = std::make_unique<TDepreciation>();
+        writePages(*monthly);
         monthly->BuildTable(year, month, catalog, department);
         table = std::move(monthly);
     } else {
         auto yearly = std::make_unique<TDepreciationByYear>();
+        writePages(*yearly);
         yearly->BuildTable(year, catalog, department);
         table = std::move(yearly);
     }
-    Cli::Out(Csv::FromDataSet(*table->DataSet()));
+    out.Finish();
     return table->Failures().isEmpty() ? 0 : 3; // the failures went to standard error
 }
 

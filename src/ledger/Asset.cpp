@@ -7,6 +7,7 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
 #include <QHash>
+#include <limits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -173,6 +174,25 @@ int TAssetsSet::Search(const RAssetWhere &where)
 {
     const TAssetQuery q = BuildAssetQuery(where, Database().Dialect());
     return Open(SelectText() + q.WhereClause + u" order by a.Id"_s, q.Params);
+}
+
+void TAssetsSet::SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage)
+{
+    const TAssetQuery q = BuildAssetQuery(where, Database().Dialect());
+    const QString sql = SelectText() + (q.WhereClause.isEmpty() ? u" where "_s : q.WhereClause + u" and "_s) +
+                        u"a.Id>:AfterId order by a.Id limit %1"_s.arg(pageSize);
+    int afterId = std::numeric_limits<int>::min();
+    for (;;) {
+        TDBParameters params = q.Params;
+        params.append(DBParam(u"AfterId"_s, afterId));
+        const int rows = Open(sql, params);
+        if (rows == 0)
+            return;
+        afterId = DataSet()->ValueAt(rows - 1, IdFld->Index()).toInt();
+        eachPage();
+        if (rows < pageSize)
+            return;
+    }
 }
 
 bool TAssetsSet::FetchAsset(RAsset &asset, int direction)

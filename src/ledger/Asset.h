@@ -4,6 +4,7 @@
 #include "ledger/DepreciationCalc.h"
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 struct RAssetWhere;
@@ -63,6 +64,10 @@ public:
 
     // Replaces the list with the assets that match; returns the row count.
     int Search(const RAssetWhere &where);
+    // The same search a page at a time, in Id order, for long lists read once
+    // (commands, exports): the list holds one page of at most pageSize rows
+    // each time eachPage is called.
+    void SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage);
 
     // The current row as a record, and a record into the current row.
     RAsset AsData() const;

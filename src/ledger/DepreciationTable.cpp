@@ -2,6 +2,7 @@
 #include "app/Prompter.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -75,30 +76,42 @@ void TDepreciationTableBase::build(const QString &catalogCode, const QString &de
     where.CataCode = catalogCode;
     where.UseDeptCode = departmentCode;
     TAssetsSet assets;
-    assets.Search(where);
-
-    TDataSet *source = assets.DataSet();
     const QList<DescriptiveColumn> &columns = descriptiveColumns();
     std::vector<int> sourceIndex;
     for (const DescriptiveColumn &c : columns)
         sourceIndex.push_back((assets.*c.Source)->Index());
     std::vector<TDataSet::Row> rows;
-    rows.reserve(size_t(source->RecordCount()));
-    const int count = source->RecordCount();
-    for (int r = 0; r < count; ++r) {
-        if (r % 1000 == 0)
-            Q_EMIT OnProgress(count, r); // lets a window show how far the build is
-        source->SetRecNo(r);
-        TDataSet::Row row(size_t(DataSet()->FieldCount()));
-        for (size_t c = 0; c < sourceIndex.size(); ++c) {
-            const QVariant v = source->ValueAt(r, sourceIndex[c]);
-            row[c] = columns[int(c)].Kind == TFieldKind::Float && v.isValid() ? QVariant(v.toDouble()) : v;
+    // The rows of the assets the list holds now (all of them, or one page).
+    auto addRows = [&] {
+        const TDataSet *source = assets.DataSet();
+        const int count = source->RecordCount();
+        rows.reserve(rows.size() + size_t(count));
+        for (int r = 0; r < count; ++r) {
+            if (!m_onPage && r % 1000 == 0)
+                Q_EMIT OnProgress(count, r); // lets a window show how far the build is
+            assets.DataSet()->SetRecNo(r);
+            TDataSet::Row row(size_t(DataSet()->FieldCount()));
+            for (size_t c = 0; c < sourceIndex.size(); ++c) {
+                const QVariant v = source->ValueAt(r, sourceIndex[c]);
+                row[c] = columns[int(c)].Kind == TFieldKind::Float && v.isValid() ? QVariant(v.toDouble()) : v;
+            }
+            fillRow(assets, row);
+            rows.push_back(std::move(row));
         }
-        fillRow(assets, row);
-        rows.push_back(std::move(row));
+        if (!m_onPage)
+            Q_EMIT OnProgress(count, count);
+    };
+    if (m_onPage) {
+        assets.SearchInPages(where, m_pageRows, [&] {
+            addRows();
+            DataSet()->LoadRows(std::exchange(rows, {}));
+            m_onPage(*DataSet());
+        });
+    } else {
+        assets.Search(where);
+        addRows();
+        DataSet()->LoadRows(std::move(rows));
     }
-    DataSet()->LoadRows(std::move(rows));
-    Q_EMIT OnProgress(count, count);
 
     if (!m_failures.isEmpty()) {
         QString text = u"以下%1项资产计算折旧时出错, 其折旧额按0列出:"_s.arg(m_failures.size());

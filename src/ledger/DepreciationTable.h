@@ -19,6 +19,14 @@ class TDepreciationTableBase : public TZoClientDataSet {
     Q_OBJECT
 public:
     const QList<RDepreciationFailure> &Failures() const { return m_failures; }
+    // When set, the table is built a page at a time: each page of rows is loaded
+    // into DataSet() and handed to the handler, and the table ends holding the
+    // last page. Long tables written out as they are made use it.
+    void SetOnPage(std::function<void(const TDataSet &)> handler, int pageRows = 2000)
+    {
+        m_onPage = std::move(handler);
+        m_pageRows = pageRows;
+    }
 
 protected:
     explicit TDepreciationTableBase(QObject *parent);
@@ -32,6 +40,8 @@ protected:
 
 private:
     QList<RDepreciationFailure> m_failures;
+    std::function<void(const TDataSet &)> m_onPage;
+    int m_pageRows = 2000;
 };
 
 // The depreciation of one month for every held, depreciating asset.

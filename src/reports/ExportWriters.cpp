@@ -82,8 +82,8 @@ QString HtmlEscaped(const QString &text)
 
 QString CsvField(const QString &text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); }))
+    const auto special = [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.begin(), text.end(), special))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void yearlyTable();
     void failuresReportedOnce_data() { AddBackendRows(); }
     void failuresReportedOnce();
+    void pagedTablesMatchTheWholeOnes_data() { AddBackendRows(); }
+    void pagedTablesMatchTheWholeOnes();
     void methodSet();
 };
 
@@ -210,6 +212,60 @@ void TestDepreciation::failuresReportedOnce()
     table.DataSet()->SetRecNo(0); // January is still in the first year of life; the overflow starts in February
     QVERIFY(table.DepreFld(1)->AsCurrency() > 0);
     QCOMPARE(table.DepreFld(2)->AsCurrency(), 0);
+}
+
+// Every row of a table, each as the text of its values.
+static QStringList rowTexts(const TDataSet &ds)
+{
+    QStringList rows;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        QStringList values;
+        for (int c = 0; c < ds.FieldCount(); ++c)
+            values.append(ds.ValueAt(r, c).toString());
+        rows.append(values.join(u'|'));
+    }
+    return rows;
+}
+
+// Built page by page, as the command line writes them, the tables hold the same rows in the same order
+// whatever the page size, and the failures are still told once.
+void TestDepreciation::pagedTablesMatchTheWholeOnes()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    Node(QStringLiteral("catalog"), 1, QStringLiteral("01"), QStringLiteral("设备"));
+    for (int i = 1; i <= 7; ++i) {
+        RAsset a = Asset(QStringLiteral("P%1").arg(i), 1 + i % 3, QDate(2020, i, 1), 3 + i, 1000.0 * i, 10.0 * i);
+        a.CataId = i % 2 ? 1 : 0;
+        if (i == 4) // fails in every month: the difference overflows
+            a = Asset(QStringLiteral("BAD"), 2, QDate(2020, 1, 1), 5, 900000000000000.0, -900000000000000.0);
+        Save(a);
+    }
+    Save(Asset(QStringLiteral("NONE"), 0, QDate(2020, 1, 1), 5, 100, 0)); // not depreciating: never listed
+
+    auto build = [](TDepreciationTableBase &table, const std::function<void()> &buildIt, int pageRows) {
+        QStringList rows;
+        if (pageRows > 0)
+            table.SetOnPage([&](const TDataSet &page) { QVERIFY(page.RecordCount() <= pageRows); rows += rowTexts(page); }, pageRows);
+        buildIt();
+        return pageRows > 0 ? rows : rowTexts(*table.DataSet());
+    };
+    for (const QString &catalog : {QString(), QStringLiteral("01"), QStringLiteral("99")}) {
+        TDepreciation wholeMonth;
+        const QStringList month = build(wholeMonth, [&] { wholeMonth.BuildTable(2022, 6, catalog, QString()); }, 0);
+        TDepreciationByYear wholeYear;
+        const QStringList year = build(wholeYear, [&] { wholeYear.BuildTable(2022, catalog, QString()); }, 0);
+        QCOMPARE(month.size(), catalog.isEmpty() ? 7 : catalog == QStringLiteral("01") ? 4 : 0);
+        for (int pageRows : {1, 2, 3, 7}) {
+            ledger.Prompter().Messages.clear();
+            TDepreciation pagedMonth;
+            QCOMPARE(build(pagedMonth, [&] { pagedMonth.BuildTable(2022, 6, catalog, QString()); }, pageRows), month);
+            QCOMPARE(pagedMonth.Failures().size(), catalog.isEmpty() ? 1 : 0);
+            TDepreciationByYear pagedYear;
+            QCOMPARE(build(pagedYear, [&] { pagedYear.BuildTable(2022, catalog, QString()); }, pageRows), year);
+            QCOMPARE(ledger.Prompter().Messages.size(), catalog.isEmpty() ? 2 : 0); // one message per table
+        }
+    }
 }
 
 void TestDepreciation::methodSet()
