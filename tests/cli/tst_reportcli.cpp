@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("asset list, one class") << words("--group 1 --id 1 --class 03") << words("assets --class 03");
         QTest::newRow("monthly depreciation") << words("--group 2 --id 3 --year 2026 --month 11") << words("depreciation --year 2026 --month 11");
         QTest::newRow("yearly depreciation of a department")
-            << words("--group 10 --id 4 --year 2026 --dept 01") << words("depreciation --year 2026 --dept 01");
+            << words("--group 10 --id 4 --year 2026 --dept 02") << words("depreciation --year 2026 --dept 02");
     }
     void printsTheGroupsData()
     {
