@@ -40,6 +40,8 @@ def report(bands, **page):
 
 
 CELL = dict(Borders=15, VAlign=1)
+# A cell that keeps to one line and cuts what does not fit.
+ONE_LINE = dict(CanGrow=None, WordWrap=0)
 HEAD = dict(Borders=15, VAlign=1, HAlign='center', Bold=1, Background='#e8e8e8')
 
 
@@ -151,15 +153,15 @@ ACCESSORY_COLS = [('附件名称', '[d1.ProductName]', 50, None), ('规格型号
                   ('金额', '[d1.Fund]', 30, ',0.00'), ('备注', '[d1.Remark]', 40, None)]
 
 TEMPLATES = [
-    # Landscape in 8 pt with 4 mm rows: 35 rows and more to a page; the note is cut at its cell, never wrapped.
+    # Landscape in 8 pt with 4 mm rows: 35 rows and more to a page; long texts are cut at their cells, never wrapped.
     (1, 1, '资产清单', list_report('固定资产清单', [
-        ('序号', '[Row#]', 9, None), ('资产编码', '[d.Code]', 22, None), ('资产名称', '[d.Name]', 30, None),
-        ('规格型号', '[d.PartNo]', 24, None), ('资产类别', '[d.CataName]', 20, None),
-        ('使用部门', '[d.UseDeptName]', 20, None), ('启用日期', '[d.AccountDate]', 19, DATE),
+        ('序号', '[Row#]', 9, None), ('资产编码', '[d.Code]', 22, None), ('资产名称', '[d.Name]', 30, None, ONE_LINE),
+        ('规格型号', '[d.PartNo]', 24, None, ONE_LINE), ('资产类别', '[d.CataName]', 20, None, ONE_LINE),
+        ('使用部门', '[d.UseDeptName]', 20, None, ONE_LINE), ('启用日期', '[d.AccountDate]', 19, DATE),
         ('数量', '[d.Qty]', 11, '0'), ('单位', '[d.Unit]', 9, None), ('原值', '[d.OriginValue]', 22, MONEY),
         ('残值', '[d.EndValue]', 18, MONEY), ('使用状态', '[d.UseState]', 14, None),
-        ('存放地点', '[d.LayPlace]', 22, None), ('保管人', '[d.Depositary]', 15, None),
-        ('备注', '[d.AssetNote]', 22, None, dict(CanGrow=None, WordWrap=0))], 'd',
+        ('存放地点', '[d.LayPlace]', 22, None, ONE_LINE), ('保管人', '[d.Depositary]', 15, None),
+        ('备注', '[d.AssetNote]', 22, None, ONE_LINE)], 'd',
         sums=('Qty', 'OriginValue', 'EndValue'), landscape=True, font=8, row=4)),
     # Three 66 mm columns inside 6 mm side margins: printers cannot print to the paper's edge.
     (2, 1, '资产标签', report([band('MasterData', 33.9, [

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace ReportPainter {
 
@@ -58,7 +59,12 @@ void paintText(QPainter &p, const TRptShape &s, const TMapper &px)
     else if (s.VAlign == 2)
         top += room - textHeight;
     const Qt::Alignment h = s.HAlign == 1 ? Qt::AlignHCenter : (s.HAlign == 2 ? Qt::AlignRight : Qt::AlignLeft);
-    const bool overflow = textHeight > room + 0.01;
+    // Text that does not fit its cell, in height or (unwrapped) in width, is cut at the cell.
+    const double lineRoom = px(s.Rect.width() - 2 * padX);
+    const QFontMetricsF metrics(p.font(), p.device());
+    const bool overflow = textHeight > room + 0.01 || std::any_of(s.Lines.cbegin(), s.Lines.cend(), [&](const QString &line) {
+                              return metrics.horizontalAdvance(line) > lineRoom + 0.5;
+                          });
     if (overflow) {
         p.save();
         p.setClipRect(box);

@@ -3,6 +3,7 @@
 #include "data/Exceptions.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
+#include "reports/Rep.h"
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -257,4 +258,12 @@ int TCollectedData::ApplyCounts()
         if (e.Counted && e.Regulate != e.Qty)
             src->SetValueAt(e.AssetRow, qtyCol, int(e.Regulate));
     return written;
+}
+
+void TCollectedData::AddToReport(TRep &rep, TStocktakingList list) const
+{
+    TDataSet *data = list == TStocktakingList::Surplus   ? m_surplus->DataSet()
+                     : list == TStocktakingList::Missing ? m_missing->DataSet()
+                                                         : DataSet();
+    rep.AddDataSet(u"d"_s, data);
 }

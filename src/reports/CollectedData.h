@@ -5,6 +5,10 @@
 #include <vector>
 
 class TAssetsSet;
+class TRep;
+
+// The lists of a stocktaking that print: the counts, the surplus and the missing.
+enum class TStocktakingList { Counts, Surplus, Missing };
 
 // One bar code read from a collector file that matches no asset.
 struct RSurplusCount {
@@ -60,6 +64,9 @@ public:
     TZoClientDataSet *Missing() const { return m_missing.get(); }
     const std::vector<RSurplusCount> &SurplusCounts() const { return m_surplusCounts; }
     const TAssetsSet &Assets() const { return *m_assets; }
+
+    // Hands one of the lists to a report as "d", the data set its templates name.
+    void AddToReport(TRep &rep, TStocktakingList list) const;
 
 private:
     struct Entry {

@@ -107,6 +107,26 @@ private Q_SLOTS:
         QCOMPARE(run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png.first()}).trimmed(), QStringLiteral("CODE-128:ZK0001"));
     }
 
+    void testUnwrappedTextIsCutAtItsCell()
+    {
+        TRptItem cell = Text(QStringLiteral("规格型号 Precision 3660 i9/64G/2T"), 10, 0, 20, 6);
+        cell.WordWrap = false;
+        TRptReport r;
+        r.Bands = {Band(TRptBandKind::PageHeader, 10, {cell})};
+        const TRptDocument doc = ReportEngine::Render(r, TRptSources());
+        const QRectF box = doc.Pages.first().Shapes.first().Rect;
+        const QImage page = ReportPainter::PageImage(doc.Pages.first(), 254); // 10 px to the mm
+        const auto inked = [&](double fromMm, double toMm) {
+            int dark = 0;
+            for (int x = int(fromMm * 10); x < int(toMm * 10); ++x)
+                for (int y = int(box.top() * 10); y < int(box.bottom() * 10); ++y)
+                    dark += qGray(page.pixel(x, y)) < 128;
+            return dark;
+        };
+        QVERIFY(inked(box.left(), box.right()) > 0);
+        QCOMPARE(inked(box.right() + 0.5, box.right() + 60), 0);
+    }
+
     void testImagesArePagedAndXlsxHasRows()
     {
         QTemporaryDir dir;

@@ -8,10 +8,12 @@
 #include "ledger/DemoLedger.h"
 #include "ledger/DepreciationSummary.h"
 #include "ledger/DepreciationTable.h"
+#include "ledger/Modification.h"
 #include "ledger/Repair.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportPaper.h"
 #include "reports/AssetSum.h"
+#include "reports/CollectedData.h"
 #include "reports/Rep.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,7 +55,20 @@ struct TPrintData {
     TDepreciation Monthly;
     TDepreciationByYear Yearly;
     TDepreciationSummary Summary;
+    TModificationSet Modifications;
+    std::unique_ptr<TCollectedData> Stocktaking;
 };
+
+// A collector file: the first asset counted one more than held, the second as held,
+// and a bar code of no asset; every other asset goes missing.
+QByteArray collectorFile()
+{
+    QSqlQuery q = AppDatabase().Select(u"select BarCode, Qty from assets where BarCode<>'' order by Id"_s);
+    QByteArray bytes;
+    for (int k = 0; k < 2 && q.next(); ++k)
+        bytes += q.value(0).toString().toUtf8() + ',' + QByteArray::number(q.value(1).toInt() + (k == 0)) + '\n';
+    return bytes + "ZZ-UNKNOWN-01,2\n";
+}
 
 // The sources a template's window hands over, as the window fills them.
 void fillSources(int group, int firstAsset, TPrintData &data, TRep &rep)
@@ -106,6 +121,23 @@ void fillSources(int group, int firstAsset, TPrintData &data, TRep &rep)
         data.Yearly.BuildTable(2016, QString(), QString());
         rep.AddDataSet(u"d"_s, data.Yearly.DataSet());
         break;
+    case 8: // the repair list, searched with nothing entered
+        data.Repairs.Search(RRepairWhere{});
+        rep.AddDataSets({data.Repairs.DataSet()});
+        break;
+    case 9: // the change list, searched with nothing entered
+        data.Modifications.Search(RModificationWhere{});
+        rep.AddDataSets({data.Modifications.DataSet()});
+        break;
+    case 0: // the stocktaking: the counts, the surplus and the missing lists
+    case 12:
+    case 13:
+        data.Stocktaking = std::make_unique<TCollectedData>();
+        data.Stocktaking->ReadCollectorData(collectorFile(), u"collector.txt"_s);
+        data.Stocktaking->AddToReport(rep, group == 0    ? TStocktakingList::Counts
+                                           : group == 12 ? TStocktakingList::Surplus
+                                                         : TStocktakingList::Missing);
+        break;
     }
     rep.AddVariable(u"m_Year"_s, u"2016"_s);
     rep.AddVariable(u"m_AssetKind"_s, u"全部资产"_s);
@@ -151,14 +183,24 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("group");
-    for (const auto &[id, group] : QList<QPair<int, int>>{{1, 1}, {2, 1}, {3, 2}, {4, 10}, {6, 4}, {7, 5}, {8, 6}, {9, 7}, {12, 11}})
-        QTest::newRow(qPrintable(u"default%1"_s.arg(id, 2, 10, QLatin1Char('0')))) << id << group;
+    QTest::addColumn<QString>("shows"); // a value of the data the print must show
+    const QString counted = ZkTest::Scalar(u"select min(BarCode) from assets where Id=(select min(Id) from assets where BarCode<>'')"_s).toString();
+    const QString missing = ZkTest::Scalar(u"select Code from assets where Id=(select max(Id) from assets where ReduceDate is null)"_s).toString();
+    const QString repaired = ZkTest::Scalar(u"select min(Malfunction) from repair"_s).toString();
+    const QString changed = ZkTest::Scalar(u"select min(ModifyReason) from modification"_s).toString();
+    const QList<std::tuple<int, int, QString>> templates{{1, 1, {}}, {2, 1, {}},   {3, 2, {}},        {4, 10, {}},
+                                                         {5, 0, counted}, {6, 4, {}}, {7, 5, {}},  {8, 6, {}},
+                                                         {9, 7, {}},     {10, 8, repaired}, {11, 9, changed}, {12, 11, {}},
+                                                         {13, 12, u"ZZ-UNKNOWN-01"_s}, {14, 13, missing}};
+    for (const auto &[id, group, shows] : templates)
+        QTest::newRow(qPrintable(u"default%1"_s.arg(id, 2, 10, QLatin1Char('0')))) << id << group << shows;
 }
 
 void TestShippedTemplates::everyTemplateRendersItsWindowsData()
 {
     QFETCH(int, id);
     QFETCH(int, group);
+    QFETCH(QString, shows);
     QCOMPARE(ZkTest::Scalar(u"select GrpId from report where Id=%1"_s.arg(id)).toInt(), group);
     TPrintData data;
     TProjRep rep;
@@ -174,6 +216,7 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData()
     QVERIFY(doc.PageCount() >= 1);
     const QString text = pdfText(doc, m_ledger->Path() + u"/template%1.pdf"_s.arg(id));
     QVERIFY2(text.contains(u"卓科机电设备有限公司"_s) || id == 2 || text.contains(u"第1页"_s), qPrintable(text.left(400)));
+    QVERIFY2(text.contains(shows), qPrintable(shows + u" not in: "_s + text.left(600)));
     if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
         ReportPainter::SaveImages(doc, shots + u"/template%1.png"_s.arg(id, 2, 10, QLatin1Char('0')), 100);
 }

@@ -25,10 +25,10 @@ TzoDBGrid *listGrid(const QString &name, TDataSet *data, int layoutKey, QWidget 
     return grid;
 }
 
-void printGroup(TDataSet *data, int group)
+void printGroup(const TCollectedData &data, TStocktakingList list, int group)
 {
     TProjRep rep;
-    rep.AddDataSet(u"d"_s, data);
+    data.AddToReport(rep, list);
     ShowPrintMenu(rep, group);
 }
 } // namespace
@@ -54,11 +54,11 @@ TRegulaterFrm::TRegulaterFrm(QWidget *parent)
     MissingGrid1 = listGrid(u"MissingGrid1"_s, m_data->Missing()->DataSet(), MissingLayoutKey, this);
     SurplusGrid1->PopupMenuZo()->AddItem(u"-"_s, true, {});
     SurplusGrid1->PopupMenuZo()->AddItem(u"打印..."_s, true, [this] {
-        TZoApplication::Guard([this] { printGroup(m_data->Surplus()->DataSet(), SurplusReportGroup); });
+        TZoApplication::Guard([this] { printGroup(*m_data, TStocktakingList::Surplus, SurplusReportGroup); });
     });
     MissingGrid1->PopupMenuZo()->AddItem(u"-"_s, true, {});
     MissingGrid1->PopupMenuZo()->AddItem(u"打印..."_s, true, [this] {
-        TZoApplication::Guard([this] { printGroup(m_data->Missing()->DataSet(), MissingReportGroup); });
+        TZoApplication::Guard([this] { printGroup(*m_data, TStocktakingList::Missing, MissingReportGroup); });
     });
 
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
@@ -144,7 +144,7 @@ void TRegulaterFrm::showCounts()
 void TRegulaterFrm::previewList(bool design)
 {
     TKamoRep rep;
-    rep.AddDataSet(u"d"_s, m_data->DataSet());
+    m_data->AddToReport(rep, TStocktakingList::Counts);
     if (design)
         rep.Design(ListReportId);
     else
