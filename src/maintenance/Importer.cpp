@@ -41,6 +41,7 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
         sourceColumn.append(int(sheet.Columns.indexOf(mapping.value(f))));
         setters.append(sourceColumn.last() < 0 ? TFieldSetter() : setterOf(fields[f].Name));
     }
+    static const QVariant noValue;
     const int total = int(sheet.Rows.size());
     m_sheetRows.reserve(total);
     m_notes.reserve(total);
@@ -60,7 +61,7 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
             if (c < 0)
                 continue;
             try {
-                setters[f](row, values.value(c));
+                setters[f](row, c < values.size() ? values[c] : noValue);
             } catch (const EConvertError &e) {
                 const int sheetRow = m_sheetRows.last();
                 Clear();
