@@ -30,9 +30,18 @@ QVariant storedValue(const RAsset &asset, const TColumn &column, const T &member
     return v;
 }
 
-bool isStoredAsNull(const QVariant &v)
+// Whether storedValue gives NULL, told from the member itself: checking every
+// member of a large import this way makes no value just to look at it.
+bool isStoredAsNull(const RAsset &, const TColumn &column, int member) { return column.Reference && member <= 0; }
+bool isStoredAsNull(const RAsset &asset, const TColumn &, const QString &member)
 {
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+    return member.isNull() || (&member == &asset.BarCode && member.isEmpty());
+}
+bool isStoredAsNull(const RAsset &, const TColumn &, const std::optional<QDateTime> &member) { return !member || !member->isValid(); }
+template <class T>
+bool isStoredAsNull(const RAsset &, const TColumn &, const std::optional<T> &member)
+{
+    return !member;
 }
 
 // The columns, each with whether any of the assets has a value for it. A
@@ -55,7 +64,7 @@ QList<TColumn> columnsOf(const QList<RAsset> &assets)
         VisitAsset(asset, [&](const QString &, const auto &member) {
             TColumn &column = columns[position++];
             if (column.Stored && !column.Used)
-                column.Used = !isStoredAsNull(storedValue(asset, column, member));
+                column.Used = !isStoredAsNull(asset, column, member);
         });
     }
     return columns;

@@ -29,17 +29,27 @@ void assign(std::optional<Currency> &member, const QVariant &v) { member = Impor
 void assign(std::optional<QDateTime> &member, const QVariant &v) { member = ImportValue::DateTime(v); }
 void assign(int &, const QVariant &) {}
 
-// The place of each field in the order VisitAsset walks the members, so a
-// value finds its member by number instead of by comparing every name.
-int memberIndex(const QString &field)
+// Where each member lies in the record, by field name, with the setter that
+// writes a member of its type there: a field is looked up once per sheet and
+// each cell then goes straight to its member.
+struct TMemberPlace {
+    std::ptrdiff_t Offset = -1;
+    void (*Assign)(void *member, const QVariant &value) = nullptr;
+};
+
+TMemberPlace memberPlace(const QString &field)
 {
-    static const QHash<QString, int> indexes = [] {
-        QHash<QString, int> map;
+    static const QHash<QString, TMemberPlace> places = [] {
+        QHash<QString, TMemberPlace> map;
         RAsset probe;
-        VisitAsset(probe, [&](const QString &name, const auto &) { map.insert(name, int(map.size())); });
+        VisitAsset(probe, [&](const QString &name, auto &member) {
+            using T = std::remove_reference_t<decltype(member)>;
+            const std::ptrdiff_t offset = reinterpret_cast<const char *>(&member) - reinterpret_cast<const char *>(&probe);
+            map.insert(name, {offset, [](void *m, const QVariant &v) { assign(*static_cast<T *>(m), v); }});
+        });
         return map;
     }();
-    return indexes.value(field, -1);
+    return places.value(field);
 }
 
 } // namespace
@@ -70,31 +80,34 @@ QList<TImportField> TAssetImporter::ListFields() const
 
 void TAssetImporter::AssignValue(int row, const QString &field, const QVariant &value)
 {
-    RAsset &a = m_assets[row];
-    auto lookUp = [&](const QHash<QString, Ref> &refs, const QString &what, int &id, QString *code, QString &name) {
-        const QString text = ImportValue::Text(value);
-        const auto it = refs.constFind(text);
-        id = it == refs.cend() ? 0 : it->Id;
-        name = it == refs.cend() ? QString() : text;
-        if (code)
-            *code = it == refs.cend() ? QString() : it->Code;
-        if (it == refs.cend() && !text.isEmpty())
-            addNote(row, u"%1“%2”不存在"_s.arg(what, text));
+    setterOf(field)(row, value);
+}
+
+TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
+{
+    auto lookUp = [this](const QHash<QString, Ref> &refs, const QString &what, int RAsset::*id, QString RAsset::*name) {
+        return [this, &refs, what, id, name](int row, const QVariant &value) {
+            RAsset &a = m_assets[row];
+            const QString text = ImportValue::Text(value);
+            const auto it = refs.constFind(text);
+            a.*id = it == refs.cend() ? 0 : it->Id;
+            a.*name = it == refs.cend() ? QString() : text;
+            if (it == refs.cend() && !text.isEmpty())
+                addNote(row, u"%1“%2”不存在"_s.arg(what, text));
+        };
     };
-    QString unusedCode;
     if (field == u"CataName"_s)
-        lookUp(m_classes, u"资产分类"_s, a.CataId, &unusedCode, a.CataName);
-    else if (field == u"UseDeptName"_s)
-        lookUp(m_departments, u"使用部门"_s, a.UseDeptId, &unusedCode, a.UseDeptName);
-    else if (field == u"MethodName"_s)
-        lookUp(m_methods, u"折旧法"_s, a.MethodId, nullptr, a.MethodName);
-    else if (const int wanted = memberIndex(field); wanted >= 0) {
-        int index = 0;
-        VisitAsset(a, [&](const QString &, auto &member) {
-            if (index++ == wanted)
-                assign(member, value);
-        });
-    }
+        return lookUp(m_classes, u"资产分类"_s, &RAsset::CataId, &RAsset::CataName);
+    if (field == u"UseDeptName"_s)
+        return lookUp(m_departments, u"使用部门"_s, &RAsset::UseDeptId, &RAsset::UseDeptName);
+    if (field == u"MethodName"_s)
+        return lookUp(m_methods, u"折旧法"_s, &RAsset::MethodId, &RAsset::MethodName);
+    const TMemberPlace place = memberPlace(field);
+    if (!place.Assign)
+        return [](int, const QVariant &) {};
+    return [this, place](int row, const QVariant &value) {
+        place.Assign(reinterpret_cast<char *>(&m_assets[row]) + place.Offset, value);
+    };
 }
 
 QVariant TAssetImporter::Value(int row, const QString &field) const

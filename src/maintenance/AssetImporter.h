@@ -19,6 +19,7 @@ public:
     const RAsset &Asset(int row) const { return m_assets[row]; }
 
 protected:
+    TFieldSetter setterOf(const QString &field) override;
     void reserveRecords(qsizetype count) override { m_assets.reserve(count); }
     void appendRecord() override { m_assets.emplaceBack(); }
     void removeRecord(int row) override { m_assets.removeAt(row); }

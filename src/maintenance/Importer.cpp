@@ -36,8 +36,12 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
     Clear();
     const QList<TImportField> fields = ListFields();
     QList<int> sourceColumn;
-    for (qsizetype f = 0; f < fields.size(); ++f)
+    QList<TFieldSetter> setters;
+    for (qsizetype f = 0; f < fields.size(); ++f) {
         sourceColumn.append(int(sheet.Columns.indexOf(mapping.value(f))));
+        setters.append(sourceColumn.last() < 0 ? TFieldSetter() : setterOf(fields[f].Name));
+    }
+    static const QVariant noValue;
     const int total = int(sheet.Rows.size());
     m_sheetRows.reserve(total);
     m_notes.reserve(total);
@@ -57,7 +61,7 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
             if (c < 0)
                 continue;
             try {
-                AssignValue(row, fields[f].Name, values.value(c));
+                setters[f](row, c < values.size() ? values[c] : noValue);
             } catch (const EConvertError &e) {
                 const int sheetRow = m_sheetRows.last();
                 Clear();

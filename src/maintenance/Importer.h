@@ -46,6 +46,14 @@ public:
     void Clear();
 
 protected:
+    // Stores a source value into one field of a prepared row.
+    using TFieldSetter = std::function<void(int row, const QVariant &value)>;
+    // The setter of a field, found once for a whole sheet instead of once per
+    // cell; by default AssignValue with the field's name.
+    virtual TFieldSetter setterOf(const QString &field)
+    {
+        return [this, field](int row, const QVariant &value) { AssignValue(row, field, value); };
+    }
     virtual void reserveRecords(qsizetype) {}
     virtual void appendRecord() = 0;
     virtual void removeRecord(int row) = 0;

@@ -61,13 +61,17 @@ TSheetTable MakeTable(const QString &name, QList<QVariantList> cells, const QLis
     return table;
 }
 
-QDateTime FromSerial(double serial, bool date1904)
+QDate DateOfSerial(double serial, bool date1904)
 {
     // Excel counts 1900-02-29, a day that never was: serials from 61 on are one day ahead.
-    QDate epoch = date1904 ? QDate(1904, 1, 1) : (serial < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
-    const double whole = std::floor(serial);
-    const qint64 msecs = std::llround((serial - whole) * 86400.0) * 1000;
-    return QDateTime(epoch.addDays(qint64(whole)), QTime(0, 0)).addMSecs(msecs);
+    const QDate epoch = date1904 ? QDate(1904, 1, 1) : (serial < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
+    return epoch.addDays(qint64(std::floor(serial)));
+}
+
+QDateTime FromSerial(double serial, bool date1904)
+{
+    const qint64 msecs = std::llround((serial - std::floor(serial)) * 86400.0) * 1000;
+    return QDateTime(DateOfSerial(serial, date1904), QTime(0, 0)).addMSecs(msecs);
 }
 
 bool IsDateFormat(int numFmtId, const QString &formatCode)

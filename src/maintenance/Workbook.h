@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ namespace WorkbookParts {
 TSheetTable MakeTable(const QString &name, QList<QVariantList> cells, const QList<int> &rowNumbers);
 // Excel's serial day number as a date-time (1900 date system unless `date1904`).
 QDateTime FromSerial(double serial, bool date1904 = false);
+// The day of a serial number, its time of day left out.
+QDate DateOfSerial(double serial, bool date1904 = false);
 // True when an Excel number format shows a date or time.
 bool IsDateFormat(int numFmtId, const QString &formatCode);
 // The 0-based column of a reference like "AB12" (-1 when it has no letters).

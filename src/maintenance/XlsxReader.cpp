@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -13,6 +14,32 @@ using namespace WorkbookParts;
 // An .xlsx package is a zip of XML parts; libzip reads the package (QuaZip
 // would clash with the zip code of the xlsx writer), QXmlStreamReader the parts.
 namespace {
+
+// The text of the cell being read. While it is one run that needs no
+// replacing, it stays the bytes of the sheet: a number or a string's index
+// is read from them without making a string first.
+struct TCellText {
+    QByteArrayView Plain;
+    QString Decoded;
+    bool IsDecoded = false; // Decoded holds the whole text
+
+    void Clear() { *this = TCellText(); }
+    void Add(const TXmlScanner &xml)
+    {
+        if (!IsDecoded && Plain.isNull()) {
+            Plain = xml.PlainText();
+            if (!Plain.isNull())
+                return;
+        }
+        if (!IsDecoded) {
+            Decoded = QString::fromUtf8(Plain);
+            Plain = {};
+            IsDecoded = true;
+        }
+        Decoded += xml.Text();
+    }
+    QString Text() const { return IsDecoded ? Decoded : QString::fromUtf8(Plain); }
+};
 
 class TXlsx : public TWorkbook {
 public:
@@ -177,28 +204,32 @@ private:
         check(xml, name);
     }
 
-    QVariant cellValue(QByteArrayView type, int style, const QString &raw) const
+    QVariant cellValue(QByteArrayView type, int style, const TCellText &raw) const
     {
+        if (type == "str" || type == "inlineStr" || type == "e")
+            return raw.Text();
+        QByteArray decodedBytes;
+        const QByteArrayView bytes = raw.IsDecoded ? QByteArrayView(decodedBytes = raw.Decoded.toUtf8()) : raw.Plain;
         if (type == "s") {
             bool ok = false;
-            const int i = raw.toInt(&ok);
+            const int i = bytes.toInt(&ok);
             if (!ok || i < 0 || i >= m_strings.size())
-                throw damaged(u"共享字符串 %1 不存在"_s.arg(raw));
+                throw damaged(u"共享字符串 %1 不存在"_s.arg(raw.Text()));
             return m_strings[i];
         }
-        if (type == "str" || type == "inlineStr" || type == "e")
-            return raw;
-        if (raw.isEmpty())
+        if (bytes.isEmpty())
             return {};
         if (type == "b")
-            return raw == u"1"_s || raw == u"true"_s;
+            return bytes == "1" || bytes == "true";
         if (type == "d")
-            return QDateTime::fromString(raw, Qt::ISODate);
+            return QDateTime::fromString(raw.Text(), Qt::ISODate);
         bool ok = false;
-        const double number = raw.toDouble(&ok);
+        const double number = bytes.toDouble(&ok);
         if (!ok)
-            return raw;
+            return raw.Text();
         if (style >= 0 && style < m_dateStyles.size() && m_dateStyles[style]) {
+            if (number == std::floor(number))
+                return DateOfSerial(number, m_date1904);
             const QDateTime dt = FromSerial(number, m_date1904);
             return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
         }
@@ -231,7 +262,7 @@ TSheetTable TXlsx::ReadSheet(int index)
     int rowNumber = 0, column = -1;
     // The cell being read: its type and style, its raw value and where the scanner is inside it.
     QByteArrayView type;
-    QString raw;
+    TCellText raw;
     int style = -1;
     bool inCell = false, inValue = false, inText = false, phonetic = false, any = false;
     for (TXmlScanner::Token token = xml.Next(); token != TXmlScanner::Finished; token = xml.Next()) {
@@ -239,15 +270,11 @@ TSheetTable TXlsx::ReadSheet(int index)
             throw damaged(u"部件 %1 不是正确的 XML (%2)"_s.arg(sheet.Part, xml.ErrorString()));
         const QByteArrayView name = xml.Name();
         if (token == TXmlScanner::Characters) {
-            if (inValue || (inText && !phonetic)) {
-                if (raw.isEmpty())
-                    raw = xml.Text(); // the usual single run: no second copy
-                else
-                    raw += xml.Text();
-            }
+            if (inValue || (inText && !phonetic))
+                raw.Add(xml);
         } else if (token == TXmlScanner::StartElement) {
             if (name == "row") {
-                const int r = xml.Attribute("r").toInt();
+                const int r = xml.RawAttribute("r").toInt();
                 rowNumber = r > 0 ? r : rowNumber + 1;
                 cells.append(QVariantList());
                 cells.last().reserve(width);
@@ -261,7 +288,7 @@ TSheetTable TXlsx::ReadSheet(int index)
                 style = xml.RawAttribute("s").toInt(&ok);
                 if (!ok)
                     style = -1;
-                raw = QString();
+                raw.Clear();
                 inCell = true;
                 any = false;
             } else if (inCell && (name == "v" || name == "is")) {

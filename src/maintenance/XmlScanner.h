@@ -28,6 +28,9 @@ public:
     QByteArrayView RawAttribute(QByteArrayView localName) const;
     // The current text, with entities replaced.
     QString Text() const;
+    // The current text as it stands in the file when it needs no replacing
+    // (no entity in it, or CDATA); null otherwise.
+    QByteArrayView PlainText() const { return m_textIsRaw || !m_text.contains('&') ? m_text : QByteArrayView(); }
     QString ErrorString() const { return m_error; }
 
 private:

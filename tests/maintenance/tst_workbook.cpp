@@ -15,6 +15,7 @@ class TestWorkbook : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void xlsxCellKindsSheetsAndMergedCells();
+    void xlsxInlineTextAndDateTimes();
     void csvInEitherEncoding_data();
     void csvInEitherEncoding();
     void xlsCheckedInSample();
@@ -66,6 +67,37 @@ void TestWorkbook::xlsxCellKindsSheetsAndMergedCells()
     QCOMPARE(t.Rows[1][4], QVariant(u"财务部"_s)); // the merged area covers both rows
     QCOMPARE(t.Rows[1][1], QVariant(u"12"_s));
     QVERIFY(t.Rows[2][5].isNull());
+}
+
+// A sheet written as it streams (inline strings rather than shared ones),
+// with text that needs its entities replaced and dates with and without a time.
+void TestWorkbook::xlsxInlineTextAndDateTimes()
+{
+    const QString path = m_dir.filePath(u"inline.xlsx"_s);
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(path.toUtf8().constData(), &options);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "清单");
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd hh:mm");
+    const char *titles[] = {"名称", "原值", "启用日期", "盘点时间"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(ws, 0, c, titles[c], nullptr);
+    worksheet_write_string(ws, 1, 0, "A&B <打印机> \"甲\"", nullptr);
+    worksheet_write_number(ws, 1, 1, 1234.25, nullptr);
+    lxw_datetime day = {2012, 11, 21, 0, 0, 0};
+    worksheet_write_datetime(ws, 1, 2, &day, date);
+    lxw_datetime noon = {2012, 11, 21, 12, 30, 0};
+    worksheet_write_datetime(ws, 1, 3, &noon, date);
+    QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+
+    const TSheetTable t = TWorkbook::Open(path)->ReadSheet(0);
+    QCOMPARE(t.Columns, (QStringList{u"名称"_s, u"原值"_s, u"启用日期"_s, u"盘点时间"_s}));
+    QCOMPARE(t.Rows.size(), 1);
+    QCOMPARE(t.Rows[0][0], QVariant(u"A&B <打印机> \"甲\""_s));
+    QCOMPARE(t.Rows[0][1], QVariant(1234.25));
+    QCOMPARE(t.Rows[0][2], QVariant(QDate(2012, 11, 21)));
+    QCOMPARE(t.Rows[0][3], QVariant(QDateTime(QDate(2012, 11, 21), QTime(12, 30))));
 }
 
 void TestWorkbook::csvInEitherEncoding_data()
