@@ -3,8 +3,7 @@
 #include "app/Startup.h"
 #include "cli/PgConnInfo.h"
 #include "data/RecordSet.h"
-#include "extras/LinkColumns.h"
-#include "ledger/AssetHistory.h"
+#include "maintenance/LedgerCatchUp.h"
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdio>
@@ -143,8 +142,7 @@ void Connect(const TCliArgs &args)
         connection = configer.ConnectionString();
     }
     AppDatabase().Connect(connection);
-    AssetHistory::EnsureTable(AppDatabase());
-    LinkColumns::Widen(AppDatabase());
+    LedgerCatchUp::AfterConnect(AppDatabase());
 }
 
 void Out(const QString &text) { std::fputs(text.toUtf8().constData(), stdout); }

@@ -5,8 +5,7 @@
 #include "app/Prompter.h"
 #include "app/Startup.h"
 #include "data/RecordSet.h"
-#include "extras/LinkColumns.h"
-#include "ledger/AssetHistory.h"
+#include "maintenance/LedgerCatchUp.h"
 #include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/FileCommands.h"
 #include "ui/commands/WelcomeCommands.h"
@@ -27,8 +26,7 @@ bool ConnectDatabase(QWidget *dialogParent)
         try {
             ZoStartup::EnsureDefaultDatabase(dialog.Configer());
             AppDatabase().Connect(dialog.Configer().ConnectionString());
-            AssetHistory::EnsureTable(AppDatabase());
-            LinkColumns::Widen(AppDatabase());
+            LedgerCatchUp::AfterConnect(AppDatabase());
             break;
         } catch (const EZoError &e) {
             if (!e.Message().isEmpty())
