@@ -1,13 +1,17 @@
 # zk_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [GUI])
 # Registers one QtTest executable with CTest. Tests run headless.
 function(zk_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LARGE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE zktestsupport Qt6::Test ${T_LIBS})
+  set(env "QT_QPA_PLATFORM=offscreen;ZOKAMO_RESOURCES=${ZK_RESOURCES_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOKAMO_RESOURCES=${ZK_RESOURCES_DIR};QT_LOGGING_RULES=qt.qpa.*=false"
-    TIMEOUT 900)
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  # LARGE: the same test once more with every list taken as a large one, read a page at a time.
+  if(T_LARGE)
+    add_test(NAME ${T_NAME}_large COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME}_large PROPERTIES ENVIRONMENT "${env};ZOKAMO_LARGE_LIST_ROWS=0" TIMEOUT 900)
+  endif()
 endfunction()
 
 # Adds every folder below DIR that has a CMakeLists.txt, at any depth.

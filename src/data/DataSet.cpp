@@ -1,5 +1,7 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
+#include "data/PagedRows.h"
+#include <QDebug>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
@@ -8,6 +10,47 @@
 
 TDataSet::TDataSet(QObject *parent) : QObject(parent) {}
 TDataSet::~TDataSet() = default;
+
+namespace {
+// Beyond this many rows a list keeps only its keys; $ZOKAMO_LARGE_LIST_ROWS changes it.
+int initialLargeListRows()
+{
+    bool ok = false;
+    const int rows = qEnvironmentVariableIntValue("ZOKAMO_LARGE_LIST_ROWS", &ok);
+    return ok && rows >= 0 ? rows : 10000;
+}
+int g_largeListRows = initialLargeListRows();
+} // namespace
+
+int TDataSet::LargeListRows() { return g_largeListRows; }
+void TDataSet::SetLargeListRows(int rows) { g_largeListRows = std::max(rows, 0); }
+
+int TDataSet::RecordCount() const
+{
+    return int(m_paged ? m_paged->Keys().size() : m_rows.RowCount());
+}
+
+const TKeyedSource *TDataSet::Source() const
+{
+    return m_paged ? &m_paged->Source() : nullptr;
+}
+
+void TDataSet::beginReset()
+{
+    ++m_loadCount;
+    Q_EMIT aboutToReset();
+}
+
+void TDataSet::endPaging()
+{
+    m_paged.reset();
+}
+
+void TDataSet::forgetPages()
+{
+    if (m_paged)
+        m_paged->Forget();
+}
 
 TField *TDataSet::AddField(TFieldKind kind, const QString &name)
 {
@@ -47,9 +90,10 @@ void TDataSet::SetActive(bool active)
 {
     if (active == m_active)
         return;
-    Q_EMIT aboutToReset();
+    beginReset();
     m_active = active;
     m_rows.ClearRows();
+    endPaging();
     m_sortText.clear();
     setCursor(-1);
     Q_EMIT reset();
@@ -112,6 +156,22 @@ private:
     bool m_off = false;
 };
 
+// The current row of a query into row `row` of `into`; columns[i] is field i's column
+// of the result (-1 for none). Texts that repeat share one copy when pools are given.
+void readRow(const QSqlQuery &query, const std::vector<std::unique_ptr<TField>> &fields, const std::vector<int> &columns,
+             size_t row, TRowCache &into, TTextPool *pools)
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (columns[i] < 0)
+            continue;
+        const QVariant value = query.value(columns[i]);
+        if (pools && fields[i]->IsText() && value.typeId() == QMetaType::QString && !value.isNull())
+            into.SetValue(row, i, QVariant(pools[i].Shared(value.toString())));
+        else
+            into.SetValue(row, i, fields[i]->Normalize(value));
+    }
+}
+
 } // namespace
 
 void TDataSet::LoadFromQuery(QSqlQuery &query)
@@ -119,7 +179,7 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
     const QSqlRecord rec = query.record();
     if (m_fields.empty() || m_fieldsFromQuery) {
         // Without declared fields every statement brings its own columns.
-        Q_EMIT aboutToReset();
+        beginReset();
         m_rows.ClearColumns();
         m_fields.clear();
         for (int c = 0; c < rec.count(); ++c)
@@ -130,40 +190,21 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
         Q_EMIT reset();
         Q_EMIT fieldsChanged();
     }
-    // Map each declared field to its result column by name, case-insensitively.
-    m_queryColumns.assign(m_fields.size(), -1);
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const TField *f = m_fields[i].get();
-        for (int c = 0; c < rec.count(); ++c)
-            if (rec.fieldName(c).compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
-                m_queryColumns[i] = c;
-                break;
-            }
-        if (m_queryColumns[i] < 0 && !f->Calculated())
-            throw EDatabaseError(QStringLiteral("找不到字段“%1”").arg(f->FieldName()), query.lastQuery());
-    }
+    mapQueryColumns(rec, query.lastQuery());
 
     // The rows are read aside, so views keep showing the old ones until the swap.
     TRowCache rows = m_rows.EmptyCopy();
-    const size_t n = m_fields.size();
-    std::vector<TTextPool> pools(n);
+    std::vector<TTextPool> pools(m_fields.size());
     const std::function<void()> &tick = LoadTicker();
     while (NextRow(query)) {
         const size_t r = rows.RowCount();
         rows.InsertRow(r);
-        for (size_t i = 0; i < n; ++i) {
-            if (m_queryColumns[i] < 0)
-                continue;
-            const QVariant value = query.value(m_queryColumns[i]);
-            if (m_fields[i]->IsText() && value.typeId() == QMetaType::QString && !value.isNull())
-                rows.SetValue(r, i, QVariant(pools[i].Shared(value.toString())));
-            else
-                rows.SetValue(r, i, m_fields[i]->Normalize(value));
-        }
+        readRow(query, m_fields, m_queryColumns, r, rows, pools.data());
         if (tick && (rows.RowCount() & 1023) == 0)
             tick();
     }
-    Q_EMIT aboutToReset();
+    beginReset();
+    endPaging();
     m_rows = std::move(rows);
     m_sortText.clear();
     m_active = true;
@@ -174,9 +215,150 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
     Q_EMIT reset();
 }
 
+void TDataSet::mapQueryColumns(const QSqlRecord &rec, const QString &sql)
+{
+    // Map each declared field to its result column by name, case-insensitively.
+    m_queryColumns.assign(m_fields.size(), -1);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const TField *f = m_fields[i].get();
+        for (int c = 0; c < rec.count(); ++c)
+            if (rec.fieldName(c).compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+                m_queryColumns[i] = c;
+                break;
+            }
+        if (m_queryColumns[i] < 0 && !f->Calculated())
+            throw EDatabaseError(QStringLiteral("找不到字段“%1”").arg(f->FieldName()), sql);
+    }
+}
+
+void TDataSet::readByKeys(TRowCache &into, size_t first, const qint64 *keys, size_t count)
+{
+    std::unordered_map<qint64, size_t> places;
+    places.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        places.emplace(keys[i], first + i);
+    const TKeyedSource &source = m_paged->Source();
+    QSqlQuery query = source.Rows(std::vector<qint64>(keys, keys + count));
+    mapQueryColumns(query.record(), query.lastQuery());
+    const int keyColumn = m_queryColumns[size_t(FieldByName(source.Query().KeyField)->Index())];
+    while (NextRow(query)) {
+        const auto place = places.find(query.value(keyColumn).toLongLong());
+        if (place != places.end())
+            readRow(query, m_fields, m_queryColumns, place->second, into, nullptr);
+    }
+}
+
+void TDataSet::LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys)
+{
+    const TField *keyField = FieldByName(source->Query().KeyField);
+    auto paged = std::make_unique<TPagedRows>(std::move(source), std::move(keys));
+    if (paged->Keys().size() > size_t(g_largeListRows)) {
+        beginReset();
+        m_rows.ClearRows();
+        m_paged = std::move(paged);
+        m_sortText.clear();
+        m_active = true;
+        setCursor(IsEmpty() ? -1 : 0);
+        Q_EMIT reset();
+        return;
+    }
+    // A short list is read whole, a few hundred rows a statement, and kept.
+    std::swap(m_paged, paged);
+    TRowCache rows = m_rows.EmptyCopy();
+    try {
+        const std::vector<qint64> &all = m_paged->Keys();
+        rows.Resize(all.size());
+        constexpr size_t chunk = 500;
+        for (size_t at = 0; at < all.size(); at += chunk)
+            readByKeys(rows, at, all.data() + at, std::min(chunk, all.size() - at));
+        for (size_t r = 0; r < all.size(); ++r)
+            rows.SetValue(r, size_t(keyField->Index()), keyField->Normalize(all[r]));
+    } catch (...) {
+        std::swap(m_paged, paged);
+        throw;
+    }
+    beginReset();
+    m_paged.reset();
+    m_rows = std::move(rows);
+    m_sortText.clear();
+    m_active = true;
+    if (m_onCalc)
+        for (int r = 0; r < RecordCount(); ++r)
+            calcRow(r);
+    setCursor(IsEmpty() ? -1 : 0);
+    Q_EMIT reset();
+}
+
+qint64 TDataSet::KeyAt(int row) const
+{
+    if (!m_paged || row < 0 || row >= RecordCount())
+        return 0;
+    return m_paged->Keys()[size_t(row)];
+}
+
+const TRowCache &TDataSet::pageOf(int row, size_t *offset) const
+{
+    const int page = row / TPagedRows::PageRows;
+    *offset = size_t(row % TPagedRows::PageRows);
+    if (TRowCache *known = m_paged->Find(page))
+        return *known;
+    // Reading a page changes only what is held in memory, not what the set shows.
+    auto *self = const_cast<TDataSet *>(this);
+    const std::vector<qint64> &keys = m_paged->Keys();
+    const size_t first = size_t(page) * TPagedRows::PageRows;
+    const size_t count = std::min(size_t(TPagedRows::PageRows), keys.size() - first);
+    TRowCache rows = m_rows.EmptyCopy();
+    rows.Resize(count);
+    const TField *keyField = FieldByName(m_paged->Source().Query().KeyField);
+    for (size_t i = 0; i < count; ++i)
+        rows.SetValue(i, size_t(keyField->Index()), keyField->Normalize(keys[first + i]));
+    try {
+        self->readByKeys(rows, 0, keys.data() + first, count);
+    } catch (const EDatabaseError &e) {
+        // Called while the views paint, where nothing can be asked: the rows stay empty
+        // and the page is read again the next time it is shown.
+        qWarning().noquote() << "page of rows not read:" << e.Message();
+    }
+    TRowCache &kept = m_paged->Keep(page, std::move(rows));
+    if (m_onCalc) {
+        self->m_calcQuietly = true;
+        for (size_t i = 0; i < count; ++i)
+            self->calcRow(int(first + i));
+        self->m_calcQuietly = false;
+    }
+    return kept;
+}
+
+QVariant TDataSet::Sum(const TField &field) const
+{
+    if (m_paged) {
+        const QVariant total = m_paged->Source().Sum(field);
+        if (total.isValid())
+            return total;
+    }
+    return SumRows(field);
+}
+
+QVariant TDataSet::SumRows(const TField &field, const QList<int> *rows) const
+{
+    // Money and integers add up exactly; a float sum is rounded only when shown.
+    qint64 whole = 0;
+    double real = 0;
+    const int count = rows ? int(rows->size()) : RecordCount();
+    for (int i = 0; i < count; ++i) {
+        const QVariant v = ValueAt(rows ? rows->at(i) : i, field.Index());
+        if (field.Kind() == TFieldKind::Float)
+            real += v.toDouble();
+        else
+            whole += v.toLongLong();
+    }
+    return field.Kind() == TFieldKind::Float ? QVariant(real) : QVariant(whole);
+}
+
 void TDataSet::EmptyDataSet()
 {
-    Q_EMIT aboutToReset();
+    beginReset();
+    endPaging();
     m_rows.ClearRows();
     m_active = true;
     setCursor(-1);
@@ -221,8 +403,23 @@ int TDataSet::IndexOf(const QString &fieldName, const QVariant &value) const
 {
     const TField *f = FieldByName(fieldName);
     const QVariant wanted = f->Normalize(value);
+    if (m_paged) {
+        const std::vector<qint64> &keys = m_paged->Keys();
+        const TKeyedSource &source = m_paged->Source();
+        if (f->FieldName().compare(source.Query().KeyField, Qt::CaseInsensitive) == 0) {
+            const auto at = std::find(keys.begin(), keys.end(), wanted.toLongLong());
+            return at == keys.end() || wanted.isNull() ? -1 : int(at - keys.begin());
+        }
+        if (const auto matching = source.KeysEqual(*f, wanted)) {
+            const std::unordered_set<qint64> found(matching->begin(), matching->end());
+            for (size_t r = 0; r < keys.size(); ++r)
+                if (found.contains(keys[r]))
+                    return int(r);
+            return -1;
+        }
+    }
     for (int r = 0; r < RecordCount(); ++r) {
-        const QVariant v = m_rows.Value(size_t(r), size_t(f->Index()));
+        const QVariant v = ValueAt(r, f->Index());
         if (v.isValid() == wanted.isValid() && (!v.isValid() || v == wanted))
             return r;
     }
@@ -248,7 +445,12 @@ void TDataSet::Insert(int row)
     m_active = true;
     row = std::clamp(row, 0, RecordCount());
     Q_EMIT aboutToInsertRow(row);
-    m_rows.InsertRow(size_t(row));
+    if (m_paged) {
+        m_paged->Keys().insert(m_paged->Keys().begin() + row, 0);
+        forgetPages();
+    } else {
+        m_rows.InsertRow(size_t(row));
+    }
     Q_EMIT rowInserted(row);
     setCursor(row);
 }
@@ -258,7 +460,13 @@ void TDataSet::AppendRow(Row row)
     m_active = true;
     const int r = RecordCount();
     Q_EMIT aboutToInsertRow(r);
-    m_rows.AppendRow(row);
+    if (m_paged) {
+        const TField *keyField = FieldByName(m_paged->Source().Query().KeyField);
+        m_paged->Keys().push_back(size_t(keyField->Index()) < row.size() ? row[size_t(keyField->Index())].toLongLong() : 0);
+        forgetPages();
+    } else {
+        m_rows.AppendRow(row);
+    }
     calcRow(r);
     Q_EMIT rowInserted(r);
     if (m_recNo < 0)
@@ -271,7 +479,8 @@ void TDataSet::LoadRows(std::vector<Row> rows)
     for (const Row &r : rows)
         cache.AppendRow(r);
     rows.clear();
-    Q_EMIT aboutToReset();
+    beginReset();
+    endPaging();
     m_rows = std::move(cache);
     m_sortText.clear();
     m_active = true;
@@ -293,7 +502,12 @@ void TDataSet::Delete()
         return;
     const int r = m_recNo;
     Q_EMIT aboutToRemoveRow(r);
-    m_rows.RemoveRow(size_t(r));
+    if (m_paged) {
+        m_paged->Keys().erase(m_paged->Keys().begin() + r);
+        forgetPages();
+    } else {
+        m_rows.RemoveRow(size_t(r));
+    }
     Q_EMIT rowRemoved(r);
     setCursor(IsEmpty() ? -1 : std::min(r, RecordCount() - 1));
 }
@@ -314,6 +528,11 @@ QVariant TDataSet::ValueAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= RecordCount() || fieldIndex < 0 || size_t(fieldIndex) >= m_fields.size())
         return QVariant();
+    if (m_paged) {
+        size_t offset = 0;
+        const TRowCache &page = pageOf(row, &offset);
+        return page.Value(offset, size_t(fieldIndex));
+    }
     return m_rows.Value(size_t(row), size_t(fieldIndex));
 }
 
@@ -321,8 +540,18 @@ void TDataSet::SetValueAt(int row, int fieldIndex, const QVariant &value)
 {
     if (row < 0 || row >= RecordCount())
         return;
-    m_rows.SetValue(size_t(row), size_t(fieldIndex), m_fields[size_t(fieldIndex)]->Normalize(value));
-    Q_EMIT rowChanged(row);
+    const QVariant normal = m_fields[size_t(fieldIndex)]->Normalize(value);
+    if (m_paged) {
+        // The database has the row already: the key tells which, the page mirrors it.
+        if (m_fields[size_t(fieldIndex)]->FieldName().compare(m_paged->Source().Query().KeyField, Qt::CaseInsensitive) == 0)
+            m_paged->Keys()[size_t(row)] = normal.toLongLong();
+        size_t offset = 0;
+        const_cast<TRowCache &>(pageOf(row, &offset)).SetValue(offset, size_t(fieldIndex), normal);
+    } else {
+        m_rows.SetValue(size_t(row), size_t(fieldIndex), normal);
+    }
+    if (!m_calcQuietly)
+        Q_EMIT rowChanged(row);
 }
 
 void TDataSet::calcRow(int row)
@@ -374,7 +603,20 @@ void TDataSet::Sort(const QString &sortText)
     m_sortText = sortText;
     if (keys.empty())
         return;
-    Q_EMIT aboutToReset();
+    if (m_paged) {
+        // A large list asks the database for its keys in the new order.
+        std::vector<RSortField> order;
+        for (const Key &k : keys)
+            order.push_back({Field(k.field), k.desc});
+        std::vector<qint64> sorted = m_paged->Source().Keys(order);
+        beginReset();
+        m_paged->Keys() = std::move(sorted);
+        forgetPages();
+        setCursor(IsEmpty() ? -1 : 0);
+        Q_EMIT reset();
+        return;
+    }
+    beginReset();
     std::vector<int> order(m_rows.RowCount());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+class QSqlRecord;
+class TKeyedSource;
+class TPagedRows;
+
 // A client-side table: declared fields, cached rows and a cursor. Changes
 // made here stay in memory; the owner writes the database with explicit SQL
 // and mirrors the change here (the grids follow through the signals).
@@ -44,8 +48,29 @@ public:
     // program can repaint its windows: the data context's ticker.
     static std::function<void()> LoadTicker();
     void EmptyDataSet();
-    int RecordCount() const { return int(m_rows.RowCount()); }
-    bool IsEmpty() const { return m_rows.RowCount() == 0; }
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+
+    // Lists read by their keys. Up to LargeListRows() rows are read at once and kept; a
+    // larger list keeps only the keys, in the order shown, and reads full rows a page at a
+    // time as they are asked for, while its sorts, sums and look-ups are asked of the
+    // database. Whoever reads the rows sees no difference. Replaces the rows; the fields stay.
+    void LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys);
+    bool Paged() const { return bool(m_paged); }
+    // Where a large list reads its rows; null for a list held whole.
+    const TKeyedSource *Source() const;
+    // The key of a row of a large list, without reading the row.
+    qint64 KeyAt(int row) const;
+    static int LargeListRows();
+    // Tests make small lists large with a low figure.
+    static void SetLargeListRows(int rows);
+    // The total of a numeric field over every row: money in ten-thousandths and integers as
+    // qint64, floats as double. A large list asks the database.
+    QVariant Sum(const TField &field) const;
+    // The same read from the rows themselves, of the given rows only when they are given.
+    QVariant SumRows(const TField &field, const QList<int> *rows = nullptr) const;
+    // Grows each time the rows are replaced or reordered.
+    quint64 LoadCount() const { return m_loadCount; }
 
     // Cursor
     int RecNo() const { return m_recNo; }
@@ -97,10 +122,22 @@ Q_SIGNALS:
 
 private:
     void calcRow(int row);
+    void beginReset();
+    void mapQueryColumns(const QSqlRecord &record, const QString &sql);
+    // Reads the full rows of `count` keys into rows first.. of `into`, in the keys' order.
+    void readByKeys(TRowCache &into, size_t first, const qint64 *keys, size_t count);
+    // The rows of a large list's page holding `row` (read now when it is not in memory).
+    const TRowCache &pageOf(int row, size_t *offset) const;
+    void endPaging();
+    // Rows of a large list moved: the pages read so far no longer fit.
+    void forgetPages();
     void setCursor(int row);
 
     std::vector<std::unique_ptr<TField>> m_fields;
     TRowCache m_rows;
+    std::unique_ptr<TPagedRows> m_paged;
+    bool m_calcQuietly = false;
+    quint64 m_loadCount = 1;
     std::vector<int> m_queryColumns;
     std::function<void(TDataSet &)> m_onCalc;
     QString m_sortText;

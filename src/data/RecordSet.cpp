@@ -21,12 +21,31 @@ int TCachedQuery::Open(const QString &sql, const TDBParameters &params)
         QSqlQuery q = Database().Select(sql, params);
         m_dataSet->LoadFromQuery(q);
     } catch (const EDatabaseError &e) {
-        // Also when a row fails midway: a short list must never pass for the whole one.
-        m_dataSet->Close();
-        throw EDatabaseError::WithText(QStringLiteral("SQL语句错误,原文如下:\r\n%1\r\n\r\n错误提示:\r\n%2").arg(sql, e.ProviderMessage()),
-                                       e.ProviderMessage());
+        failed(e);
     }
     return m_dataSet->RecordCount();
+}
+
+int TCachedQuery::Open(const RKeyedQuery &query)
+{
+    m_dataSet->Close();
+    m_sqlText = query.Statement();
+    try {
+        auto source = std::make_unique<TKeyedSource>(Database(), query);
+        std::vector<qint64> keys = source->Keys({});
+        m_dataSet->LoadKeys(std::move(source), std::move(keys));
+    } catch (const EDatabaseError &e) {
+        failed(e);
+    }
+    return m_dataSet->RecordCount();
+}
+
+void TCachedQuery::failed(const EDatabaseError &e)
+{
+    // Also when a row fails midway: a short list must never pass for the whole one.
+    m_dataSet->Close();
+    throw EDatabaseError::WithText(QStringLiteral("SQL语句错误,原文如下:\r\n%1\r\n\r\n错误提示:\r\n%2").arg(m_sqlText, e.ProviderMessage()),
+                                   e.ProviderMessage());
 }
 
 TField *TCachedQuery::AddField(TFieldKind kind, const QString &name, int size, bool visible, const QString &label)

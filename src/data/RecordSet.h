@@ -1,6 +1,7 @@
 #pragma once
 #include "data/DataSet.h"
 #include "data/Database.h"
+#include "data/KeyedSource.h"
 #include <QHash>
 #include <QObject>
 
@@ -21,6 +22,9 @@ public:
     // statement, or a row that cannot be read, leaves the set closed and raises
     // EDatabaseError "SQL语句错误,原文如下:" with the text and the reason.
     int Open(const QString &sql, const TDBParameters &params = {});
+    // The same for a statement given in parts: its keys are read first, and a large
+    // result keeps only them and reads its rows as they are shown (TDataSet::LoadKeys).
+    int Open(const RKeyedQuery &query);
     void Close() { m_dataSet->Close(); }
     bool Active() const { return m_dataSet->Active(); }
 
@@ -32,6 +36,8 @@ protected:
     virtual void InitField(TField *field) {}
 
 private:
+    [[noreturn]] void failed(const EDatabaseError &e);
+
     std::unique_ptr<TDataSet> m_dataSet;
     TDatabase *m_database;
     QString m_sqlText;

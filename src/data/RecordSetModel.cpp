@@ -1,4 +1,6 @@
 #include "data/RecordSetModel.h"
+#include "data/KeyedSource.h"
+#include <QDebug>
 
 TRecordSetModel::TRecordSetModel(TDataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet)
@@ -125,6 +127,7 @@ void TRecordFilterModel::SetKeyword(const QString &fieldName, const QString &key
 {
     m_fieldName = fieldName;
     m_keyword = keyword;
+    m_matchingFor = 0;
     invalidateFilter();
 }
 
@@ -139,8 +142,46 @@ bool TRecordFilterModel::Accepts(int row) const
     if (!Filtering())
         return true;
     const TDataSet *ds = m_source->DataSet();
+    if (const auto &keys = matchingKeys())
+        return keys->contains(ds->KeyAt(row));
     const TField *f = ds->FindField(m_fieldName);
     return f->FormatValue(ds->ValueAt(row, f->Index())).contains(m_keyword, Qt::CaseInsensitive);
+}
+
+const std::optional<std::unordered_set<qint64>> &TRecordFilterModel::matchingKeys() const
+{
+    const TDataSet *ds = m_source->DataSet();
+    if (!ds->Paged()) {
+        m_matching.reset();
+        m_matchingFor = 0;
+        return m_matching;
+    }
+    if (m_matchingFor == ds->LoadCount())
+        return m_matching;
+    m_matchingFor = ds->LoadCount();
+    m_matching.reset();
+    try {
+        if (const auto keys = ds->Source()->KeysContaining(*ds->FindField(m_fieldName), m_keyword))
+            m_matching.emplace(keys->begin(), keys->end());
+    } catch (const EDatabaseError &e) {
+        // Asked while the views lay out their rows: reading the rows themselves still tells.
+        qWarning().noquote() << "filter not asked of the database:" << e.Message();
+    }
+    return m_matching;
+}
+
+QVariant TRecordFilterModel::Sum(const TField &field) const
+{
+    const TDataSet *ds = m_source->DataSet();
+    if (!Filtering())
+        return ds->Sum(field);
+    if (ds->Paged()) {
+        const QVariant total = ds->Source()->Sum(field, ds->FindField(m_fieldName), m_keyword);
+        if (total.isValid())
+            return total;
+    }
+    const QList<int> shown = ShownRows();
+    return ds->SumRows(field, &shown);
 }
 
 bool TRecordFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QSortFilterProxyModel>
+#include <optional>
+#include <unordered_set>
 
 // A table model over a data set's cached rows: one column per field, in
 // field order (views hide the invisible ones). The model follows every
@@ -47,12 +49,20 @@ public:
     // The shown position of a data set record, -1 when it is filtered out.
     int ShownRowOf(int row) const;
     int RecordOf(int shownRow) const;
+    // The total of a numeric field over the rows shown (see TDataSet::Sum).
+    QVariant Sum(const TField &field) const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
+    // A large list's rows that pass, by key, asked of the database once per filter and
+    // list; nothing when only reading every row can tell.
+    const std::optional<std::unordered_set<qint64>> &matchingKeys() const;
+
     TRecordSetModel *m_source;
     QString m_fieldName;
     QString m_keyword;
+    mutable std::optional<std::unordered_set<qint64>> m_matching;
+    mutable quint64 m_matchingFor = 0; // the list's load count the keys belong to, 0 for none
 };

@@ -166,6 +166,13 @@ void TRowCache::InsertRow(size_t at)
     ++m_rowCount;
 }
 
+void TRowCache::Resize(size_t rows)
+{
+    for (auto &c : m_columns)
+        c->Resize(rows);
+    m_rowCount = rows;
+}
+
 void TRowCache::AppendRow(const Row &row)
 {
     const size_t r = m_rowCount++;

@@ -163,17 +163,36 @@ TAssetsSet::TAssetsSet(TDatabase *database) : TQuerySet(database)
     });
 }
 
+// The list's statement in parts; SelectText() puts them together.
+static RKeyedQuery assetQuery()
+{
+    RKeyedQuery q;
+    q.Columns = u"a.*, c.Code as CataCode, c.Name as CataName, d.Code as UseDeptCode, d.Name as UseDeptName, "
+                "m.Name as MethodName"_s;
+    q.From = u"assets a left join department d on a.UseDeptId=d.Id left join catalog c on a.CataId=c.Id "
+             "left join method m on a.MethodId=m.Id "_s;
+    q.Key = u"a.Id"_s;
+    q.KeyField = u"Id"_s;
+    q.Order = u"a.Id"_s;
+    q.TableAlias = u"a"_s;
+    q.Expressions = {{u"catacode"_s, u"c.Code"_s}, {u"cataname"_s, u"c.Name"_s}, {u"usedeptcode"_s, u"d.Code"_s},
+                     {u"usedeptname"_s, u"d.Name"_s}, {u"methodname"_s, u"m.Name"_s}};
+    return q;
+}
+
 QString TAssetsSet::SelectText()
 {
-    return u"select a.*, c.Code as CataCode, c.Name as CataName, d.Code as UseDeptCode, d.Name as UseDeptName, "
-           "m.Name as MethodName from assets a left join department d on a.UseDeptId=d.Id "
-           "left join catalog c on a.CataId=c.Id left join method m on a.MethodId=m.Id "_s;
+    const RKeyedQuery q = assetQuery();
+    return u"select "_s + q.Columns + u" from "_s + q.From;
 }
 
 int TAssetsSet::Search(const RAssetWhere &where)
 {
-    const TAssetQuery q = BuildAssetQuery(where, Database().Dialect());
-    return Open(SelectText() + q.WhereClause + u" order by a.Id"_s, q.Params);
+    const TAssetQuery built = BuildAssetQuery(where, Database().Dialect());
+    RKeyedQuery q = assetQuery();
+    q.Where = built.WhereClause;
+    q.Params = built.Params;
+    return Open(q);
 }
 
 void TAssetsSet::SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage)

@@ -2,6 +2,8 @@
 #include "app/Launcher.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
+#include "data/Exceptions.h"
+#include <QDebug>
 #include "data/BatchUpdate.h"
 #include "data/DataSet.h"
 #include "data/FieldFormats.h"
@@ -449,21 +451,17 @@ QString TzoDBGrid::FooterText(int modelColumn) const
 QString TzoDBGrid::sumText(const TField &field, int modelColumn) const
 {
     const TField *f = &field;
-    const TDataSet *ds = DataSet();
     const QString format = m_footerFormats.value(f->FieldName().toLower());
-    // Money and integers add up exactly; the float sum is rounded only when shown.
-    qint64 whole = 0;
-    double real = 0;
-    const bool filtering = m_view->Filtering();
-    for (int r = 0; r < ds->RecordCount(); ++r) {
-        if (filtering && !m_view->Accepts(r))
-            continue;
-        const QVariant v = ds->ValueAt(r, modelColumn);
-        if (f->Kind() == TFieldKind::Float)
-            real += v.toDouble();
-        else
-            whole += v.toLongLong();
+    QVariant total;
+    try {
+        total = m_view->Sum(*f);
+    } catch (const EDatabaseError &e) {
+        // Asked while painting: the footer stays empty rather than interrupting.
+        qWarning().noquote() << "footer sum not read:" << e.Message();
+        return QString();
     }
+    const qint64 whole = total.toLongLong();
+    const double real = total.toDouble();
     if (f->Kind() == TFieldKind::Float)
         return format.isEmpty() ? f->FormatValue(real) : FormatFloat(format, real);
     if (format.isEmpty())

@@ -1,0 +1,139 @@
+#include "data/KeyedSource.h"
+#include "data/Field.h"
+#include "data/SqlDialect.h"
+
+using namespace Qt::StringLiterals;
+
+QString RKeyedQuery::Statement() const
+{
+    return u"select "_s + Columns + u" from "_s + From + Where + u" order by "_s + Order;
+}
+
+TKeyedSource::TKeyedSource(TDatabase &database, RKeyedQuery query)
+    : m_database(database), m_query(std::move(query))
+{
+}
+
+QString TKeyedSource::ExpressionOf(const TField &field) const
+{
+    if (field.Calculated())
+        return {};
+    const QString name = field.FieldName();
+    const auto known = m_query.Expressions.constFind(name.toLower());
+    if (known != m_query.Expressions.constEnd())
+        return *known;
+    return m_query.TableAlias.isEmpty() ? name : m_query.TableAlias + u'.' + name;
+}
+
+QString TKeyedSource::andWhere() const
+{
+    return m_query.Where.isEmpty() ? u" where "_s : m_query.Where + u" and "_s;
+}
+
+std::vector<qint64> TKeyedSource::keysOf(const QString &sql, const TDBParameters &params) const
+{
+    std::vector<qint64> keys;
+    QSqlQuery q = m_database.Select(sql, params);
+    while (NextRow(q, sql))
+        keys.push_back(q.value(0).toLongLong());
+    return keys;
+}
+
+std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order) const
+{
+    QStringList terms;
+    for (const RSortField &s : order) {
+        const QString expression = s.Field ? ExpressionOf(*s.Field) : QString();
+        if (!expression.isEmpty())
+            terms.append(s.Descending ? expression + u" desc"_s : expression);
+    }
+    terms.append(terms.isEmpty() ? m_query.Order : m_query.Key);
+    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + m_query.Where + u" order by "_s + terms.join(u", "_s),
+                  m_query.Params);
+}
+
+QSqlQuery TKeyedSource::Rows(const std::vector<qint64> &keys) const
+{
+    // The keys are integers the database gave: written out they cannot carry anything else.
+    QString list;
+    list.reserve(int(keys.size()) * 8);
+    for (const qint64 key : keys) {
+        if (!list.isEmpty())
+            list += u',';
+        list += QString::number(key);
+    }
+    if (list.isEmpty())
+        list = u"null"_s;
+    return m_database.Select(u"select "_s + m_query.Columns + u" from "_s + m_query.From + u" where "_s + m_query.Key +
+                             u" in ("_s + list + u')');
+}
+
+QVariant TKeyedSource::Sum(const TField &field, const TField *containing, const QString &text) const
+{
+    const QString expression = ExpressionOf(field);
+    if (expression.isEmpty() || !field.IsNumeric())
+        return {};
+    TDBParameters params = m_query.Params;
+    QString where = m_query.Where;
+    if (containing) {
+        const QString condition = containsCondition(*containing, text, &params);
+        if (condition.isEmpty())
+            return {};
+        where = andWhere() + condition;
+    }
+    QString total;
+    switch (field.Kind()) {
+    case TFieldKind::Currency:
+        // Each amount in whole ten-thousandths, as the list holds it, so the total is exact.
+        total = u"cast(sum(cast(round(%1*10000) as bigint)) as bigint)"_s.arg(expression);
+        break;
+    case TFieldKind::Float:
+        total = u"sum(%1)"_s.arg(expression);
+        break;
+    default:
+        total = u"cast(sum(%1) as bigint)"_s.arg(expression);
+        break;
+    }
+    const QString sql = u"select "_s + total + u" from "_s + m_query.From + where;
+    QSqlQuery q = m_database.Select(sql, params);
+    const QVariant value = NextRow(q, sql) ? q.value(0) : QVariant();
+    if (field.Kind() == TFieldKind::Float)
+        return value.toDouble();
+    return value.toLongLong();
+}
+
+QString TKeyedSource::containsCondition(const TField &field, const QString &text, TDBParameters *params) const
+{
+    const QString expression = ExpressionOf(field);
+    if (expression.isEmpty() || !field.IsText())
+        return {};
+    params->append(DBParam(u"ContainsText"_s, u'%' + TSqlDialect::EscapeLike(text) + u'%'));
+    return expression + u' ' + m_database.Dialect().LikeOperator() + u" :ContainsText"_s + TSqlDialect::LikeEscapeClause();
+}
+
+std::optional<std::vector<qint64>> TKeyedSource::KeysContaining(const TField &field, const QString &text) const
+{
+    TDBParameters params = m_query.Params;
+    const QString condition = containsCondition(field, text, &params);
+    if (condition.isEmpty())
+        return std::nullopt;
+    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + andWhere() + condition, params);
+}
+
+std::optional<std::vector<qint64>> TKeyedSource::KeysEqual(const TField &field, const QVariant &value) const
+{
+    // Amounts and moments are stored in forms that compare unreliably with an equals sign.
+    const QString expression = ExpressionOf(field);
+    if (expression.isEmpty() || !(field.IsText() || field.Kind() == TFieldKind::Integer))
+        return std::nullopt;
+    TDBParameters params = m_query.Params;
+    QString condition;
+    if (value.isNull() || !value.isValid()) {
+        condition = expression + u" is null"_s;
+    } else {
+        condition = expression + u"=:EqualValue"_s;
+        params.append(DBParam(u"EqualValue"_s, value));
+    }
+    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + andWhere() + condition + u" order by "_s + m_query.Key,
+                  params);
+}
