@@ -101,6 +101,32 @@ void BM_d_ScrollPage(benchmark::State &state)
     state.counters["rows"] = frm.Assets().DataSet()->RecordCount();
 }
 
+// Jumping to the end of the list and back to its start, painted: two pages anywhere in it.
+void BM_f_JumpToEnds(benchmark::State &state)
+{
+    TmainFrm &frm = mainWindow();
+    QScrollBar *bar = frm.Grid()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() == bar->maximum() ? 0 : bar->maximum());
+        paint(frm);
+    }
+    state.counters["rows"] = frm.Assets().DataSet()->RecordCount();
+}
+
+// Sorting by a column as a click on its title does, painted.
+void BM_g_Sort(benchmark::State &state, const char *column)
+{
+    TmainFrm &frm = mainWindow();
+    bool descending = false;
+    for (auto _ : state) {
+        frm.Assets().DataSet()->Sort(QLatin1StringView(column) + (descending ? QStringLiteral(" DESC") : QString()));
+        paint(frm);
+        descending = !descending;
+    }
+    frm.Assets().DataSet()->Sort(QStringLiteral("Id"));
+    state.counters["rows"] = frm.Assets().DataSet()->RecordCount();
+}
+
 // The search behind the default list without the window: what the window adds is the rest.
 void BM_e_SearchAlone(benchmark::State &state)
 {
@@ -117,6 +143,9 @@ BENCHMARK(BM_a_StartupToUsableList)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_b_KeywordSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_c_FilterChange)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_d_ScrollPage)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_f_JumpToEnds)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_g_Sort, name, "Name")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_g_Sort, origin_value, "OriginValue")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_e_SearchAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

@@ -44,8 +44,9 @@ std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order) con
     QStringList terms;
     for (const RSortField &s : order) {
         const QString expression = s.Field ? ExpressionOf(*s.Field) : QString();
+        // Empty values first going up and last going down, as the rows held whole sort.
         if (!expression.isEmpty())
-            terms.append(s.Descending ? expression + u" desc"_s : expression);
+            terms.append(expression + (s.Descending ? u" desc nulls last"_s : u" nulls first"_s));
     }
     terms.append(terms.isEmpty() ? m_query.Order : m_query.Key);
     return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + m_query.Where + u" order by "_s + terms.join(u", "_s),
