@@ -38,6 +38,7 @@ const TKeyedSource *TDataSet::Source() const
 void TDataSet::beginReset()
 {
     ++m_loadCount;
+    m_sums.clear();
     Q_EMIT aboutToReset();
 }
 
@@ -248,7 +249,13 @@ void TDataSet::readByKeys(TRowCache &into, size_t first, const qint64 *keys, siz
     }
 }
 
-void TDataSet::LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys)
+void TDataSet::AddSummedField(const TField *field)
+{
+    if (field && !m_summedFields.contains(field))
+        m_summedFields.append(field);
+}
+
+void TDataSet::LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys, const QList<QVariant> &sums)
 {
     const TField *keyField = FieldByName(source->Query().KeyField);
     auto paged = std::make_unique<TPagedRows>(std::move(source), std::move(keys));
@@ -256,6 +263,9 @@ void TDataSet::LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64
         beginReset();
         m_rows.ClearRows();
         m_paged = std::move(paged);
+        for (qsizetype i = 0; i < sums.size() && i < m_summedFields.size(); ++i)
+            if (sums[i].isValid())
+                m_sums.insert(m_summedFields[i]->Index(), sums[i]);
         m_sortText.clear();
         m_active = true;
         setCursor(IsEmpty() ? -1 : 0);
@@ -332,9 +342,12 @@ const TRowCache &TDataSet::pageOf(int row, size_t *offset) const
 QVariant TDataSet::Sum(const TField &field) const
 {
     if (m_paged) {
+        const auto known = m_sums.constFind(field.Index());
+        if (known != m_sums.constEnd())
+            return *known;
         const QVariant total = m_paged->Source().Sum(field);
         if (total.isValid())
-            return total;
+            return m_sums[field.Index()] = total;
     }
     return SumRows(field);
 }
@@ -447,6 +460,7 @@ void TDataSet::Insert(int row)
     Q_EMIT aboutToInsertRow(row);
     if (m_paged) {
         m_paged->Keys().insert(m_paged->Keys().begin() + row, 0);
+        m_sums.clear();
         forgetPages();
     } else {
         m_rows.InsertRow(size_t(row));
@@ -463,6 +477,7 @@ void TDataSet::AppendRow(Row row)
     if (m_paged) {
         const TField *keyField = FieldByName(m_paged->Source().Query().KeyField);
         m_paged->Keys().push_back(size_t(keyField->Index()) < row.size() ? row[size_t(keyField->Index())].toLongLong() : 0);
+        m_sums.clear();
         forgetPages();
     } else {
         m_rows.AppendRow(row);
@@ -504,6 +519,7 @@ void TDataSet::Delete()
     Q_EMIT aboutToRemoveRow(r);
     if (m_paged) {
         m_paged->Keys().erase(m_paged->Keys().begin() + r);
+        m_sums.clear();
         forgetPages();
     } else {
         m_rows.RemoveRow(size_t(r));
@@ -550,8 +566,10 @@ void TDataSet::SetValueAt(int row, int fieldIndex, const QVariant &value)
     } else {
         m_rows.SetValue(size_t(row), size_t(fieldIndex), normal);
     }
-    if (!m_calcQuietly)
+    if (!m_calcQuietly) {
+        m_sums.clear();
         Q_EMIT rowChanged(row);
+    }
 }
 
 void TDataSet::calcRow(int row)
@@ -609,7 +627,9 @@ void TDataSet::Sort(const QString &sortText)
         for (const Key &k : keys)
             order.push_back({Field(k.field), k.desc});
         std::vector<qint64> sorted = m_paged->Source().Keys(order);
+        QHash<int, QVariant> sums = m_sums; // a new order has the same totals
         beginReset();
+        m_sums = std::move(sums);
         m_paged->Keys() = std::move(sorted);
         forgetPages();
         setCursor(IsEmpty() ? -1 : 0);

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Field.h"
 #include "data/RowCache.h"
+#include <QHash>
 #include <QObject>
 #include <QSqlQuery>
 #include <QStringList>
@@ -55,7 +56,11 @@ public:
     // larger list keeps only the keys, in the order shown, and reads full rows a page at a
     // time as they are asked for, while its sorts, sums and look-ups are asked of the
     // database. Whoever reads the rows sees no difference. Replaces the rows; the fields stay.
-    void LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys);
+    // `sums` are the totals of SummedFields() read with the keys (invalid when not known).
+    void LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys, const QList<QVariant> &sums = {});
+    // The fields whose totals are shown (footers): a large list adds them up as it reads its keys.
+    void AddSummedField(const TField *field);
+    const QList<const TField *> &SummedFields() const { return m_summedFields; }
     bool Paged() const { return bool(m_paged); }
     // Where a large list reads its rows; null for a list held whole.
     const TKeyedSource *Source() const;
@@ -137,6 +142,8 @@ private:
     TRowCache m_rows;
     std::unique_ptr<TPagedRows> m_paged;
     bool m_calcQuietly = false;
+    QList<const TField *> m_summedFields;
+    mutable QHash<int, QVariant> m_sums; // a large list's totals by field index, until its rows change
     quint64 m_loadCount = 1;
     std::vector<int> m_queryColumns;
     std::function<void(TDataSet &)> m_onCalc;

@@ -1,12 +1,26 @@
 #include "data/KeyedSource.h"
 #include "data/Field.h"
 #include "data/SqlDialect.h"
+#include "data/Money.h"
+#include <QRegularExpression>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 QString RKeyedQuery::Statement() const
 {
-    return u"select "_s + Columns + u" from "_s + From + Where + u" order by "_s + Order;
+    return u"select "_s + Columns + u" from "_s + From(true) + Where + u" order by "_s + Order;
+}
+
+QString RKeyedQuery::From(bool all, const QStringList &texts) const
+{
+    QString from = Table;
+    for (const RJoin &join : Joins) {
+        const QRegularExpression mention(u"\\b"_s + QRegularExpression::escape(join.Alias) + u"\\."_s);
+        if (all || std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(mention); }))
+            from += u' ' + join.Text;
+    }
+    return from + u' ';
 }
 
 TKeyedSource::TKeyedSource(TDatabase &database, RKeyedQuery query)
@@ -39,7 +53,8 @@ std::vector<qint64> TKeyedSource::keysOf(const QString &sql, const TDBParameters
     return keys;
 }
 
-std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order) const
+std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order, const QList<const TField *> &summed,
+                                       QList<QVariant> *sums) const
 {
     QStringList terms;
     for (const RSortField &s : order) {
@@ -49,8 +64,49 @@ std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order) con
             terms.append(expression + (s.Descending ? u" desc nulls last"_s : u" nulls first"_s));
     }
     terms.append(terms.isEmpty() ? m_query.Order : m_query.Key);
-    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + m_query.Where + u" order by "_s + terms.join(u", "_s),
-                  m_query.Params);
+    QStringList columns{m_query.Key};
+    QList<const TField *> added;
+    if (sums) {
+        for (const TField *f : summed) {
+            const QString expression = ExpressionOf(*f);
+            if (!expression.isEmpty() && f->IsNumeric()) {
+                columns.append(expression);
+                added.append(f);
+            }
+        }
+    }
+    const QString sql = u"select "_s + columns.join(u", "_s) + u" from "_s + m_query.From(false, columns + terms + QStringList{m_query.Where}) +
+                        m_query.Where + u" order by "_s + terms.join(u", "_s);
+    std::vector<qint64> keys;
+    std::vector<qint64> whole(size_t(added.size()), 0);
+    std::vector<double> real(size_t(added.size()), 0);
+    QSqlQuery q = m_database.Select(sql, m_query.Params);
+    while (NextRow(q, sql)) {
+        keys.push_back(q.value(0).toLongLong());
+        // Each amount counts as the list holds it, so the totals match the rows to the cent.
+        for (qsizetype i = 0; i < added.size(); ++i) {
+            const QVariant value = q.value(int(i) + 1);
+            switch (added[i]->Kind()) {
+            case TFieldKind::Float:
+                real[size_t(i)] += value.toDouble();
+                break;
+            case TFieldKind::Currency:
+                whole[size_t(i)] += Money::FromVariant(value);
+                break;
+            default:
+                whole[size_t(i)] += value.toLongLong();
+                break;
+            }
+        }
+    }
+    if (sums) {
+        sums->clear();
+        for (const TField *f : summed) {
+            const qsizetype i = added.indexOf(f);
+            sums->append(i < 0 ? QVariant() : f->Kind() == TFieldKind::Float ? QVariant(real[size_t(i)]) : QVariant(whole[size_t(i)]));
+        }
+    }
+    return keys;
 }
 
 QSqlQuery TKeyedSource::Rows(const std::vector<qint64> &keys) const
@@ -65,7 +121,7 @@ QSqlQuery TKeyedSource::Rows(const std::vector<qint64> &keys) const
     }
     if (list.isEmpty())
         list = u"null"_s;
-    return m_database.Select(u"select "_s + m_query.Columns + u" from "_s + m_query.From + u" where "_s + m_query.Key +
+    return m_database.Select(u"select "_s + m_query.Columns + u" from "_s + m_query.From(true) + u" where "_s + m_query.Key +
                              u" in ("_s + list + u')');
 }
 
@@ -95,7 +151,7 @@ QVariant TKeyedSource::Sum(const TField &field, const TField *containing, const 
         total = u"cast(sum(%1) as bigint)"_s.arg(expression);
         break;
     }
-    const QString sql = u"select "_s + total + u" from "_s + m_query.From + where;
+    const QString sql = u"select "_s + total + u" from "_s + m_query.From(false, {total, where}) + where;
     QSqlQuery q = m_database.Select(sql, params);
     const QVariant value = NextRow(q, sql) ? q.value(0) : QVariant();
     if (field.Kind() == TFieldKind::Float)
@@ -118,7 +174,8 @@ std::optional<std::vector<qint64>> TKeyedSource::KeysContaining(const TField &fi
     const QString condition = containsCondition(field, text, &params);
     if (condition.isEmpty())
         return std::nullopt;
-    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + andWhere() + condition, params);
+    const QString where = andWhere() + condition;
+    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From(false, {where}) + where, params);
 }
 
 std::optional<std::vector<qint64>> TKeyedSource::KeysEqual(const TField &field, const QVariant &value) const
@@ -135,6 +192,7 @@ std::optional<std::vector<qint64>> TKeyedSource::KeysEqual(const TField &field, 
         condition = expression + u"=:EqualValue"_s;
         params.append(DBParam(u"EqualValue"_s, value));
     }
-    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From + andWhere() + condition + u" order by "_s + m_query.Key,
+    const QString where = andWhere() + condition;
+    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From(false, {where}) + where + u" order by "_s + m_query.Key,
                   params);
 }

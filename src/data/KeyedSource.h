@@ -12,8 +12,14 @@ class TField;
 // the database for the keys alone (in any order), for a page of full rows by their keys,
 // and for sums and matches over the same conditions.
 struct RKeyedQuery {
+    // A joined table, named by its alias: statements that do not mention the alias leave it out.
+    struct RJoin {
+        QString Alias; // "c"
+        QString Text;  // "left join catalog c on a.CataId=c.Id"
+    };
     QString Columns;      // the select list, e.g. "a.*, c.Name as CataName"
-    QString From;         // the from-part with its joins, e.g. "assets a left join catalog c on ..."
+    QString Table;        // the main table with its alias, e.g. "assets a"
+    QList<RJoin> Joins;   // the joins of the full rows; each must add at most one row
     QString Where;        // " where ..." or empty
     TDBParameters Params; // the parameters of Where
     QString Key;          // an integer column unique in the result, e.g. "a.Id"
@@ -24,6 +30,8 @@ struct RKeyedQuery {
 
     // The whole statement in the list's own order: what a short list runs at once.
     QString Statement() const;
+    // The main table with every join (all: true) or with those the given texts mention.
+    QString From(bool all, const QStringList &texts = {}) const;
 };
 
 // One field of an order: the field and whether it runs backwards.
@@ -42,7 +50,9 @@ public:
 
     // The keys of the rows in the given order (the list's own order when empty), the key
     // itself breaking ties. Fields without a column cannot be ordered by and are left out.
-    std::vector<qint64> Keys(const std::vector<RSortField> &order) const;
+    // The totals of `summed` (as Sum gives them) come from the same reading when asked for.
+    std::vector<qint64> Keys(const std::vector<RSortField> &order, const QList<const TField *> &summed = {},
+                             QList<QVariant> *sums = nullptr) const;
     // The full rows of these keys, in no particular order.
     QSqlQuery Rows(const std::vector<qint64> &keys) const;
     // The sum of a numeric field over the rows (only those whose text field `containing`

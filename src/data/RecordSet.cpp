@@ -32,8 +32,9 @@ int TCachedQuery::Open(const RKeyedQuery &query)
     m_sqlText = query.Statement();
     try {
         auto source = std::make_unique<TKeyedSource>(Database(), query);
-        std::vector<qint64> keys = source->Keys({});
-        m_dataSet->LoadKeys(std::move(source), std::move(keys));
+        QList<QVariant> sums;
+        std::vector<qint64> keys = source->Keys({}, m_dataSet->SummedFields(), &sums);
+        m_dataSet->LoadKeys(std::move(source), std::move(keys), sums);
     } catch (const EDatabaseError &e) {
         failed(e);
     }

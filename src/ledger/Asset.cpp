@@ -169,8 +169,10 @@ static RKeyedQuery assetQuery()
     RKeyedQuery q;
     q.Columns = u"a.*, c.Code as CataCode, c.Name as CataName, d.Code as UseDeptCode, d.Name as UseDeptName, "
                 "m.Name as MethodName"_s;
-    q.From = u"assets a left join department d on a.UseDeptId=d.Id left join catalog c on a.CataId=c.Id "
-             "left join method m on a.MethodId=m.Id "_s;
+    q.Table = u"assets a"_s;
+    q.Joins = {{u"d"_s, u"left join department d on a.UseDeptId=d.Id"_s},
+               {u"c"_s, u"left join catalog c on a.CataId=c.Id"_s},
+               {u"m"_s, u"left join method m on a.MethodId=m.Id"_s}};
     q.Key = u"a.Id"_s;
     q.KeyField = u"Id"_s;
     q.Order = u"a.Id"_s;
@@ -183,7 +185,7 @@ static RKeyedQuery assetQuery()
 QString TAssetsSet::SelectText()
 {
     const RKeyedQuery q = assetQuery();
-    return u"select "_s + q.Columns + u" from "_s + q.From;
+    return u"select "_s + q.Columns + u" from "_s + q.From(true);
 }
 
 int TAssetsSet::Search(const RAssetWhere &where)

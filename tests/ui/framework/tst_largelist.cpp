@@ -35,6 +35,7 @@ void buildFixture()
                          1000 + (i * 37 % 11) * 100.01, 5);
         a.Name = names[i % 3] + QString::number(i % 4);
         a.Qty = i % 5 == 0 ? std::optional<int>() : std::optional<int>(i % 4);
+        a.Price = i * 12.25;
         if (i == 7)
             a.OriginValue.reset();
         a.Id = Save(a);
@@ -98,6 +99,9 @@ void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
         QCOMPARE(whole.Search(held()), 29);
     }
     TLargeFrom five(5);
+    // Two totals are read with the keys; the others are asked for afterwards.
+    large.DataSet()->AddSummedField(large.OriginValueFld);
+    large.DataSet()->AddSummedField(large.PriceFld);
     QCOMPARE(large.Search(held()), 29);
     QVERIFY(large.DataSet()->Paged());
     QVERIFY(!whole.DataSet()->Paged());
@@ -112,7 +116,7 @@ void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
         compareRows(*large.DataSet(), *whole.DataSet());
     }
 
-    for (TField *f : {large.OriginValueFld, large.QtyFld, large.EndValueFld})
+    for (TField *f : {large.OriginValueFld, large.PriceFld, large.QtyFld, large.EndValueFld})
         QCOMPARE(large.DataSet()->Sum(*f), whole.DataSet()->Sum(*whole.DataSet()->Field(f->Index())));
     QCOMPARE(large.DataSet()->Sum(*large.OriginValueFld).toLongLong(), whole.DataSet()->SumRows(*whole.OriginValueFld).toLongLong());
 

@@ -399,8 +399,10 @@ void TzoDBGrid::SetFooterVisible(bool visible)
 
 void TzoDBGrid::SetFooterSum(TField *field)
 {
-    if (field)
+    if (field) {
         m_footerFormats.insert(field->FieldName().toLower(), QString());
+        field->DataSet()->AddSummedField(field);
+    }
     footerChanged();
 }
 
@@ -434,6 +436,7 @@ void TzoDBGrid::AddFooterSum(TField *field)
         return;
     m_footerFormats.insert(field->FieldName().toLower(),
                            field->Kind() == TFieldKind::Integer ? QStringLiteral("0") : QStringLiteral("0.##"));
+    field->DataSet()->AddSummedField(field);
     SetFooterVisible(true);
 }
 
