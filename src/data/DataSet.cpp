@@ -204,6 +204,11 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
         if (tick && (rows.RowCount() & 1023) == 0)
             tick();
     }
+    takeRows(std::move(rows));
+}
+
+void TDataSet::takeRows(TRowCache rows)
+{
     beginReset();
     endPaging();
     m_rows = std::move(rows);
@@ -287,16 +292,7 @@ void TDataSet::LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64
         std::swap(m_paged, paged);
         throw;
     }
-    beginReset();
-    m_paged.reset();
-    m_rows = std::move(rows);
-    m_sortText.clear();
-    m_active = true;
-    if (m_onCalc)
-        for (int r = 0; r < RecordCount(); ++r)
-            calcRow(r);
-    setCursor(IsEmpty() ? -1 : 0);
-    Q_EMIT reset();
+    takeRows(std::move(rows));
 }
 
 qint64 TDataSet::KeyAt(int row) const
@@ -345,9 +341,16 @@ QVariant TDataSet::Sum(const TField &field) const
         const auto known = m_sums.constFind(field.Index());
         if (known != m_sums.constEnd())
             return *known;
-        const QVariant total = m_paged->Source().Sum(field);
-        if (total.isValid())
-            return m_sums[field.Index()] = total;
+        // Every total the list shows, in one statement.
+        QList<const TField *> fields = m_summedFields;
+        if (!fields.contains(&field))
+            fields.append(&field);
+        const QList<QVariant> totals = m_paged->Source().Sums(fields);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (totals[i].isValid())
+                m_sums.insert(fields[i]->Index(), totals[i]);
+        if (totals[fields.indexOf(&field)].isValid())
+            return m_sums.value(field.Index());
     }
     return SumRows(field);
 }

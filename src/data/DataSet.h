@@ -134,6 +134,8 @@ private:
     // The rows of a large list's page holding `row` (read now when it is not in memory).
     const TRowCache &pageOf(int row, size_t *offset) const;
     void endPaging();
+    // Replaces the rows with these, read whole, and fills their calculated fields.
+    void takeRows(TRowCache rows);
     // Rows of a large list moved: the pages read so far no longer fit.
     void forgetPages();
     void setCursor(int row);

@@ -172,9 +172,12 @@ void TDatabase::openFile(const QString &path, OpenMode mode)
         throw EDatabaseError(providerText(m_db.lastError()), QString());
     if (mode == OpenMode::Ledger)
         checkLedgerTables(path);
+    QSqlQuery q(m_db);
+    // Long lists read the same pages again (keys, then rows, then a new order): keep up
+    // to 64 MB of them in memory instead of SQLite's 2 MB.
+    q.exec(QStringLiteral("pragma cache_size=-65536"));
     if (m_readOnly)
         return;
-    QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("pragma journal_mode=WAL")))
         throw EDatabaseError(providerText(q.lastError()), q.lastQuery());
 }

@@ -66,7 +66,7 @@ std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order, con
     terms.append(terms.isEmpty() ? m_query.Order : m_query.Key);
     QStringList columns{m_query.Key};
     QList<const TField *> added;
-    if (sums) {
+    if (sums && m_query.SumsWithKeys) {
         for (const TField *f : summed) {
             const QString expression = ExpressionOf(*f);
             if (!expression.isEmpty() && f->IsNumeric()) {
@@ -127,36 +127,51 @@ QSqlQuery TKeyedSource::Rows(const std::vector<qint64> &keys) const
 
 QVariant TKeyedSource::Sum(const TField &field, const TField *containing, const QString &text) const
 {
-    const QString expression = ExpressionOf(field);
-    if (expression.isEmpty() || !field.IsNumeric())
-        return {};
+    return Sums({&field}, containing, text).value(0);
+}
+
+QList<QVariant> TKeyedSource::Sums(const QList<const TField *> &fields, const TField *containing, const QString &text) const
+{
+    QList<QVariant> sums(fields.size());
     TDBParameters params = m_query.Params;
     QString where = m_query.Where;
     if (containing) {
         const QString condition = containsCondition(*containing, text, &params);
         if (condition.isEmpty())
-            return {};
+            return sums;
         where = andWhere() + condition;
     }
-    QString total;
-    switch (field.Kind()) {
-    case TFieldKind::Currency:
-        // Each amount in whole ten-thousandths, as the list holds it, so the total is exact.
-        total = u"cast(sum(cast(round(%1*10000) as bigint)) as bigint)"_s.arg(expression);
-        break;
-    case TFieldKind::Float:
-        total = u"sum(%1)"_s.arg(expression);
-        break;
-    default:
-        total = u"cast(sum(%1) as bigint)"_s.arg(expression);
-        break;
+    QStringList totals;
+    QList<qsizetype> asked;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString expression = ExpressionOf(*fields[i]);
+        if (expression.isEmpty() || !fields[i]->IsNumeric())
+            continue;
+        switch (fields[i]->Kind()) {
+        case TFieldKind::Currency:
+            // Each amount in whole ten-thousandths, as the list holds it, so the total is exact.
+            totals.append(u"cast(sum(cast(round(%1*10000) as bigint)) as bigint)"_s.arg(expression));
+            break;
+        case TFieldKind::Float:
+            totals.append(u"sum(%1)"_s.arg(expression));
+            break;
+        default:
+            totals.append(u"cast(sum(%1) as bigint)"_s.arg(expression));
+            break;
+        }
+        asked.append(i);
     }
-    const QString sql = u"select "_s + total + u" from "_s + m_query.From(false, {total, where}) + where;
+    if (totals.isEmpty())
+        return sums;
+    const QString sql = u"select "_s + totals.join(u", "_s) + u" from "_s + m_query.From(false, totals + QStringList{where}) + where;
     QSqlQuery q = m_database.Select(sql, params);
-    const QVariant value = NextRow(q, sql) ? q.value(0) : QVariant();
-    if (field.Kind() == TFieldKind::Float)
-        return value.toDouble();
-    return value.toLongLong();
+    const bool found = NextRow(q, sql);
+    for (qsizetype c = 0; c < asked.size(); ++c) {
+        const QVariant value = found ? q.value(int(c)) : QVariant();
+        const TField *f = fields[asked[c]];
+        sums[asked[c]] = f->Kind() == TFieldKind::Float ? QVariant(value.toDouble()) : QVariant(value.toLongLong());
+    }
+    return sums;
 }
 
 QString TKeyedSource::containsCondition(const TField &field, const QString &text, TDBParameters *params) const

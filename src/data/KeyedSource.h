@@ -27,6 +27,9 @@ struct RKeyedQuery {
     QString Order;        // the list's own order, e.g. "a.Id"
     QString TableAlias;   // the main table's alias: its columns are named after the fields
     QHash<QString, QString> Expressions; // field name (lower case) -> column of another table
+    // The conditions read every row anyway (a keyword search): the keys' reading adds up
+    // the totals too. Otherwise an index gives the keys alone and the totals cost a statement of their own.
+    bool SumsWithKeys = false;
 
     // The whole statement in the list's own order: what a short list runs at once.
     QString Statement() const;
@@ -50,7 +53,8 @@ public:
 
     // The keys of the rows in the given order (the list's own order when empty), the key
     // itself breaking ties. Fields without a column cannot be ordered by and are left out.
-    // The totals of `summed` (as Sum gives them) come from the same reading when asked for.
+    // The totals of `summed` (as Sum gives them, invalid when not known) come from the same
+    // reading when the query sums with its keys.
     std::vector<qint64> Keys(const std::vector<RSortField> &order, const QList<const TField *> &summed = {},
                              QList<QVariant> *sums = nullptr) const;
     // The full rows of these keys, in no particular order.
@@ -59,6 +63,8 @@ public:
     // contains `text`, when one is given): money in ten-thousandths and integers as qint64,
     // floats as double; invalid when either field has no column.
     QVariant Sum(const TField &field, const TField *containing = nullptr, const QString &text = {}) const;
+    // The same for several fields in one statement.
+    QList<QVariant> Sums(const QList<const TField *> &fields, const TField *containing = nullptr, const QString &text = {}) const;
     // The keys of the rows whose text field contains `text` (in any case); nothing when
     // the field has no column or is not text.
     std::optional<std::vector<qint64>> KeysContaining(const TField &field, const QString &text) const;

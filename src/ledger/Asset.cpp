@@ -194,6 +194,7 @@ int TAssetsSet::Search(const RAssetWhere &where)
     RKeyedQuery q = assetQuery();
     q.Where = built.WhereClause;
     q.Params = built.Params;
+    q.SumsWithKeys = !where.Keyword.trimmed().isEmpty();
     return Open(q);
 }
 

@@ -149,6 +149,19 @@ void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
     }
     compareRows(*large.DataSet(), *fresh.DataSet());
     QCOMPARE(large.DataSet()->Sum(*large.OriginValueFld), fresh.DataSet()->SumRows(*fresh.OriginValueFld));
+
+    // A keyword search reads every row anyway and adds the totals up as it goes.
+    RAssetWhere keyword = held();
+    keyword.Keyword = QStringLiteral("车床");
+    QCOMPARE(large.Search(keyword), 9);
+    QVERIFY(large.DataSet()->Paged());
+    {
+        TLargeFrom never(1000);
+        fresh.Search(keyword);
+    }
+    compareRows(*large.DataSet(), *fresh.DataSet());
+    for (TField *f : {large.OriginValueFld, large.PriceFld, large.QtyFld})
+        QCOMPARE(large.DataSet()->Sum(*f), fresh.DataSet()->SumRows(*fresh.DataSet()->Field(f->Index())));
 }
 
 void TestLargeList::gridFeaturesOnALargeList()
