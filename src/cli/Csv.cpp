@@ -2,6 +2,7 @@
 #include "data/SqlDialect.h"
 #include "reports/ExportWriters.h"
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 TCsvWriter::TCsvWriter(std::function<void(QByteArrayView)> flush, qsizetype chunk)
@@ -46,7 +47,12 @@ void TCsvWriter::integer(qint64 value)
 
 void TCsvWriter::number(double value)
 {
-    // The text a number of a cached row shows: QVariant's, the shortest that reads back exactly.
+    // The text a number of a cached row shows: QVariant's, the shortest that reads back
+    // exactly. Whole numbers of up to four digits are that text without an exponent.
+    if (std::abs(value) < 10000 && value == double(int(value)) && !(value == 0 && std::signbit(value))) {
+        integer(int(value));
+        return;
+    }
     const QByteArray digits = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
     std::memcpy(room(digits.size()), digits.constData(), size_t(digits.size()));
     m_size += digits.size();
@@ -63,14 +69,16 @@ void TCsvWriter::dateTime(QDate date, QTime time)
     if (!date.isValid())
         return;
     const bool midnight = time == QTime(0, 0);
-    if (date.year() < 1000 || date.year() > 9999) { // not four digits: as the program writes dates elsewhere
+    int year, month, day;
+    date.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999) { // not four digits: as the program writes dates elsewhere
         text(ZoDate::Text(QDateTime(date, time)));
         return;
     }
     char *out = room(19);
     const auto two = [&](int v) { *out++ = char('0' + v / 10), *out++ = char('0' + v % 10); };
-    two(date.year() / 100), two(date.year() % 100);
-    *out++ = '-', two(date.month()), *out++ = '-', two(date.day());
+    two(year / 100), two(year % 100);
+    *out++ = '-', two(month), *out++ = '-', two(day);
     if (!midnight)
         *out++ = ' ', two(time.hour()), *out++ = ':', two(time.minute()), *out++ = ':', two(time.second());
     m_size = out - m_buffer.get();
@@ -114,12 +122,17 @@ void TCsvWriter::Read(const TField &field, const TField &source, const QVariant 
 {
     if (!field.Visible())
         return;
-    if (field.Kind() != source.Kind()) {
-        cell(field, field.Normalize(source.Normalize(raw)));
-        return;
-    }
     if (!raw.isValid() || raw.isNull()) {
         startCell();
+        return;
+    }
+    if (field.Kind() != source.Kind()) {
+        if (field.Kind() == TFieldKind::Float && source.Kind() == TFieldKind::Integer && raw.typeId() == QMetaType::LongLong) {
+            startCell(); // a whole number shown as a floating one
+            number(double(raw.toLongLong()));
+        } else {
+            cell(field, field.Normalize(source.Normalize(raw)));
+        }
         return;
     }
     // What the field's conversion into its cached form and cell() make of the

@@ -39,15 +39,29 @@ RDepreciationAmounts straightLine(const RDepreciationInput &in, int n)
 
 } // namespace
 
+namespace {
+// An empty date is day 0 of the original date system: 1899-12-30.
+QDate startOf(QDate accountDate) { return accountDate.isValid() ? accountDate : QDate(1899, 12, 30); }
+
+int monthsFrom(int startYear, int startMonth, int year, int month)
+{
+    if (startYear < year)
+        return (year - startYear) * 12 + (month - startMonth);
+    if (startYear == year)
+        return month - startMonth;
+    return 0;
+}
+} // namespace
+
 int MonthsInUse(QDate accountDate, int year, int month)
 {
-    // An empty date is day 0 of the original date system: 1899-12-30.
-    const QDate start = accountDate.isValid() ? accountDate : QDate(1899, 12, 30);
-    if (start.year() < year)
-        return (year - start.year()) * 12 + (month - start.month());
-    if (start.year() == year)
-        return month - start.month();
-    return 0;
+    const QDate start = startOf(accountDate);
+    return monthsFrom(start.year(), start.month(), year, month);
+}
+
+TSchedule::TSchedule(const RDepreciationInput &asset) : m_in(asset)
+{
+    startOf(asset.AccountDate).getDate(&m_startYear, &m_startMonth, nullptr);
 }
 
 void TSchedule::reach(int year)
@@ -100,7 +114,7 @@ RDepreciationAmounts TSchedule::At(int year, int month)
     const RDepreciationInput &in = m_in;
     if (in.MethodId < StraightLine || in.MethodId > DoubleDeclining)
         return {};
-    const int n = MonthsInUse(in.AccountDate, year, month);
+    const int n = monthsFrom(m_startYear, m_startMonth, year, month);
     if (n <= 0)
         return {};
     RDepreciationAmounts a;

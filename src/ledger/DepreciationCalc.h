@@ -24,7 +24,7 @@ enum TMethodCode { StraightLine = 1, SumOfYearsDigits = 2, DoubleDeclining = 3 }
 // of from its first year for every month (a year's table asks twelve).
 class TSchedule {
 public:
-    explicit TSchedule(const RDepreciationInput &asset) : m_in(asset) {}
+    explicit TSchedule(const RDepreciationInput &asset);
     // Calculate() of the asset for the target month.
     RDepreciationAmounts At(int year, int month);
 
@@ -35,6 +35,7 @@ private:
     RDepreciationAmounts doubleDeclining(int n);
 
     RDepreciationInput m_in;
+    int m_startYear, m_startMonth;
     int m_year = 0;           // the last year worked out
     Currency m_yearAmount = 0; // its amount
     Currency m_accumulated = 0; // and the depreciation up to its end

@@ -55,17 +55,17 @@ static void addAwkwardAssets()
         ":Float1, :Float2, :Date1, :ReduceDate)");
     const QVariant null;
     struct Row {
-        QVariant method, date, years, origin, end, price, text, float1, date1;
+        QVariant method, date, years, origin, end, price, text, float1, float2, date1;
     };
     const QList<Row> rows = {
-        {1, QDate(2020, 2, 29), 5, 1234.565, 12.005, 7629.85, QStringLiteral("a,b"), 100000.0, QDateTime(QDate(2021, 3, 4), QTime(13, 5, 9))},
-        {2, QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59)), 10, -0.005, null, 1e21, QStringLiteral("引号\"和\r\n换行"), 0.1, null},
-        {3, null, 4, 99999999.9999, 0.0, 0.0, QStringLiteral("😀 emoji"), -2.5e-7, QDate(1999, 1, 1)},
-        {1, QDate(2024, 1, 31), null, null, null, null, QString(), null, null},
-        {2, QDate(2021, 6, 1), 0, 5000.0, 100.0, 3.0, QStringLiteral(" "), 123456789012345678.0, null},
-        {3, QDate(2018, 7, 15), 1, 900000000000000.0, -900000000000000.0, null, QStringLiteral("溢出"), null, null},
-        {9, QDate(2022, 5, 5), 3, 10.0, 1.0, null, null, null, null},
-        {null, QDate(2022, 5, 5), 3, 10.0, 1.0, null, null, null, null},
+        {1, QDate(2020, 2, 29), 5, 1234.565, 12.005, 7629.85, QStringLiteral("a,b"), 100000.0, 9999.0, QDateTime(QDate(2021, 3, 4), QTime(13, 5, 9))},
+        {2, QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59)), 10, -0.005, null, 1e21, QStringLiteral("引号\"和\r\n换行"), 0.1, -9999.0, null},
+        {3, null, 4, 99999999.9999, 0.0, 0.0, QStringLiteral("😀 emoji"), -2.5e-7, 10000.0, QDate(1999, 1, 1)},
+        {1, QDate(2024, 1, 31), null, null, null, null, QString(), null, -0.0, null},
+        {2, QDate(2021, 6, 1), 0, 5000.0, 100.0, 3.0, QStringLiteral(" "), 123456789012345678.0, 1000.5, null},
+        {3, QDate(2018, 7, 15), 1, 900000000000000.0, -900000000000000.0, null, QStringLiteral("溢出"), null, -1e-5, null},
+        {9, QDate(2022, 5, 5), 3, 10.0, 1.0, null, null, null, 12.0, null},
+        {null, QDate(2022, 5, 5), 3, 10.0, 1.0, null, null, null, null, null},
     };
     for (int i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
@@ -78,7 +78,7 @@ static void addAwkwardAssets()
                                        DBParam(QStringLiteral("EndValue"), r.end), DBParam(QStringLiteral("Rate"), i % 2 ? QVariant(i) : null),
                                        DBParam(QStringLiteral("Price"), r.price), DBParam(QStringLiteral("Qty"), i - 2),
                                        DBParam(QStringLiteral("Config"), r.text), DBParam(QStringLiteral("Str1"), r.text),
-                                       DBParam(QStringLiteral("Float1"), r.float1), DBParam(QStringLiteral("Float2"), r.float1),
+                                       DBParam(QStringLiteral("Float1"), r.float1), DBParam(QStringLiteral("Float2"), r.float2),
                                        DBParam(QStringLiteral("Date1"), r.date1),
                                        DBParam(QStringLiteral("ReduceDate"), i == 6 ? QVariant(QDate(2023, 1, 1)) : null)});
     }
