@@ -32,11 +32,12 @@ void TCsvWriter::startCell()
     m_rowStarted = true;
 }
 
-void TCsvWriter::text(const QString &value)
+void TCsvWriter::text(QStringView value)
 {
-    const QString quoted = ExportWriters::CsvField(value);
-    char *out = room(m_utf8.requiredSpace(quoted.size()));
-    m_size = m_utf8.appendToBuffer(out, quoted) - m_buffer.get();
+    const QString quoted = ExportWriters::CsvNeedsQuotes(value) ? ExportWriters::CsvField(value.toString()) : QString();
+    const QStringView cell = quoted.isNull() ? value : QStringView(quoted);
+    char *out = room(m_utf8.requiredSpace(cell.size()));
+    m_size = m_utf8.appendToBuffer(out, cell) - m_buffer.get();
 }
 
 void TCsvWriter::integer(qint64 value)
@@ -142,7 +143,10 @@ void TCsvWriter::Read(const TField &field, const TField &source, const QVariant 
     case TFieldKind::WideString:
     case TFieldKind::Memo:
         startCell();
-        text(raw.toString());
+        if (raw.typeId() == QMetaType::QString)
+            text(*static_cast<const QString *>(raw.constData())); // without a copy
+        else
+            text(raw.toString());
         return;
     case TFieldKind::Currency:
         startCell();

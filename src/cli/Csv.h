@@ -32,7 +32,7 @@ private:
     char *room(qsizetype bytes);
     void startCell();
     void cell(const TField &field, const QVariant &value);
-    void text(const QString &text);
+    void text(QStringView text);
     void integer(qint64 value);
     void number(double value);
     void money(Currency value);
