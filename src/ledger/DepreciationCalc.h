@@ -35,11 +35,11 @@ private:
     RDepreciationAmounts doubleDeclining(int n);
 
     RDepreciationInput m_in;
-    int m_startYear, m_startMonth;
-    int m_year = 0;           // the last year worked out
-    Currency m_yearAmount = 0; // its amount
+    int m_startYear = 0, m_startMonth = 0;
+    int m_year = 0;             // the last year worked out,
+    Currency m_yearAmount = 0;  // its amount
     Currency m_accumulated = 0; // and the depreciation up to its end
-    int m_overflowYear = 0;   // the first year whose amounts leave the range, 0 while none did
+    int m_overflowYear = 0;     // the first year whose amounts leave the range, 0 while none did
 };
 
 // Months from the start month to the target month; the start month counts 0.

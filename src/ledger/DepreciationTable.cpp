@@ -62,8 +62,7 @@ RDepreciationAmounts TDepreciationTableBase::calc(Depreciation::TSchedule &asset
     }
 }
 
-void TDepreciationTableBase::build(const QString &catalogCode, const QString &departmentCode,
-                                   const std::function<void(const RDepreciationInput &, RAmounts &)> &compute)
+void TDepreciationTableBase::build(const QString &catalogCode, const QString &departmentCode, const TCompute &compute)
 {
     m_failures.clear();
     DataSet()->EmptyDataSet();
@@ -87,8 +86,7 @@ void TDepreciationTableBase::build(const QString &catalogCode, const QString &de
     }
 }
 
-void TDepreciationTableBase::buildCached(TAssetsSet &assets, const RAssetWhere &where,
-                                         const std::function<void(const RDepreciationInput &, RAmounts &)> &compute)
+void TDepreciationTableBase::buildCached(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute)
 {
     const QList<DescriptiveColumn> &columns = descriptiveColumns();
     std::vector<int> sourceIndex;
@@ -120,8 +118,7 @@ void TDepreciationTableBase::buildCached(TAssetsSet &assets, const RAssetWhere &
     DataSet()->LoadRows(std::move(rows));
 }
 
-void TDepreciationTableBase::buildStreamed(TAssetsSet &assets, const RAssetWhere &where,
-                                           const std::function<void(const RDepreciationInput &, RAmounts &)> &compute)
+void TDepreciationTableBase::buildStreamed(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute)
 {
     const QList<DescriptiveColumn> &columns = descriptiveColumns();
     std::vector<const TField *> sources;

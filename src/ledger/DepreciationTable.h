@@ -36,20 +36,18 @@ protected:
         std::vector<std::optional<Currency>> Values;
         QString Failure;
     };
+    using TCompute = std::function<void(const RDepreciationInput &, RAmounts &)>;
     explicit TDepreciationTableBase(QObject *parent);
     // Runs the search and fills the row of every asset it finds, computing
     // its amounts with `compute`.
-    void build(const QString &catalogCode, const QString &departmentCode,
-               const std::function<void(const RDepreciationInput &, RAmounts &)> &compute);
+    void build(const QString &catalogCode, const QString &departmentCode, const TCompute &compute);
     // One month of an asset; a failure is kept in `amounts` and both amounts stay zero.
     static RDepreciationAmounts calc(Depreciation::TSchedule &asset, int year, int month, RAmounts &amounts);
     TField *addMoney(const QString &name, const QString &title);
 
 private:
-    void buildCached(TAssetsSet &assets, const RAssetWhere &where,
-                     const std::function<void(const RDepreciationInput &, RAmounts &)> &compute);
-    void buildStreamed(TAssetsSet &assets, const RAssetWhere &where,
-                       const std::function<void(const RDepreciationInput &, RAmounts &)> &compute);
+    void buildCached(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute);
+    void buildStreamed(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute);
 
     QList<RDepreciationFailure> m_failures;
     TRowSink *m_sink = nullptr;
