@@ -15,7 +15,8 @@ class TCsvWriter : public TRowSink {
 public:
     // With `flush`, the buffered bytes are handed to it at the end of a row once
     // `chunk` bytes are waiting, and by Flush(); without, they stay in Text().
-    explicit TCsvWriter(std::function<void(QByteArrayView)> flush = {}, qsizetype chunk = 1 << 20);
+    // The default chunk is small enough for the bytes to be still in the cache when they are handed on.
+    explicit TCsvWriter(std::function<void(QByteArrayView)> flush = {}, qsizetype chunk = 128 << 10);
     ~TCsvWriter() override;
 
     void Header(const TDataSet &dataSet);
