@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,18 @@ RCliFigure runCli(const QStringList &arguments)
         std::fprintf(stderr, "zokamo-cli %s ended with status %d\n", qPrintable(arguments.join(u' ')), status);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
     return {timer.nsecsElapsed() / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
+}
+
+// Reads the ledger file once, so that neither a command nor its bare twin pays
+// for the disk when it happens to run first after the file left the page cache.
+void warmFileCache(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    std::vector<char> buffer(size_t(1) << 20);
+    while (file.read(buffer.data(), qint64(buffer.size())) > 0) {
+    }
 }
 
 // Every column of every row of a statement, read forward-only: the bare figure.
@@ -216,6 +229,7 @@ int main(int argc, char **argv)
     if (!QFile::exists(g_ledger))
         qFatal("%s is missing: build it with zokamo-cli init --database FILE, then demo --assets %d --database FILE",
                qPrintable(g_ledger), kAssets);
+    warmFileCache(g_ledger);
     AppDatabase().Connect(TConfiger::LocalFileConnectionString(g_ledger));
     std::fprintf(stderr, "%s: %d assets\n", qPrintable(g_ledger), QueryValue(QStringLiteral("select count(*) from assets")).toInt());
     ZoStartup::LoadStartupSettings();

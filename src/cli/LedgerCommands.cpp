@@ -10,16 +10,14 @@
 #include <QDate>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows the long commands read and write at a time.
-constexpr int kPageRows = 2000;
-
-// The pages go to a scratch file as they are made and to standard output only once the
-// whole list has been read: a list that fails halfway prints nothing rather than part of itself.
+// The table goes to a scratch file as it is read and to standard output only once
+// the whole of it has been: a list that fails halfway prints nothing rather than part of itself.
 class TSpooledOut {
 public:
     TSpooledOut()
@@ -27,22 +25,35 @@ public:
         if (!m_file.open())
             throw EZoError(u"无法创建临时文件: %1"_s.arg(m_file.errorString()));
     }
-    void Write(const QString &text)
+    void Write(QByteArrayView bytes)
     {
-        const QByteArray bytes = text.toUtf8();
-        if (m_file.write(bytes) != bytes.size())
+        if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
             throw EZoError(u"写临时文件失败: %1"_s.arg(m_file.errorString()));
     }
     void Finish()
     {
         m_file.seek(0);
-        char buffer[1 << 16];
-        for (qint64 n; (n = m_file.read(buffer, sizeof buffer)) > 0;)
-            std::fwrite(buffer, 1, size_t(n), stdout);
+        std::vector<char> buffer(size_t(1) << 20);
+        for (qint64 n; (n = m_file.read(buffer.data(), qint64(buffer.size()))) > 0;)
+            std::fwrite(buffer.data(), 1, size_t(n), stdout);
     }
 
 private:
     QTemporaryFile m_file;
+};
+
+// CSV written to a spooled output as it is made.
+class TSpooledCsv : public TCsvWriter {
+public:
+    TSpooledCsv() : TCsvWriter([this](QByteArrayView bytes) { m_out.Write(bytes); }) {}
+    void Finish()
+    {
+        Flush();
+        m_out.Finish();
+    }
+
+private:
+    TSpooledOut m_out;
 };
 
 int runDemo(const TCliArgs &args)
@@ -62,10 +73,10 @@ int runAssets(const TCliArgs &args)
     Cli::Connect(args);
     CustomLabels::Load();
     TAssetsSet assets;
-    TSpooledOut out;
-    out.Write(Csv::Header(*assets.DataSet()));
-    assets.SearchInPages(where, kPageRows, [&] { out.Write(Csv::Rows(*assets.DataSet())); });
-    out.Finish();
+    TSpooledCsv csv;
+    csv.Header(*assets.DataSet());
+    assets.SearchInto(where, csv);
+    csv.Finish();
     return 0;
 }
 
@@ -79,26 +90,21 @@ int runDepreciation(const TCliArgs &args)
     const int month = args.Integer(u"--month"_s, 0, 1, 12);
     const QString catalog = args.Value(u"--class"_s), department = args.Value(u"--dept"_s);
     Cli::Connect(args);
-    // The table is written a page at a time as it is computed.
-    TSpooledOut out;
-    auto writePages = [&out](TDepreciationTableBase &table) {
-        out.Write(Csv::Header(*table.DataSet()));
-        table.SetOnPage([&out](const TDataSet &page) { out.Write(Csv::Rows(page)); });
+    // The table is written as it is computed, without keeping its rows.
+    TSpooledCsv csv;
+    auto write = [&csv](TDepreciationTableBase &table, const std::function<void()> &buildIt) {
+        csv.Header(*table.DataSet());
+        table.SetRowSink(&csv);
+        buildIt();
+        csv.Finish();
+        return table.Failures().isEmpty() ? 0 : 3; // the failures went to standard error
     };
-    std::unique_ptr<TDepreciationTableBase> table;
     if (month > 0) {
-        auto monthly = std::make_unique<TDepreciation>();
-        writePages(*monthly);
-        monthly->BuildTable(year, month, catalog, department);
-        table = std::move(monthly);
-    } else {
-        auto yearly = std::make_unique<TDepreciationByYear>();
-        writePages(*yearly);
-        yearly->BuildTable(year, catalog, department);
-        table = std::move(yearly);
+        TDepreciation monthly;
+        return write(monthly, [&] { monthly.BuildTable(year, month, catalog, department); });
     }
-    out.Finish();
-    return table->Failures().isEmpty() ? 0 : 3; // the failures went to standard error
+    TDepreciationByYear yearly;
+    return write(yearly, [&] { yearly.BuildTable(year, catalog, department); });
 }
 
 const TCliOption classOption{u"--class"_s, u"CODE"_s}, deptOption{u"--dept"_s, u"CODE"_s};

@@ -1,5 +1,6 @@
 #include "data/Money.h"
 #include "data/Field.h"
+#include <charconv>
 #include <cmath>
 
 namespace Money {
@@ -119,18 +120,29 @@ Currency RoundToCentsEven(Currency value)
     return base;
 }
 
-static QString formatCents(Currency value, bool separators)
+char *WritePlain(Currency value, char *out)
 {
     const Currency cents = RoundToCents(value) / (Scale / 100);
-    const bool negative = cents < 0;
-    const quint64 abs = negative ? quint64(-cents) : quint64(cents);
-    QString whole = QString::number(abs / 100);
+    const quint64 abs = cents < 0 ? quint64(-cents) : quint64(cents);
+    if (cents < 0)
+        *out++ = '-';
+    out = std::to_chars(out, out + 20, abs / 100).ptr;
+    *out++ = '.';
+    *out++ = char('0' + abs % 100 / 10);
+    *out++ = char('0' + abs % 10);
+    return out;
+}
+
+static QString formatCents(Currency value, bool separators)
+{
+    char plain[24];
+    QString s = QString::fromLatin1(plain, WritePlain(value, plain) - plain);
     if (separators) {
-        for (int pos = whole.size() - 3; pos > 0; pos -= 3)
-            whole.insert(pos, u',');
+        const qsizetype firstDigit = s.startsWith(u'-') ? 1 : 0;
+        for (qsizetype pos = s.indexOf(u'.') - 3; pos > firstDigit; pos -= 3)
+            s.insert(pos, u',');
     }
-    QString s = whole + u'.' + QStringLiteral("%1").arg(abs % 100, 2, 10, QLatin1Char('0'));
-    return negative ? u'-' + s : s;
+    return s;
 }
 
 QString Format(Currency value, const QString &format)

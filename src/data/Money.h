@@ -29,6 +29,9 @@ Currency RoundToCentsEven(Currency value);
 QString Format(Currency value, const QString &format = QString());
 // "0.00" without separators.
 QString FormatPlain(Currency value);
+// FormatPlain() as Latin-1 bytes into `out`, which has room for 24; returns the end of
+// what was written (text written in bulk).
+char *WritePlain(Currency value, char *out);
 // The exact amount as a plain decimal without trailing zeros ("1234.5",
 // "-0.0001", "3"): a field's text, read back exactly by FromText().
 QString ToText(Currency value);

@@ -126,13 +126,11 @@ QString TPostgresDialect::KeyLockSql(const QString &table) const
 
 namespace ZoDate {
 
-// The forms the back ends store ("yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss"),
-// read digit by digit: the general parser costs more than the rest of a row.
-static QDateTime parseStored(const QString &text)
+bool ParseStored(QStringView text, QDate *date, QTime *time)
 {
     const qsizetype n = text.size();
     if (n != 10 && n != 19)
-        return {};
+        return false;
     int digits[14] = {};
     int k = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -141,11 +139,11 @@ static QDateTime parseStored(const QString &text)
         if (separator) {
             const char16_t want = i == 10 ? u' ' : (i < 10 ? u'-' : u':');
             if (c != want)
-                return {};
+                return false;
         } else if (c >= u'0' && c <= u'9') {
             digits[k++] = c - u'0';
         } else {
-            return {};
+            return false;
         }
     }
     auto number = [&](int from, int count) {
@@ -154,11 +152,17 @@ static QDateTime parseStored(const QString &text)
             v = v * 10 + digits[j];
         return v;
     };
-    const QDate date(number(0, 4), number(4, 2), number(6, 2));
-    const QTime time = n == 19 ? QTime(number(8, 2), number(10, 2), number(12, 2)) : QTime(0, 0);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+    *date = QDate(number(0, 4), number(4, 2), number(6, 2));
+    *time = n == 19 ? QTime(number(8, 2), number(10, 2), number(12, 2)) : QTime(0, 0);
+    return date->isValid() && time->isValid();
+}
+
+// The forms the back ends store, read without the general parser: it costs more than the rest of a row.
+static QDateTime parseStored(const QString &text)
+{
+    QDate date;
+    QTime time;
+    return ParseStored(text, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
 QDateTime Parse(const QVariant &value)
@@ -185,6 +189,15 @@ QDateTime Parse(const QVariant &value)
             dt = QDateTime(d, QTime(0, 0));
     }
     return dt;
+}
+
+void Split(const QVariant &value, QDate *date, QTime *time)
+{
+    if (value.typeId() == QMetaType::QString && !value.isNull() && ParseStored(value.toString(), date, time))
+        return;
+    const QDateTime dt = Parse(value);
+    *date = dt.date();
+    *time = dt.time();
 }
 
 QString Text(const QDateTime &value)

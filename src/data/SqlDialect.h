@@ -89,6 +89,12 @@ inline QString DateFormat() { return QStringLiteral("yyyy-MM-dd"); }
 inline QString DateTimeFormat() { return QStringLiteral("yyyy-MM-dd hh:mm:ss"); }
 // Reads "yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss" (also with a 'T' or fractions) or a date-time value.
 QDateTime Parse(const QVariant &value);
+// The date and time of a text in exactly one of the two stored forms, read digit by digit
+// without making a date-time (rows read in bulk); false for any other text or an impossible date.
+bool ParseStored(QStringView text, QDate *date, QTime *time);
+// The date and time Parse() reads from a value, without making a date-time for a
+// text in a stored form; an invalid date when it reads none.
+void Split(const QVariant &value, QDate *date, QTime *time);
 // "yyyy-mm-dd" at midnight, else "yyyy-mm-dd hh:nn:ss".
 QString Text(const QDateTime &value);
 // A flag as the back ends return it: bool, 0/1, "t"/"f", "true"/"false"; NULL is false.

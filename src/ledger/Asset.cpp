@@ -188,6 +188,13 @@ QString TAssetsSet::SelectText()
     return u"select "_s + q.Columns + u" from "_s + q.From(true);
 }
 
+QString TAssetsSet::searchStatement(const RAssetWhere &where, TDBParameters *params) const
+{
+    const TAssetQuery q = BuildAssetQuery(where, Database().Dialect());
+    *params = q.Params;
+    return SelectText() + q.WhereClause + u" order by a.Id"_s;
+}
+
 int TAssetsSet::Search(const RAssetWhere &where)
 {
     const TAssetQuery built = BuildAssetQuery(where, Database().Dialect());
@@ -196,6 +203,34 @@ int TAssetsSet::Search(const RAssetWhere &where)
     q.Params = built.Params;
     q.SumsWithKeys = !where.Keyword.trimmed().isEmpty();
     return Open(q);
+}
+
+TQueryStream TAssetsSet::Stream(const RAssetWhere &where) const
+{
+    TDBParameters params;
+    const QString sql = searchStatement(where, &params);
+    return TQueryStream(Database(), sql, params, *DataSet());
+}
+
+void TAssetsSet::SearchInto(const RAssetWhere &where, TRowSink &sink) const
+{
+    TQueryStream row = Stream(where);
+    const QList<TField *> fields = DataSet()->Fields();
+    while (row.Next()) {
+        for (const TField *f : fields) {
+            if (f != EndDateCalcFld) {
+                sink.Read(*f, *f, row.Value(*f));
+                continue;
+            }
+            // The calculated end date, as the data set's calculation makes it from the cached values.
+            QDate date;
+            QTime time;
+            ZoDate::Split(row.Value(*AccountDateFld), &date, &time);
+            const int years = UseYearsFld->Normalize(row.Value(*UseYearsFld)).toInt();
+            sink.DateTime(*f, date.isValid() ? date.addMonths(12 * years) : date, time);
+        }
+        sink.EndRow();
+    }
 }
 
 void TAssetsSet::SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage)
@@ -438,10 +473,10 @@ void TAssetsSet::ApplyLabels()
     DataSet()->NotifyFieldsChanged();
 }
 
-RDepreciationInput TAssetsSet::depreciationInput() const
+RDepreciationInput TAssetsSet::DepreciationInput() const
 {
     RDepreciationInput in;
-    in.AccountDate = AccountDateFld->AsDateTime();
+    in.AccountDate = AccountDateFld->AsDate();
     in.OriginValue = OriginValueFld->AsCurrency();
     in.EndValue = EndValueFld->AsCurrency();
     in.UseYears = UseYearsFld->AsInteger();
@@ -449,9 +484,23 @@ RDepreciationInput TAssetsSet::depreciationInput() const
     return in;
 }
 
+RDepreciationInput TAssetsSet::DepreciationInput(const TQueryStream &row) const
+{
+    // Each value as the cached row would hold it and the field would read it.
+    const auto whole = [&](const TField *f) { return int(f->Normalize(row.Value(*f)).toLongLong()); };
+    RDepreciationInput in;
+    QTime time;
+    ZoDate::Split(row.Value(*AccountDateFld), &in.AccountDate, &time);
+    in.OriginValue = Money::FromVariant(row.Value(*OriginValueFld));
+    in.EndValue = Money::FromVariant(row.Value(*EndValueFld));
+    in.UseYears = whole(UseYearsFld);
+    in.MethodId = whole(MethodIdFld);
+    return in;
+}
+
 int TAssetsSet::MonthsInUse(int year, int month) const
 {
-    return Depreciation::MonthsInUse(AccountDateFld->AsDateTime(), year, month);
+    return Depreciation::MonthsInUse(AccountDateFld->AsDate(), year, month);
 }
 
 bool TAssetsSet::CalcDepreciation(int year, int month)
@@ -459,7 +508,7 @@ bool TAssetsSet::CalcDepreciation(int year, int month)
     m_amounts = {};
     m_calcError.clear();
     try {
-        m_amounts = Depreciation::Calculate(depreciationInput(), year, month);
+        m_amounts = Depreciation::Calculate(DepreciationInput(), year, month);
         return true;
     } catch (const EZoError &e) {
         m_calcError = e.Message();

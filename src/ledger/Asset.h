@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Money.h"
+#include "data/QueryStream.h"
 #include "data/RecordSet.h"
 #include "ledger/DepreciationCalc.h"
 #include <QDateTime>
@@ -68,6 +69,12 @@ public:
     // (commands, exports): the list holds one page of at most pageSize rows
     // each time eachPage is called.
     void SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage);
+    // The same search read once in Id order without keeping its rows (long
+    // lists written out as they are read): each row goes to `sink` field by
+    // field, the calculated end of the depreciation life included.
+    void SearchInto(const RAssetWhere &where, TRowSink &sink) const;
+    // The rows of the same search for a caller that reads the fields itself.
+    TQueryStream Stream(const RAssetWhere &where) const;
 
     // The current row as a record, and a record into the current row.
     RAsset AsData() const;
@@ -92,6 +99,9 @@ public:
     Currency TotalDepreciation() const { return m_amounts.Total; }
     Currency NetValue() const;
     QString LastCalcError() const { return m_calcError; }
+    // What the depreciation of the current row, or of a streamed row, is computed from.
+    RDepreciationInput DepreciationInput() const;
+    RDepreciationInput DepreciationInput(const TQueryStream &row) const;
 
     // The statement Search runs, up to its where-clause.
     static QString SelectText();
@@ -99,7 +109,7 @@ public:
 private:
     bool stepFrom(RAsset &asset, int step);
     void putInList(const RAsset &asset);
-    RDepreciationInput depreciationInput() const;
+    QString searchStatement(const RAssetWhere &where, TDBParameters *params) const;
 
     RDepreciationAmounts m_amounts;
     QString m_calcError;

@@ -7,12 +7,14 @@ namespace Depreciation {
 
 namespace {
 
+[[noreturn]] void throwOverflow() { throw EConvertError(QStringLiteral("折旧计算时数值溢出")); }
+
 // rint() into a currency value; amounts beyond its range are an error of the asset's data.
 Currency toCurrency(long double amount)
 {
     const long double r = std::nearbyintl(amount);
     if (!std::isfinite(double(r)) || r > 9.2e18L || r < -9.2e18L)
-        throw EConvertError(QStringLiteral("折旧计算时数值溢出"));
+        throwOverflow();
     return Currency(r);
 }
 
@@ -35,56 +37,84 @@ RDepreciationAmounts straightLine(const RDepreciationInput &in, int n)
     return a;
 }
 
-RDepreciationAmounts sumOfYearsDigits(const RDepreciationInput &in, int n)
+} // namespace
+
+namespace {
+// An empty date is day 0 of the original date system: 1899-12-30.
+QDate startOf(QDate accountDate) { return accountDate.isValid() ? accountDate : QDate(1899, 12, 30); }
+
+int monthsFrom(int startYear, int startMonth, int year, int month)
 {
-    const int life = in.UseYears;
-    const long double digits = (long double)life * (life + 1) / 2;
-    const long double depreciable = (long double)in.OriginValue - in.EndValue;
-    Currency acc = 0;
-    for (int year = 1; year <= life; ++year) {
-        const Currency yearAmount = toCurrency(depreciable * ((life - year + 1) / digits));
-        acc = toCurrency((long double)acc + yearAmount);
-        if (n <= 12 * year)
-            return inYear(yearAmount, acc, n);
-    }
-    return {};
+    if (startYear < year)
+        return (year - startYear) * 12 + (month - startMonth);
+    if (startYear == year)
+        return month - startMonth;
+    return 0;
+}
+} // namespace
+
+int MonthsInUse(QDate accountDate, int year, int month)
+{
+    const QDate start = startOf(accountDate);
+    return monthsFrom(start.year(), start.month(), year, month);
 }
 
-RDepreciationAmounts doubleDeclining(const RDepreciationInput &in, int n)
+TSchedule::TSchedule(const RDepreciationInput &asset) : m_in(asset)
 {
-    const int life = in.UseYears;
-    Currency acc = 0;
-    for (int year = 1; year <= life - 2; ++year) {
-        const Currency yearAmount = toCurrency(((long double)in.OriginValue - acc) * 2 / life);
-        acc = toCurrency((long double)acc + yearAmount);
-        if (n <= 12 * year)
-            return inYear(yearAmount, acc, n);
+    startOf(asset.AccountDate).getDate(&m_startYear, &m_startMonth, nullptr);
+}
+
+void TSchedule::reach(int year)
+{
+    if (year < m_year)
+        m_year = 0, m_yearAmount = 0, m_accumulated = 0;
+    if (m_overflowYear > 0 && year >= m_overflowYear)
+        throwOverflow();
+    const int life = m_in.UseYears;
+    const long double digits = (long double)life * (life + 1) / 2;
+    const long double depreciable = (long double)m_in.OriginValue - m_in.EndValue;
+    try {
+        while (m_year < year) {
+            const int y = m_year + 1;
+            m_yearAmount = m_in.MethodId == SumOfYearsDigits ? toCurrency(depreciable * ((life - y + 1) / digits))
+                                                             : toCurrency(((long double)m_in.OriginValue - m_accumulated) * 2 / life);
+            m_accumulated = toCurrency((long double)m_accumulated + m_yearAmount);
+            m_year = y;
+        }
+    } catch (const EConvertError &) {
+        m_overflowYear = m_year + 1;
+        m_year = 0, m_yearAmount = 0, m_accumulated = 0;
+        throw;
+    }
+}
+
+RDepreciationAmounts TSchedule::sumOfYearsDigits(int n)
+{
+    reach((n + 11) / 12);
+    return inYear(m_yearAmount, m_accumulated, n);
+}
+
+RDepreciationAmounts TSchedule::doubleDeclining(int n)
+{
+    const int declining = std::max(0, m_in.UseYears - 2);
+    if (n <= 12 * declining) {
+        reach((n + 11) / 12);
+        return inYear(m_yearAmount, m_accumulated, n);
     }
     // The last two years (or the whole of a short life) write off the rest evenly.
+    reach(declining);
     RDepreciationAmounts a;
-    a.Month = toCurrency(((long double)in.OriginValue - acc - in.EndValue) / 2 / 12);
-    a.Total = toCurrency((long double)acc + (long double)(n - 12 * std::max(0, life - 2)) * a.Month);
+    a.Month = toCurrency(((long double)m_in.OriginValue - m_accumulated - m_in.EndValue) / 2 / 12);
+    a.Total = toCurrency((long double)m_accumulated + (long double)(n - 12 * declining) * a.Month);
     return a;
 }
 
-} // namespace
-
-int MonthsInUse(const QDateTime &accountDate, int year, int month)
+RDepreciationAmounts TSchedule::At(int year, int month)
 {
-    // An empty date is day 0 of the original date system: 1899-12-30.
-    const QDate start = accountDate.isValid() ? accountDate.date() : QDate(1899, 12, 30);
-    if (start.year() < year)
-        return (year - start.year()) * 12 + (month - start.month());
-    if (start.year() == year)
-        return month - start.month();
-    return 0;
-}
-
-RDepreciationAmounts Calculate(const RDepreciationInput &in, int year, int month)
-{
+    const RDepreciationInput &in = m_in;
     if (in.MethodId < StraightLine || in.MethodId > DoubleDeclining)
         return {};
-    const int n = MonthsInUse(in.AccountDate, year, month);
+    const int n = monthsFrom(m_startYear, m_startMonth, year, month);
     if (n <= 0)
         return {};
     RDepreciationAmounts a;
@@ -93,13 +123,18 @@ RDepreciationAmounts Calculate(const RDepreciationInput &in, int year, int month
     } else if (in.MethodId == StraightLine) {
         a = straightLine(in, n);
     } else if (in.MethodId == SumOfYearsDigits) {
-        a = sumOfYearsDigits(in, n);
+        a = sumOfYearsDigits(n);
     } else {
-        a = doubleDeclining(in, n);
+        a = doubleDeclining(n);
     }
     a.Month = Money::RoundToCentsEven(a.Month);
     a.Total = Money::RoundToCentsEven(a.Total);
     return a;
+}
+
+RDepreciationAmounts Calculate(const RDepreciationInput &in, int year, int month)
+{
+    return TSchedule(in).At(year, month);
 }
 
 QDateTime EndDate(const QDateTime &accountDate, int useYears)

@@ -37,7 +37,7 @@ const QList<DescriptiveColumn> &descriptiveColumns()
     return columns;
 }
 
-QVariant money(Currency value) { return QVariant(qint64(value)); }
+QVariant money(const std::optional<Currency> &value) { return value ? QVariant(qint64(*value)) : QVariant(); }
 } // namespace
 
 TDepreciationTableBase::TDepreciationTableBase(QObject *parent) : TZoClientDataSet(parent)
@@ -51,21 +51,18 @@ TField *TDepreciationTableBase::addMoney(const QString &name, const QString &tit
     return AddFieldDef(TFieldKind::Currency, name, 0, true, title);
 }
 
-void TDepreciationTableBase::calc(TAssetsSet &assets, int year, int month)
+RDepreciationAmounts TDepreciationTableBase::calc(Depreciation::TSchedule &asset, int year, int month, RAmounts &amounts)
 {
-    if (!assets.CalcDepreciation(year, month))
-        fail(assets, assets.LastCalcError());
+    try {
+        return asset.At(year, month);
+    } catch (const EZoError &e) {
+        if (amounts.Failure.isEmpty()) // one line per asset, not per month
+            amounts.Failure = e.Message();
+        return {};
+    }
 }
 
-void TDepreciationTableBase::fail(TAssetsSet &assets, const QString &message)
-{
-    const int id = assets.IdFld->AsInteger();
-    if (m_failures.isEmpty() || m_failures.last().AssetId != id) // one line per asset, not per month
-        m_failures.append({id, assets.CodeFld->AsString(), message});
-}
-
-void TDepreciationTableBase::build(const QString &catalogCode, const QString &departmentCode,
-                                   const std::function<void(TAssetsSet &, TDataSet::Row &)> &fillRow)
+void TDepreciationTableBase::build(const QString &catalogCode, const QString &departmentCode, const TCompute &compute)
 {
     m_failures.clear();
     DataSet()->EmptyDataSet();
@@ -76,48 +73,72 @@ void TDepreciationTableBase::build(const QString &catalogCode, const QString &de
     where.CataCode = catalogCode;
     where.UseDeptCode = departmentCode;
     TAssetsSet assets;
-    const QList<DescriptiveColumn> &columns = descriptiveColumns();
-    std::vector<int> sourceIndex;
-    for (const DescriptiveColumn &c : columns)
-        sourceIndex.push_back((assets.*c.Source)->Index());
-    std::vector<TDataSet::Row> rows;
-    // The rows of the assets the list holds now (all of them, or one page).
-    auto addRows = [&] {
-        const TDataSet *source = assets.DataSet();
-        const int count = source->RecordCount();
-        rows.reserve(rows.size() + size_t(count));
-        for (int r = 0; r < count; ++r) {
-            if (!m_onPage && r % 1000 == 0)
-                Q_EMIT OnProgress(count, r); // lets a window show how far the build is
-            assets.DataSet()->SetRecNo(r);
-            TDataSet::Row row(size_t(DataSet()->FieldCount()));
-            for (size_t c = 0; c < sourceIndex.size(); ++c) {
-                const QVariant v = source->ValueAt(r, sourceIndex[c]);
-                row[c] = columns[int(c)].Kind == TFieldKind::Float && v.isValid() ? QVariant(v.toDouble()) : v;
-            }
-            fillRow(assets, row);
-            rows.push_back(std::move(row));
-        }
-        if (!m_onPage)
-            Q_EMIT OnProgress(count, count);
-    };
-    if (m_onPage) {
-        assets.SearchInPages(where, m_pageRows, [&] {
-            addRows();
-            DataSet()->LoadRows(std::exchange(rows, {}));
-            m_onPage(*DataSet());
-        });
-    } else {
-        assets.Search(where);
-        addRows();
-        DataSet()->LoadRows(std::move(rows));
-    }
+    if (m_sink)
+        buildStreamed(assets, where, compute);
+    else
+        buildCached(assets, where, compute);
 
     if (!m_failures.isEmpty()) {
         QString text = u"以下%1项资产计算折旧时出错, 其折旧额按0列出:"_s.arg(m_failures.size());
         for (const RDepreciationFailure &f : std::as_const(m_failures))
             text += u"\r\nId %1 (%2): %3"_s.arg(f.AssetId).arg(f.AssetCode, f.Message);
         ShowInfo(text);
+    }
+}
+
+void TDepreciationTableBase::buildCached(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute)
+{
+    const QList<DescriptiveColumn> &columns = descriptiveColumns();
+    std::vector<int> sourceIndex;
+    for (const DescriptiveColumn &c : columns)
+        sourceIndex.push_back((assets.*c.Source)->Index());
+    const TDataSet *source = assets.DataSet();
+    const int count = assets.Search(where);
+    std::vector<TDataSet::Row> rows;
+    rows.reserve(size_t(count));
+    RAmounts amounts;
+    for (int r = 0; r < count; ++r) {
+        if (r % 1000 == 0)
+            Q_EMIT OnProgress(count, r); // lets a window show how far the build is
+        assets.DataSet()->SetRecNo(r);
+        TDataSet::Row row(size_t(DataSet()->FieldCount()));
+        for (size_t c = 0; c < sourceIndex.size(); ++c) {
+            const QVariant v = source->ValueAt(r, sourceIndex[c]);
+            row[c] = columns[int(c)].Kind == TFieldKind::Float && v.isValid() ? QVariant(v.toDouble()) : v;
+        }
+        amounts.Failure.clear();
+        compute(assets.DepreciationInput(), amounts);
+        for (size_t i = 0; i < amounts.Values.size(); ++i)
+            row[sourceIndex.size() + i] = money(amounts.Values[i]);
+        if (!amounts.Failure.isEmpty())
+            m_failures.append({assets.IdFld->AsInteger(), assets.CodeFld->AsString(), amounts.Failure});
+        rows.push_back(std::move(row));
+    }
+    Q_EMIT OnProgress(count, count);
+    DataSet()->LoadRows(std::move(rows));
+}
+
+void TDepreciationTableBase::buildStreamed(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute)
+{
+    const QList<DescriptiveColumn> &columns = descriptiveColumns();
+    std::vector<const TField *> sources;
+    for (const DescriptiveColumn &c : columns)
+        sources.push_back(assets.*c.Source);
+    const QList<TField *> fields = DataSet()->Fields();
+    TQueryStream row = assets.Stream(where);
+    RAmounts amounts;
+    while (row.Next()) {
+        for (size_t c = 0; c < sources.size(); ++c)
+            m_sink->Read(*fields[qsizetype(c)], *sources[c], row.Value(*sources[c]));
+        amounts.Failure.clear();
+        compute(assets.DepreciationInput(row), amounts);
+        for (size_t i = 0; i < amounts.Values.size(); ++i)
+            m_sink->Value(*fields[qsizetype(sources.size() + i)], money(amounts.Values[i]));
+        m_sink->EndRow();
+        if (!amounts.Failure.isEmpty()) {
+            const auto value = [&](const TField *f) { return f->Normalize(row.Value(*f)); };
+            m_failures.append({int(value(assets.IdFld).toLongLong()), value(assets.CodeFld).toString(), amounts.Failure});
+        }
     }
 }
 
@@ -132,11 +153,11 @@ TDepreciation::TDepreciation(QObject *parent) : TDepreciationTableBase(parent)
 
 void TDepreciation::BuildTable(int year, int month, const QString &catalogCode, const QString &departmentCode)
 {
-    build(catalogCode, departmentCode, [&](TAssetsSet &assets, TDataSet::Row &row) {
-        calc(assets, year, month);
-        row[size_t(DepreciatedFld->Index())] = money(assets.MonthDepreciation());
-        row[size_t(TotalDepreciationFld->Index())] = money(assets.TotalDepreciation());
-        row[size_t(NetValueFld->Index())] = money(assets.NetValue());
+    build(catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
+        Depreciation::TSchedule asset(in);
+        const RDepreciationAmounts a = calc(asset, year, month, amounts);
+        // 本月增加 stays empty.
+        amounts.Values = {std::nullopt, a.Month, a.Total, in.OriginValue - a.Total};
     });
 }
 
@@ -151,20 +172,23 @@ TDepreciationByYear::TDepreciationByYear(QObject *parent) : TDepreciationTableBa
 
 void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const QString &departmentCode)
 {
-    build(catalogCode, departmentCode, [&](TAssetsSet &assets, TDataSet::Row &row) {
+    build(catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
+        amounts.Values.resize(15);
         Currency yearTotal = 0;
         bool overflow = false;
+        Depreciation::TSchedule asset(in);
+        RDepreciationAmounts a;
         for (int m = 1; m <= 12; ++m) {
-            calc(assets, year, m);
-            row[size_t(DepreFld(m)->Index())] = money(assets.MonthDepreciation());
-            if (__builtin_add_overflow(yearTotal, assets.MonthDepreciation(), &yearTotal))
+            a = calc(asset, year, m, amounts);
+            amounts.Values[size_t(m - 1)] = a.Month;
+            if (__builtin_add_overflow(yearTotal, a.Month, &yearTotal))
                 yearTotal = 0, overflow = true;
         }
-        if (overflow)
-            fail(assets, u"年度累计折旧溢出"_s);
-        row[size_t(DepreYearFld->Index())] = overflow ? QVariant() : money(yearTotal);
+        if (overflow && amounts.Failure.isEmpty())
+            amounts.Failure = u"年度累计折旧溢出"_s;
+        amounts.Values[12] = overflow ? std::nullopt : std::optional<Currency>(yearTotal);
         // The last calculation was December's: the year-end figures.
-        row[size_t(TotalDepreciationFld->Index())] = money(assets.TotalDepreciation());
-        row[size_t(NetValueFld->Index())] = money(assets.NetValue());
+        amounts.Values[13] = a.Total;
+        amounts.Values[14] = in.OriginValue - a.Total;
     });
 }

@@ -1,9 +1,14 @@
 #pragma once
+#include "data/QueryStream.h"
 #include "data/RecordSet.h"
+#include "ledger/DepreciationCalc.h"
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class TAssetsSet;
+struct RAssetWhere;
 
 // An asset whose depreciation could not be computed, and why.
 struct RDepreciationFailure {
@@ -19,29 +24,33 @@ class TDepreciationTableBase : public TZoClientDataSet {
     Q_OBJECT
 public:
     const QList<RDepreciationFailure> &Failures() const { return m_failures; }
-    // When set, the table is built a page at a time: each page of rows is loaded
-    // into DataSet() and handed to the handler, and the table ends holding the
-    // last page. Long tables written out as they are made use it.
-    void SetOnPage(std::function<void(const TDataSet &)> handler, int pageRows = 2000)
-    {
-        m_onPage = std::move(handler);
-        m_pageRows = pageRows;
-    }
+    // When set, the table is built without keeping its rows: each row goes to
+    // the sink as it is computed, straight from the query, and the data set
+    // stays empty. Long tables written out as they are made use it.
+    void SetRowSink(TRowSink *sink) { m_sink = sink; }
 
 protected:
+    // The columns after the descriptive ones for one asset, in field order
+    // (NULL: nullopt), and the first reason its depreciation failed, if any.
+    struct RAmounts {
+        std::vector<std::optional<Currency>> Values;
+        QString Failure;
+    };
+    using TCompute = std::function<void(const RDepreciationInput &, RAmounts &)>;
     explicit TDepreciationTableBase(QObject *parent);
-    // Runs the search and calls fillRow for every asset row; the rows are posted in one go.
-    void build(const QString &catalogCode, const QString &departmentCode,
-               const std::function<void(TAssetsSet &, TDataSet::Row &)> &fillRow);
-    // Computes the current asset; a failure is recorded and the amounts stay zero.
-    void calc(TAssetsSet &assets, int year, int month);
-    void fail(TAssetsSet &assets, const QString &message);
+    // Runs the search and fills the row of every asset it finds, computing
+    // its amounts with `compute`.
+    void build(const QString &catalogCode, const QString &departmentCode, const TCompute &compute);
+    // One month of an asset; a failure is kept in `amounts` and both amounts stay zero.
+    static RDepreciationAmounts calc(Depreciation::TSchedule &asset, int year, int month, RAmounts &amounts);
     TField *addMoney(const QString &name, const QString &title);
 
 private:
+    void buildCached(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute);
+    void buildStreamed(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute);
+
     QList<RDepreciationFailure> m_failures;
-    std::function<void(const TDataSet &)> m_onPage;
-    int m_pageRows = 2000;
+    TRowSink *m_sink = nullptr;
 };
 
 // The depreciation of one month for every held, depreciating asset.

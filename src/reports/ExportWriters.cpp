@@ -80,10 +80,15 @@ QString HtmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString CsvField(const QString &text)
+bool CsvNeedsQuotes(QStringView text)
 {
     const auto special = [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; };
-    if (std::none_of(text.begin(), text.end(), special))
+    return std::any_of(text.begin(), text.end(), special);
+}
+
+QString CsvField(const QString &text)
+{
+    if (!CsvNeedsQuotes(text))
         return text;
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));

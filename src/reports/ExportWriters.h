@@ -49,6 +49,8 @@ void WriteXlsx(const TExportTable &table, const QString &path);
 // Helpers shared with other writers.
 QString HtmlEscaped(const QString &text);
 QString CsvField(const QString &text);
+// Whether CsvField() quotes the text.
+bool CsvNeedsQuotes(QStringView text);
 // One CSV record: the fields joined by commas, ended by "\r\n".
 QString CsvLine(const QStringList &cells);
 } // namespace ExportWriters

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void serverLedgerGivesTheFileLedgersTables();
     void narrowLinkColumnsWidenedByTwoProgramsAtOnce();
     void initRefusesADatabaseWithLedgerTables();
+    void listFailingHalfwayPrintsNothing();
 };
 
 struct CliResult {
@@ -338,6 +339,31 @@ void TestLedgerCli::initRefusesADatabaseWithLedgerTables()
     AppDatabase().Connect(fresh.ConnectionString());
     QCOMPARE(Scalar(QStringLiteral("select count(*) from operator")).toInt(), 1);
     ResetAppDatabase();
+}
+
+// A list whose statement fails after some rows were read prints none of them:
+// exit status 1 and the reason on standard error.
+void TestLedgerCli::listFailingHalfwayPrintsNothing()
+{
+    TFreshHome home;
+    const QStringList where = initialisedLedger(QStringLiteral("sqlite"), nullptr, home.Path());
+    AppDatabase().Connect(TConfiger::LocalFileConnectionString(where.last()));
+    for (int id = 1; id <= 5; ++id)
+        AppDatabase().Execute(QStringLiteral("insert into assets(Id, Code, MethodId, AccountDate, UseYears, OriginValue, EndValue) "
+                                             "values(:Id, :Code, 1, '2020-01-01', 5, 1000, 10)"),
+                              {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("Code"), QStringLiteral("ZC%1").arg(id))});
+    // A column the list reads along that cannot be computed for the last asset.
+    AppDatabase().Execute(QStringLiteral("alter table assets add column Broken integer "
+                                         "generated always as (case when Id=5 then abs(-9223372036854775808) end) virtual"));
+    ResetAppDatabase();
+    for (const QStringList &command : {QStringList{QStringLiteral("assets")},
+                                       QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("1")},
+                                       QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026")}}) {
+        const CliResult r = runCli(command + where);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.lines, QStringList());
+        QVERIFY2(r.errors.contains(QStringLiteral("integer overflow")), qPrintable(r.errors));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLedgerCli)

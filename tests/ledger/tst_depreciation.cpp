@@ -19,8 +19,7 @@ private Q_SLOTS:
     void yearlyTable();
     void failuresReportedOnce_data() { AddBackendRows(); }
     void failuresReportedOnce();
-    void pagedTablesMatchTheWholeOnes_data() { AddBackendRows(); }
-    void pagedTablesMatchTheWholeOnes();
+    void scheduleEqualsEachMonthAlone();
     void methodSet();
 };
 
@@ -78,7 +77,7 @@ void TestDepreciation::calculate()
     QFETCH(double, monthly);
     QFETCH(double, total);
     RDepreciationInput in;
-    in.AccountDate = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime();
+    in.AccountDate = start;
     in.UseYears = years;
     in.OriginValue = Yuan(origin);
     in.EndValue = Yuan(end);
@@ -101,10 +100,10 @@ void TestDepreciation::roundingTiesToEven()
 void TestDepreciation::monthsInUseAndEndDate()
 {
     const QDateTime start(QDate(2005, 3, 15), QTime(9, 30));
-    QCOMPARE(Depreciation::MonthsInUse(start, 2005, 1), -2);
-    QCOMPARE(Depreciation::MonthsInUse(start, 2006, 3), 12);
-    QCOMPARE(Depreciation::MonthsInUse(start, 2004, 12), 0);
-    QCOMPARE(Depreciation::MonthsInUse(QDateTime(), 1900, 1), 1);
+    QCOMPARE(Depreciation::MonthsInUse(start.date(), 2005, 1), -2);
+    QCOMPARE(Depreciation::MonthsInUse(start.date(), 2006, 3), 12);
+    QCOMPARE(Depreciation::MonthsInUse(start.date(), 2004, 12), 0);
+    QCOMPARE(Depreciation::MonthsInUse(QDate(), 1900, 1), 1);
     QCOMPARE(Depreciation::EndDate(QDateTime(QDate(2004, 2, 29), QTime(8, 0)), 1), QDateTime(QDate(2005, 2, 28), QTime(8, 0)));
     QCOMPARE(Depreciation::EndDate(start, 5), QDateTime(QDate(2010, 3, 15), QTime(9, 30)));
     QVERIFY(!Depreciation::EndDate(QDateTime(), 5).isValid());
@@ -214,57 +213,50 @@ void TestDepreciation::failuresReportedOnce()
     QCOMPARE(table.DepreFld(2)->AsCurrency(), 0);
 }
 
-// Every row of a table, each as the text of its values.
-static QStringList rowTexts(const TDataSet &ds)
+// An asset's schedule asked month after month, forwards and back, gives what a
+// fresh calculation of each month gives, failures included: a year whose
+// amounts overflow fails every month that needs it, and only those.
+void TestDepreciation::scheduleEqualsEachMonthAlone()
 {
-    QStringList rows;
-    for (int r = 0; r < ds.RecordCount(); ++r) {
-        QStringList values;
-        for (int c = 0; c < ds.FieldCount(); ++c)
-            values.append(ds.ValueAt(r, c).toString());
-        rows.append(values.join(u'|'));
-    }
-    return rows;
-}
-
-// Built page by page, as the command line writes them, the tables hold the same rows in the same order
-// whatever the page size, and the failures are still told once.
-void TestDepreciation::pagedTablesMatchTheWholeOnes()
-{
-    QFETCH(QString, backend);
-    TLedger ledger(backend);
-    Node(QStringLiteral("catalog"), 1, QStringLiteral("01"), QStringLiteral("设备"));
-    for (int i = 1; i <= 7; ++i) {
-        RAsset a = Asset(QStringLiteral("P%1").arg(i), 1 + i % 3, QDate(2020, i, 1), 3 + i, 1000.0 * i, 10.0 * i);
-        a.CataId = i % 2 ? 1 : 0;
-        if (i == 4) // fails in every month: the difference overflows
-            a = Asset(QStringLiteral("BAD"), 2, QDate(2020, 1, 1), 5, 900000000000000.0, -900000000000000.0);
-        Save(a);
-    }
-    Save(Asset(QStringLiteral("NONE"), 0, QDate(2020, 1, 1), 5, 100, 0)); // not depreciating: never listed
-
-    auto build = [](TDepreciationTableBase &table, const std::function<void()> &buildIt, int pageRows) {
-        QStringList rows;
-        if (pageRows > 0)
-            table.SetOnPage([&](const TDataSet &page) { QVERIFY(page.RecordCount() <= pageRows); rows += rowTexts(page); }, pageRows);
-        buildIt();
-        return pageRows > 0 ? rows : rowTexts(*table.DataSet());
+    struct Case {
+        int method, years;
+        double origin, end;
     };
-    for (const QString &catalog : {QString(), QStringLiteral("01"), QStringLiteral("99")}) {
-        TDepreciation wholeMonth;
-        const QStringList month = build(wholeMonth, [&] { wholeMonth.BuildTable(2022, 6, catalog, QString()); }, 0);
-        TDepreciationByYear wholeYear;
-        const QStringList year = build(wholeYear, [&] { wholeYear.BuildTable(2022, catalog, QString()); }, 0);
-        QCOMPARE(month.size(), catalog.isEmpty() ? 7 : catalog == QStringLiteral("01") ? 4 : 0);
-        for (int pageRows : {1, 2, 3, 7}) {
-            ledger.Prompter().Messages.clear();
-            TDepreciation pagedMonth;
-            QCOMPARE(build(pagedMonth, [&] { pagedMonth.BuildTable(2022, 6, catalog, QString()); }, pageRows), month);
-            QCOMPARE(pagedMonth.Failures().size(), catalog.isEmpty() ? 1 : 0);
-            TDepreciationByYear pagedYear;
-            QCOMPARE(build(pagedYear, [&] { pagedYear.BuildTable(2022, catalog, QString()); }, pageRows), year);
-            QCOMPARE(ledger.Prompter().Messages.size(), catalog.isEmpty() ? 2 : 0); // one message per table
+    const QList<Case> cases = {
+        {1, 5, 12000, 600}, {2, 5, 12000, 600}, {3, 5, 12000, 600}, {2, 1, 999.99, 0}, {3, 1, 1000, 10},
+        {3, 2, 1000, 10}, {3, 3, 777.77, 7}, {2, 10, 1234567.89, 0.01}, {1, 0, 500, 5},
+        {2, 5, 900000000000000.0, -900000000000000.0},  // the second year's total overflows
+        {3, 4, 100000000000000.0, -850000000000000.0}, // the last years' totals overflow from some month on
+    };
+    QList<std::pair<int, int>> months;
+    for (int y = 2019; y <= 2027; ++y)
+        for (int m = 1; m <= 12; ++m)
+            months.append({y, m});
+    months += {{2020, 1}, {2019, 6}, {2026, 3}, {2020, 2}, {2027, 12}, {2019, 1}};
+    const auto outcome = [](const std::function<RDepreciationAmounts()> &calc) {
+        try {
+            const RDepreciationAmounts a = calc();
+            return Money::ToText(a.Month) + u'/' + Money::ToText(a.Total);
+        } catch (const EConvertError &e) {
+            return e.Message();
         }
+    };
+    for (const Case &c : cases) {
+        RDepreciationInput in;
+        in.AccountDate = QDate(2019, 3, 10);
+        in.UseYears = c.years;
+        in.OriginValue = Yuan(c.origin);
+        in.EndValue = Yuan(c.end);
+        in.MethodId = c.method;
+        Depreciation::TSchedule schedule(in);
+        QSet<QString> seen;
+        for (const auto &[year, month] : months) {
+            const QString alone = outcome([&] { return Depreciation::Calculate(in, year, month); });
+            QCOMPARE(outcome([&] { return schedule.At(year, month); }), alone);
+            seen.insert(alone);
+        }
+        if (c.origin > 1e13)
+            QVERIFY(seen.contains(QStringLiteral("折旧计算时数值溢出")) && seen.size() > 3); // some months fail, others not
     }
 }
 
