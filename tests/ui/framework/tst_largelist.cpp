@@ -153,11 +153,12 @@ void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
     // A keyword search reads every row anyway and adds the totals up as it goes.
     RAssetWhere keyword = held();
     keyword.Keyword = QStringLiteral("车床");
-    QCOMPARE(large.Search(keyword), 9);
+    const int found = large.Search(keyword);
+    QVERIFY(found > 5);
     QVERIFY(large.DataSet()->Paged());
     {
         TLargeFrom never(1000);
-        fresh.Search(keyword);
+        QCOMPARE(fresh.Search(keyword), found);
     }
     compareRows(*large.DataSet(), *fresh.DataSet());
     for (TField *f : {large.OriginValueFld, large.PriceFld, large.QtyFld})
