@@ -202,8 +202,52 @@ void BM_keyword_search_bare(benchmark::State &state)
         state.counters["rows"] = readBare(sql, params);
 }
 
+// A class of the tree: 台式电脑 (about 31,000 held of a million, 3,000 of 100,000).
+RAssetWhere classWhere()
+{
+    RAssetWhere w = heldWhere();
+    w.CataCode = QStringLiteral("030000");
+    return w;
+}
+
+// A tree click as the list makes it (short lists are read whole by their keys, long ones keep keys only)...
+void BM_class_search(benchmark::State &state)
+{
+    TAssetsSet assets;
+    for (auto _ : state)
+        state.counters["rows"] = assets.Search(classWhere());
+}
+
+// ...as the list made it before, every row read whole by one statement...
+void BM_class_search_one_statement(benchmark::State &state)
+{
+    TAssetsSet assets;
+    TDBParameters params;
+    const QString sql = statementOf(classWhere(), &params) + QStringLiteral(" order by a.Id");
+    for (auto _ : state)
+        state.counters["rows"] = assets.Open(sql, params);
+}
+
+// ...and its keys and totals read bare.
+void BM_class_search_bare(benchmark::State &state)
+{
+    TDBParameters params;
+    const RAssetWhere w = classWhere();
+    const QString keys = statementOf(w, &params, QStringLiteral("select a.Id from assets a left join catalog c on a.CataId=c.Id")) +
+                         QStringLiteral(" order by a.Id");
+    const QString sums = statementOf(w, &params, QStringLiteral("select count(*), sum(a.OriginValue), sum(a.EndValue) from assets a "
+                                                                "left join catalog c on a.CataId=c.Id"));
+    for (auto _ : state) {
+        state.counters["rows"] = readBare(keys, params);
+        readBare(sums, params);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_class_search)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_class_search_one_statement)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_class_search_bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_cli_assets)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_assets_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_cli_depreciation_month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

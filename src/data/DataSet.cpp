@@ -17,7 +17,7 @@ int initialLargeListRows()
 {
     bool ok = false;
     const int rows = qEnvironmentVariableIntValue("ZOKAMO_LARGE_LIST_ROWS", &ok);
-    return ok && rows >= 0 ? rows : 10000;
+    return ok && rows >= 0 ? rows : 5000;
 }
 int g_largeListRows = initialLargeListRows();
 } // namespace
@@ -177,6 +177,11 @@ void readRow(const QSqlQuery &query, const std::vector<std::unique_ptr<TField>> 
 
 void TDataSet::LoadFromQuery(QSqlQuery &query)
 {
+    LoadFromQuery(query, -1);
+}
+
+bool TDataSet::LoadFromQuery(QSqlQuery &query, int maxRows)
+{
     const QSqlRecord rec = query.record();
     if (m_fields.empty() || m_fieldsFromQuery) {
         // Without declared fields every statement brings its own columns.
@@ -199,12 +204,15 @@ void TDataSet::LoadFromQuery(QSqlQuery &query)
     const std::function<void()> &tick = LoadTicker();
     while (NextRow(query)) {
         const size_t r = rows.RowCount();
+        if (maxRows >= 0 && r >= size_t(maxRows))
+            return false;
         rows.InsertRow(r);
         readRow(query, m_fields, m_queryColumns, r, rows, pools.data());
         if (tick && (rows.RowCount() & 1023) == 0)
             tick();
     }
     takeRows(std::move(rows));
+    return true;
 }
 
 void TDataSet::takeRows(TRowCache rows)

@@ -45,6 +45,8 @@ public:
     // Replaces the rows with the result of an executed query. Without declared
     // fields the columns of the result become the fields.
     void LoadFromQuery(QSqlQuery &query);
+    // The same, unless the query gives more than maxRows rows: then false, with the rows as they were.
+    bool LoadFromQuery(QSqlQuery &query, int maxRows);
     // Called every thousand rows while a long result is read, so that the
     // program can repaint its windows: the data context's ticker.
     static std::function<void()> LoadTicker();

@@ -31,6 +31,12 @@ int TCachedQuery::Open(const RKeyedQuery &query)
     m_dataSet->Close();
     m_sqlText = query.Statement();
     try {
+        // A short list is read whole by one statement, as any other; only a longer one
+        // (the statement gives a row more than a short list may have) is read by its keys.
+        const int most = TDataSet::LargeListRows();
+        QSqlQuery whole = Database().Select(m_sqlText + QStringLiteral(" limit %1").arg(most + 1), query.Params);
+        if (m_dataSet->LoadFromQuery(whole, most))
+            return m_dataSet->RecordCount();
         auto source = std::make_unique<TKeyedSource>(Database(), query);
         QList<QVariant> sums;
         std::vector<qint64> keys = source->Keys({}, m_dataSet->SummedFields(), &sums);

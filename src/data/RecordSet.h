@@ -22,8 +22,8 @@ public:
     // statement, or a row that cannot be read, leaves the set closed and raises
     // EDatabaseError "SQL语句错误,原文如下:" with the text and the reason.
     int Open(const QString &sql, const TDBParameters &params = {});
-    // The same for a statement given in parts: its keys are read first, and a large
-    // result keeps only them and reads its rows as they are shown (TDataSet::LoadKeys).
+    // The same for a statement given in parts. A result longer than TDataSet::LargeListRows()
+    // keeps only its keys and reads its rows as they are shown (TDataSet::LoadKeys).
     int Open(const RKeyedQuery &query);
     void Close() { m_dataSet->Close(); }
     bool Active() const { return m_dataSet->Active(); }
