@@ -17,7 +17,7 @@ int initialLargeListRows()
 {
     bool ok = false;
     const int rows = qEnvironmentVariableIntValue("ZOKAMO_LARGE_LIST_ROWS", &ok);
-    return ok && rows >= 0 ? rows : 5000;
+    return ok && rows >= 0 ? rows : 10000;
 }
 int g_largeListRows = initialLargeListRows();
 } // namespace

@@ -31,10 +31,11 @@ int TCachedQuery::Open(const RKeyedQuery &query)
     m_dataSet->Close();
     m_sqlText = query.Statement();
     try {
-        // A short list is read whole by one statement, as any other; only a longer one
-        // (the statement gives a row more than a short list may have) is read by its keys.
+        // A short list is read whole by its one statement, as any other; the reading stops
+        // at the first row too many, and only then are the keys read. (A "limit" would let
+        // the database choose another, often slower, way to the same rows.)
         const int most = TDataSet::LargeListRows();
-        QSqlQuery whole = Database().Select(m_sqlText + QStringLiteral(" limit %1").arg(most + 1), query.Params);
+        QSqlQuery whole = Database().Select(m_sqlText, query.Params);
         if (m_dataSet->LoadFromQuery(whole, most))
             return m_dataSet->RecordCount();
         auto source = std::make_unique<TKeyedSource>(Database(), query);
