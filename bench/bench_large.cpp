@@ -187,17 +187,19 @@ RAssetWhere keywordWhere()
     return w;
 }
 
-void BM_keyword_search(benchmark::State &state)
+// A search as the list makes it: short lists are kept whole, long ones keep keys only...
+void BM_search(benchmark::State &state, RAssetWhere (*where)())
 {
     TAssetsSet assets;
     for (auto _ : state)
-        state.counters["rows"] = assets.Search(keywordWhere());
+        state.counters["rows"] = assets.Search(where());
 }
 
-void BM_keyword_search_bare(benchmark::State &state)
+// ...and every row of the same search read bare.
+void BM_search_bare(benchmark::State &state, RAssetWhere (*where)())
 {
     TDBParameters params;
-    const QString sql = statementOf(keywordWhere(), &params) + QStringLiteral(" order by a.Id");
+    const QString sql = statementOf(where(), &params) + QStringLiteral(" order by a.Id");
     for (auto _ : state)
         state.counters["rows"] = readBare(sql, params);
 }
@@ -210,15 +212,7 @@ RAssetWhere classWhere()
     return w;
 }
 
-// A tree click as the list makes it (short lists are read whole by their keys, long ones keep keys only)...
-void BM_class_search(benchmark::State &state)
-{
-    TAssetsSet assets;
-    for (auto _ : state)
-        state.counters["rows"] = assets.Search(classWhere());
-}
-
-// ...as the list made it before, every row read whole by one statement...
+// A tree click as the list made it before, every row read whole by one statement...
 void BM_class_search_one_statement(benchmark::State &state)
 {
     TAssetsSet assets;
@@ -245,7 +239,7 @@ void BM_class_search_bare(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_class_search)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_search, class, classWhere)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_class_search_one_statement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_class_search_bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_cli_assets)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -253,8 +247,8 @@ BENCHMARK(BM_cli_assets_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_cli_depreciation_month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_depreciation_year)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_depreciation_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_keyword_search)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_keyword_search_bare)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_search, keyword, keywordWhere)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_search_bare, keyword, keywordWhere)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_sort_keys_bare, name, "a.Name")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_sort_keys_bare, origin_value, "a.OriginValue")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_list_ready_bare)->Unit(benchmark::kMillisecond)->Iterations(2);

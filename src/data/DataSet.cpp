@@ -245,12 +245,12 @@ void TDataSet::mapQueryColumns(const QSqlRecord &rec, const QString &sql)
     }
 }
 
-void TDataSet::readByKeys(TRowCache &into, size_t first, const qint64 *keys, size_t count)
+void TDataSet::readByKeys(TRowCache &into, const qint64 *keys, size_t count)
 {
     std::unordered_map<qint64, size_t> places;
     places.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        places.emplace(keys[i], first + i);
+        places.emplace(keys[i], i);
     const TKeyedSource &source = m_paged->Source();
     QSqlQuery query = source.Rows(std::vector<qint64>(keys, keys + count));
     mapQueryColumns(query.record(), query.lastQuery());
@@ -270,37 +270,16 @@ void TDataSet::AddSummedField(const TField *field)
 
 void TDataSet::LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys, const QList<QVariant> &sums)
 {
-    const TField *keyField = FieldByName(source->Query().KeyField);
-    auto paged = std::make_unique<TPagedRows>(std::move(source), std::move(keys));
-    if (paged->Keys().size() > size_t(g_largeListRows)) {
-        beginReset();
-        m_rows.ClearRows();
-        m_paged = std::move(paged);
-        for (qsizetype i = 0; i < sums.size() && i < m_summedFields.size(); ++i)
-            if (sums[i].isValid())
-                m_sums.insert(m_summedFields[i]->Index(), sums[i]);
-        m_sortText.clear();
-        m_active = true;
-        setCursor(IsEmpty() ? -1 : 0);
-        Q_EMIT reset();
-        return;
-    }
-    // A short list is read whole, a few hundred rows a statement, and kept.
-    std::swap(m_paged, paged);
-    TRowCache rows = m_rows.EmptyCopy();
-    try {
-        const std::vector<qint64> &all = m_paged->Keys();
-        rows.Resize(all.size());
-        constexpr size_t chunk = 500;
-        for (size_t at = 0; at < all.size(); at += chunk)
-            readByKeys(rows, at, all.data() + at, std::min(chunk, all.size() - at));
-        for (size_t r = 0; r < all.size(); ++r)
-            rows.SetValue(r, size_t(keyField->Index()), keyField->Normalize(all[r]));
-    } catch (...) {
-        std::swap(m_paged, paged);
-        throw;
-    }
-    takeRows(std::move(rows));
+    beginReset();
+    m_rows.ClearRows();
+    m_paged = std::make_unique<TPagedRows>(std::move(source), std::move(keys));
+    for (qsizetype i = 0; i < sums.size() && i < m_summedFields.size(); ++i)
+        if (sums[i].isValid())
+            m_sums.insert(m_summedFields[i]->Index(), sums[i]);
+    m_sortText.clear();
+    m_active = true;
+    setCursor(IsEmpty() ? -1 : 0);
+    Q_EMIT reset();
 }
 
 qint64 TDataSet::KeyAt(int row) const
@@ -327,7 +306,7 @@ const TRowCache &TDataSet::pageOf(int row, size_t *offset) const
     for (size_t i = 0; i < count; ++i)
         rows.SetValue(i, size_t(keyField->Index()), keyField->Normalize(keys[first + i]));
     try {
-        self->readByKeys(rows, 0, keys.data() + first, count);
+        self->readByKeys(rows, keys.data() + first, count);
     } catch (const EDatabaseError &e) {
         // Called while the views paint, where nothing can be asked: the rows stay empty
         // and the page is read again the next time it is shown.

@@ -54,10 +54,10 @@ public:
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
 
-    // Lists read by their keys. Up to LargeListRows() rows are read at once and kept; a
-    // larger list keeps only the keys, in the order shown, and reads full rows a page at a
-    // time as they are asked for, while its sorts, sums and look-ups are asked of the
-    // database. Whoever reads the rows sees no difference. Replaces the rows; the fields stay.
+    // Large lists (longer than LargeListRows(); TCachedQuery decides) keep only their keys,
+    // in the order shown, and read full rows a page at a time as they are asked for, while
+    // their sorts, sums and look-ups are asked of the database. Whoever reads the rows sees
+    // no difference. Replaces the rows; the fields stay.
     // `sums` are the totals of SummedFields() read with the keys (invalid when not known).
     void LoadKeys(std::unique_ptr<TKeyedSource> source, std::vector<qint64> keys, const QList<QVariant> &sums = {});
     // The fields whose totals are shown (footers): a large list adds them up as it reads its keys.
@@ -131,8 +131,8 @@ private:
     void calcRow(int row);
     void beginReset();
     void mapQueryColumns(const QSqlRecord &record, const QString &sql);
-    // Reads the full rows of `count` keys into rows first.. of `into`, in the keys' order.
-    void readByKeys(TRowCache &into, size_t first, const qint64 *keys, size_t count);
+    // Reads the full rows of `count` keys into the first rows of `into`, in the keys' order.
+    void readByKeys(TRowCache &into, const qint64 *keys, size_t count);
     // The rows of a large list's page holding `row` (read now when it is not in memory).
     const TRowCache &pageOf(int row, size_t *offset) const;
     void endPaging();

@@ -7,7 +7,6 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
 #include <QHash>
-#include <limits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -188,28 +187,25 @@ QString TAssetsSet::SelectText()
     return u"select "_s + q.Columns + u" from "_s + q.From(true);
 }
 
-QString TAssetsSet::searchStatement(const RAssetWhere &where, TDBParameters *params) const
-{
-    const TAssetQuery q = BuildAssetQuery(where, Database().Dialect());
-    *params = q.Params;
-    return SelectText() + q.WhereClause + u" order by a.Id"_s;
-}
-
-int TAssetsSet::Search(const RAssetWhere &where)
+RKeyedQuery TAssetsSet::searchQuery(const RAssetWhere &where) const
 {
     const TAssetQuery built = BuildAssetQuery(where, Database().Dialect());
     RKeyedQuery q = assetQuery();
     q.Where = built.WhereClause;
     q.Params = built.Params;
     q.SumsWithKeys = !where.Keyword.trimmed().isEmpty();
-    return Open(q);
+    return q;
+}
+
+int TAssetsSet::Search(const RAssetWhere &where)
+{
+    return Open(searchQuery(where));
 }
 
 TQueryStream TAssetsSet::Stream(const RAssetWhere &where) const
 {
-    TDBParameters params;
-    const QString sql = searchStatement(where, &params);
-    return TQueryStream(Database(), sql, params, *DataSet());
+    const RKeyedQuery q = searchQuery(where);
+    return TQueryStream(Database(), q.Statement(), q.Params, *DataSet());
 }
 
 void TAssetsSet::SearchInto(const RAssetWhere &where, TRowSink &sink) const
@@ -230,25 +226,6 @@ void TAssetsSet::SearchInto(const RAssetWhere &where, TRowSink &sink) const
             sink.DateTime(*f, date.isValid() ? date.addMonths(12 * years) : date, time);
         }
         sink.EndRow();
-    }
-}
-
-void TAssetsSet::SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage)
-{
-    const TAssetQuery q = BuildAssetQuery(where, Database().Dialect());
-    const QString sql = SelectText() + (q.WhereClause.isEmpty() ? u" where "_s : q.WhereClause + u" and "_s) +
-                        u"a.Id>:AfterId order by a.Id limit %1"_s.arg(pageSize);
-    int afterId = std::numeric_limits<int>::min();
-    for (;;) {
-        TDBParameters params = q.Params;
-        params.append(DBParam(u"AfterId"_s, afterId));
-        const int rows = Open(sql, params);
-        if (rows == 0)
-            return;
-        afterId = DataSet()->ValueAt(rows - 1, IdFld->Index()).toInt();
-        eachPage();
-        if (rows < pageSize)
-            return;
     }
 }
 

@@ -65,10 +65,6 @@ public:
 
     // Replaces the list with the assets that match; returns the row count.
     int Search(const RAssetWhere &where);
-    // The same search a page at a time, in Id order, for long lists read once
-    // (commands, exports): the list holds one page of at most pageSize rows
-    // each time eachPage is called.
-    void SearchInPages(const RAssetWhere &where, int pageSize, const std::function<void()> &eachPage);
     // The same search read once in Id order without keeping its rows (long
     // lists written out as they are read): each row goes to `sink` field by
     // field, the calculated end of the depreciation life included.
@@ -109,7 +105,8 @@ public:
 private:
     bool stepFrom(RAsset &asset, int step);
     void putInList(const RAsset &asset);
-    QString searchStatement(const RAssetWhere &where, TDBParameters *params) const;
+    // The list's statement in parts with the search's conditions.
+    RKeyedQuery searchQuery(const RAssetWhere &where) const;
 
     RDepreciationAmounts m_amounts;
     QString m_calcError;
