@@ -213,8 +213,10 @@ std::optional<qint64> Amount(const QVariant &v)
     if (isBlankValue(v))
         return std::nullopt;
     if (v.typeId() == QMetaType::Double) {
-        if (!std::isfinite(v.toDouble()) || std::fabs(v.toDouble()) > 9e14)
+        if (!std::isfinite(v.toDouble()))
             throw EConvertError(u"不是有效的金额."_s);
+        if (std::fabs(v.toDouble()) > Money::ToDouble(FieldRules::MaxAmount))
+            throw EConvertError(u"超出范围, 最大为 %1."_s.arg(Money::Format(FieldRules::MaxAmount)));
         return Money::FromDouble(v.toDouble());
     }
     Currency c = 0;

@@ -294,7 +294,7 @@ TSheetTable TXlsx::ReadSheet(int index)
                 const int r = xml.RawAttribute("r").toInt();
                 rowNumber = r > 0 ? r : rowNumber + 1;
                 if (rowNumber > MaxRows || xml.RawAttribute("r").size() > 8)
-                    throw beyond(u"第 %1 行"_s.arg(r > 0 || xml.RawAttribute("r").isEmpty() ? QString::number(rowNumber) : QString::fromLatin1(xml.RawAttribute("r").left(20))));
+                    throw beyond(u"第 %1 行"_s.arg(r > 0 || xml.RawAttribute("r").isEmpty() ? QString::number(rowNumber) : QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
                 if (qint64(cells.size() + 1) * std::max<qsizetype>(width, 1) > MaxCells)
                     throw damaged(u"工作表“%1”超过 %2 个单元格, 不是能导入的清单"_s.arg(sheet.Name).arg(MaxCells));
                 cells.append(QVariantList());
@@ -305,7 +305,7 @@ TSheetTable TXlsx::ReadSheet(int index)
                 const int c = ColumnOfReference(xml.RawAttribute("r"));
                 column = c >= 0 ? c : column + 1;
                 if (column >= MaxColumns)
-                    throw beyond(u"单元格 %1"_s.arg(QString::fromLatin1(xml.RawAttribute("r").left(20))));
+                    throw beyond(u"单元格 %1"_s.arg(QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
                 usedColumns = std::max(usedColumns, column + 1);
                 type = xml.RawAttribute("t");
                 bool ok = false;

@@ -113,12 +113,14 @@ void TestFieldRules::batchUpdateKeepsTheRules()
     ds.AppendRow({u"A2"_s, qint64(Money::FromDouble(200)), 2});
     int written = 0;
     const std::function<void()> count = [&] { ++written; };
-    for (const QString &text : {u"1e15"_s, u"-5"_s, u"inf"_s}) {
+    const QList<QPair<QString, QString>> refused = {
+        {u"1e15"_s, u"原值“1e15”超出范围"_s}, {u"-5"_s, u"原值“-5”不能为负数"_s}, {u"inf"_s, u"\"inf\" 不是有效的数字"_s}};
+    for (const auto &[text, message] : refused) {
         try {
             BatchUpdate::Apply(ds, cost, text, {0, 1}, count);
             QFAIL(qPrintable(text));
         } catch (const EConvertError &e) {
-            QVERIFY2(e.Message().startsWith(u"原值“"_s), qPrintable(e.Message()));
+            QVERIFY2(e.Message().startsWith(message), qPrintable(e.Message()));
         }
     }
     QVERIFY_THROWS_EXCEPTION(EConvertError, BatchUpdate::Apply(ds, qty, u"-1"_s, {0, 1}, count));
