@@ -8,6 +8,12 @@ static QTextCodec *codec()
     return c;
 }
 QByteArray Encode(const QString &text) { return codec()->fromUnicode(text); }
-QString Decode(const QByteArray &bytes) { return codec()->toUnicode(bytes); }
+// Read as GB18030, which holds every GBK text and also the characters that
+// take four bytes (rare names, minority scripts) that GBK garbles.
+QString Decode(const QByteArray &bytes)
+{
+    static QTextCodec *gb18030 = QTextCodec::codecForName("GB18030");
+    return (gb18030 ? gb18030 : codec())->toUnicode(bytes);
+}
 int ByteLength(const QString &text) { return int(Encode(text).size()); }
 } // namespace Gbk

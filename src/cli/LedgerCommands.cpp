@@ -3,6 +3,7 @@
 #include "cli/AssetFilter.h"
 #include "cli/CliCommand.h"
 #include "cli/Csv.h"
+#include "data/FieldRules.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
 #include "ledger/DemoLedger.h"
@@ -86,7 +87,7 @@ int runDepreciation(const TCliArgs &args)
         throw EUsageError(u"缺少选项 --year."_s);
     if (args.Has(u"--summary"_s))
         return AnalysisCli::RunDepreciationSummary(args);
-    const int year = args.Integer(u"--year"_s, 0, 1900, 9999);
+    const int year = args.Integer(u"--year"_s, 0, FieldRules::FirstYear, FieldRules::LastYear);
     const int month = args.Integer(u"--month"_s, 0, 1, 12);
     const QString catalog = args.Value(u"--class"_s), department = args.Value(u"--dept"_s);
     Cli::Connect(args);

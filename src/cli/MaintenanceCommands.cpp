@@ -38,8 +38,8 @@ QString preparedRows(const TImporter &importer, const QStringList &mapping)
 }
 
 // Assets whose class, department or method matches nothing are imported without
-// it and listed. A repair whose asset code matches nothing would belong to no
-// asset: then nothing is imported and the rows are listed (exit status 1).
+// it and listed. Bad values, empty required cells and repairs of no asset are
+// listed by row and column, and then nothing is imported (exit status 1).
 int runImport(const TCliArgs &args)
 {
     const bool repairs = args.Has(u"--repairs"_s);
@@ -63,8 +63,6 @@ int runImport(const TCliArgs &args)
     const QStringList mapping = importer->AutoMap(sheet.Columns);
     importer->Prepare(sheet, mapping);
     const QStringList noted = importer->NotedRows();
-    if (!noted.isEmpty() && repairs)
-        throw EZoError(u"以下行的资产编码没有找到, 没有导入任何维修记录:\n"_s + noted.join(u'\n'));
     if (!noted.isEmpty())
         Cli::Err(u"以下行中的名称没有找到, 这些行将不带该项导入:\n"_s + noted.join(u'\n') + u'\n');
     if (args.Has(u"--dry-run"_s)) {

@@ -4,7 +4,9 @@
 #include "cli/CliCommand.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <exception>
 #include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +53,16 @@ int run(int argc, char *argv[])
         return 1; // the reason went to standard error through the prompter
     } catch (const EZoError &e) {
         Cli::Err(PlainMessageText(e.Message()) + u'\n');
+        return 1;
+    } catch (const std::bad_alloc &) {
+        Cli::Err(u"内存不足, 命令没有完成.\n"_s);
+        return 1;
+    } catch (const std::exception &e) {
+        // A fault of the program: said and ended with a failure, never an abort.
+        Cli::Err(u"程序内部错误, 命令没有完成: %1\n"_s.arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    } catch (...) {
+        Cli::Err(u"程序内部错误, 命令没有完成.\n"_s);
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "data/BatchUpdate.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
+#include "data/FieldRules.h"
 #include "data/ValueText.h"
 #include <optional>
 
@@ -22,6 +23,7 @@ void Apply(TDataSet &dataSet, TField *field, const QString &text, const QList<in
            const std::function<void()> &afterEach)
 {
     const QVariant value = ValueText::ToFieldValue(field->Kind(), text);
+    FieldRules::Require(field->FieldName(), value, field->DisplayLabel());
     const int remembered = dataSet.RecNo();
     QList<QPair<int, QVariant>> before;
     // The batch procedure writes through the application's connection, when there is one.

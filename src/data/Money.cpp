@@ -9,7 +9,14 @@ Currency FromDouble(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return static_cast<Currency>(std::nearbyint(value * Scale)); // default rounding mode: ties to even
+    // Beyond the type the cast is undefined (it wrapped to the most negative amount):
+    // the edges hold instead; the field rules refuse such amounts long before.
+    const double scaled = std::nearbyint(value * Scale); // default rounding mode: ties to even
+    if (scaled >= 9.2e18)
+        return INT64_MAX;
+    if (scaled <= -9.2e18)
+        return -INT64_MAX;
+    return static_cast<Currency>(scaled);
 }
 
 double ToDouble(Currency value)
@@ -58,7 +65,8 @@ bool FromText(const QString &text, Currency *out)
         } else {
             bool ok = false;
             const double v = t.toDouble(&ok);
-            if (!ok)
+            // "inf", "nan" and exponents beyond the type are no amounts (they would read as 0 or wrap).
+            if (!ok || !std::isfinite(v) || std::fabs(v) >= double(INT64_MAX / Scale))
                 return false;
             *out = FromDouble(v);
             return true;

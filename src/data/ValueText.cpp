@@ -1,5 +1,6 @@
 #include "data/ValueText.h"
 #include "data/Exceptions.h"
+#include <cmath>
 
 namespace ValueText {
 
@@ -14,7 +15,7 @@ double ToNumber(const QString &text)
         return 0;
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v)) // "inf" and "nan" are no numbers a ledger keeps
         throw EConvertError(QStringLiteral("\"%1\" 不是有效的数字.").arg(text));
     return v;
 }

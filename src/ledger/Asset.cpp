@@ -248,6 +248,7 @@ static QString briefOf(const RAsset &asset) { return (asset.Code + u" "_s + asse
 
 bool TAssetsSet::SaveAsset(RAsset &asset)
 {
+    AssetValue::RequireRules(asset);
     TDBParameters params = saveParameters(asset);
     TDatabase &db = AppDatabase();
     TTransaction trans(db);

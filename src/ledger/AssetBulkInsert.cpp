@@ -107,6 +107,8 @@ namespace AssetBulkInsert {
 
 void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress)
 {
+    for (const RAsset &asset : std::as_const(assets))
+        AssetValue::RequireRules(asset);
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
     if (const QString lock = db.Dialect().KeyLockSql(u"assets"_s); !lock.isEmpty())

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/FieldRules.h"
 #include "ledger/Asset.h"
 #include <QVariant>
 
@@ -18,6 +19,12 @@ void FromVariant(const QVariant &v, std::optional<int> &out);
 void FromVariant(const QVariant &v, std::optional<double> &out);
 void FromVariant(const QVariant &v, std::optional<Currency> &out); // from a currency field's cache
 void FromVariant(const QVariant &v, std::optional<QDateTime> &out);
+
+// The record column by column, as ToVariant gives each member: how the
+// field rules read an asset. `asset` must outlive the function.
+FieldRules::TValueOf Columns(const RAsset &asset);
+// Raises EConvertError naming the asset and the first field rule it breaks.
+void RequireRules(const RAsset &asset);
 } // namespace AssetValue
 
 // Calls f(columnName, member) for every member of RAsset, in the record's order.

@@ -123,8 +123,22 @@ bool TRepairSet::DeleteRepair(int id)
     return true;
 }
 
+FieldRules::TValueOf RepairRuleColumns(const RRepair &r)
+{
+    return [&r](const QString &column) {
+        if (column == u"Fund"_s)
+            return r.Fund;
+        if (column == u"SendDate"_s)
+            return r.SendDate;
+        if (column == u"RepairDate"_s)
+            return r.RepairDate;
+        return QVariant();
+    };
+}
+
 bool TRepairSet::SaveRepair(RRepair &repair)
 {
+    FieldRules::RequireRecord(RepairRuleColumns(repair), u"维修记录"_s);
     TDatabase &db = AppDatabase();
     TDBParameters params = storedParameters(repair);
     TTransaction work(db);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/FieldRules.h"
 #include "data/RecordSet.h"
 #include <QDate>
 #include <QVariant>
@@ -22,6 +23,10 @@ struct RRepair {
     // A new repair of `asset`, reported now.
     static RRepair ForAsset(const RAsset &asset);
 };
+
+// The repair's own ruled columns (费用 and the two dates) for the field rules;
+// the asset's copied values are the asset's to check. `r` must outlive it.
+FieldRules::TValueOf RepairRuleColumns(const RRepair &r);
 
 // Search conditions; 0, empty texts and absent values take no part.
 struct RRepairWhere {

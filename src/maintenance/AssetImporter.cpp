@@ -110,6 +110,11 @@ TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
     };
 }
 
+std::optional<FieldRules::RBreach> TAssetImporter::checkRecord(int row) const
+{
+    return FieldRules::FirstBreach(AssetValue::Columns(m_assets[row]));
+}
+
 QVariant TAssetImporter::Value(int row, const QString &field) const
 {
     QVariant v;

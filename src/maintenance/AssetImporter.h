@@ -19,6 +19,8 @@ public:
     const RAsset &Asset(int row) const { return m_assets[row]; }
 
 protected:
+    QStringList requiredFields() const override { return {QStringLiteral("Name")}; }
+    std::optional<FieldRules::RBreach> checkRecord(int row) const override;
     TFieldSetter setterOf(const QString &field) override;
     void reserveRecords(qsizetype count) override { m_assets.reserve(count); }
     void appendRecord() override { m_assets.emplaceBack(); }

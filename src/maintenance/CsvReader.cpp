@@ -8,13 +8,16 @@
 using namespace Qt::StringLiterals;
 
 // A CSV file is one sheet named after the file. Text is UTF-8 when it starts
-// with a byte-order mark or decodes as UTF-8 without error, else GBK.
+// with a byte-order mark or decodes as UTF-8 without error, UTF-16 after its
+// byte-order mark, else GB18030 (which holds GBK).
 namespace {
 
 QString decode(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) // UTF-16, as "Unicode text" is saved
+        return QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE).decode(bytes.mid(2));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())

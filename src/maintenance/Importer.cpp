@@ -31,6 +31,36 @@ static QString shownValue(const QVariant &v)
     return v.toString();
 }
 
+namespace {
+
+// The errors of one sheet, listed together: the user mends the file once.
+class TSheetErrors {
+public:
+    explicit TSheetErrors(const QString &sheet) : m_sheet(sheet) {}
+    void Add(int sheetRow, const QString &column, const QString &what)
+    {
+        if (m_lines.size() < Shown)
+            m_lines.append(u"第 %1 行“%2”列%3"_s.arg(QString::number(sheetRow), column, what));
+        ++m_count;
+    }
+    bool IsEmpty() const { return m_count == 0; }
+    EConvertError Error() const
+    {
+        QString text = u"工作表“%1”中有 %2 处错误, 没有导入任何数据:\r\n"_s.arg(m_sheet).arg(m_count) + m_lines.join(u"\r\n"_s);
+        if (m_count > Shown)
+            text += u"\r\n……还有 %1 处"_s.arg(m_count - Shown);
+        return EConvertError(text);
+    }
+
+private:
+    static constexpr int Shown = 20;
+    QString m_sheet;
+    QStringList m_lines;
+    int m_count = 0;
+};
+
+} // namespace
+
 void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, const std::function<void(int, int)> &progress)
 {
     Clear();
@@ -41,7 +71,19 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
         sourceColumn.append(int(sheet.Columns.indexOf(mapping.value(f))));
         setters.append(sourceColumn.last() < 0 ? TFieldSetter() : setterOf(fields[f].Name));
     }
+    // A sheet that maps nothing onto a required field is not a list of these records.
+    QList<qsizetype> required;
+    for (const QString &name : requiredFields()) {
+        const auto it = std::find_if(fields.cbegin(), fields.cend(), [&](const TImportField &f) { return f.Name == name; });
+        const qsizetype f = it - fields.cbegin();
+        if (it == fields.cend())
+            continue;
+        if (sourceColumn[f] < 0)
+            throw EConvertError(u"工作表“%1”中没有与“%2”对应的列, 没有导入任何数据.\r\n请检查所选的文件和工作表, 以及各列的标题(第一行)."_s.arg(sheet.Name, it->Label));
+        required.append(f);
+    }
     static const QVariant noValue;
+    TSheetErrors errors(sheet.Name);
     const int total = int(sheet.Rows.size());
     m_sheetRows.reserve(total);
     m_notes.reserve(total);
@@ -53,22 +95,42 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
         if (std::all_of(values.cbegin(), values.cend(), isBlankValue))
             continue;
         const int row = Count();
-        m_sheetRows.append(sheet.RowNumbers.value(r, r + 2));
+        const int sheetRow = sheet.RowNumbers.value(r, r + 2);
+        m_sheetRows.append(sheetRow);
         m_notes.append(QStringList());
         appendRecord();
+        bool rowFailed = false;
         for (qsizetype f = 0; f < fields.size(); ++f) {
             const int c = sourceColumn[f];
             if (c < 0)
                 continue;
+            const QVariant &value = c < values.size() ? values[c] : noValue;
             try {
-                setters[f](row, c < values.size() ? values[c] : noValue);
+                if (value.typeId() == qMetaTypeId<TUncomputedFormula>())
+                    throw EConvertError(u"是没有计算结果的公式“%1”, 请在 Excel 中重新计算并保存后再导入."_s.arg(value.value<TUncomputedFormula>().Formula));
+                setters[f](row, value);
             } catch (const EConvertError &e) {
-                const int sheetRow = m_sheetRows.last();
-                Clear();
-                throw EConvertError(u"工作表“%1”第 %2 行“%3”列的值“%4”不能导入到“%5”: %6\r\n没有导入任何数据."_s.arg(
-                    sheet.Name, QString::number(sheetRow), sheet.Columns[c], shownValue(values.value(c)), fields[f].Label, e.Message()));
+                errors.Add(sheetRow, sheet.Columns[c], u"的值“%1”不能导入到“%2”: %3"_s.arg(shownValue(value), fields[f].Label, e.Message()));
+                rowFailed = true;
             }
         }
+        for (qsizetype f : required)
+            if (isBlankValue(values.value(sourceColumn[f]))) {
+                errors.Add(sheetRow, sheet.Columns[sourceColumn[f]], u"为空: “%1”必须填写."_s.arg(fields[f].Label));
+                rowFailed = true;
+            }
+        if (rowFailed)
+            continue;
+        if (const std::optional<FieldRules::RBreach> breach = checkRecord(row)) {
+            const auto it = std::find_if(fields.cbegin(), fields.cend(), [&](const TImportField &f) { return f.Name == breach->Column; });
+            const int c = it == fields.cend() ? -1 : sourceColumn[it - fields.cbegin()];
+            const QString column = c >= 0 ? sheet.Columns[c] : it != fields.cend() ? it->Label : FieldRules::Label(breach->Column);
+            errors.Add(sheetRow, column, u": "_s + breach->Message);
+        }
+    }
+    if (!errors.IsEmpty()) {
+        Clear();
+        throw errors.Error();
     }
 }
 
@@ -151,8 +213,10 @@ std::optional<qint64> Amount(const QVariant &v)
     if (isBlankValue(v))
         return std::nullopt;
     if (v.typeId() == QMetaType::Double) {
-        if (!std::isfinite(v.toDouble()) || std::fabs(v.toDouble()) > 9e14)
+        if (!std::isfinite(v.toDouble()))
             throw EConvertError(u"不是有效的金额."_s);
+        if (std::fabs(v.toDouble()) > Money::ToDouble(FieldRules::MaxAmount))
+            throw EConvertError(u"超出范围, 最大为 %1."_s.arg(Money::Format(FieldRules::MaxAmount)));
         return Money::FromDouble(v.toDouble());
     }
     Currency c = 0;
@@ -165,9 +229,14 @@ std::optional<QDateTime> DateTime(const QVariant &v)
 {
     if (isBlankValue(v))
         return std::nullopt;
-    if (v.typeId() == QMetaType::Double)
-        return WorkbookParts::FromSerial(v.toDouble());
-    QDateTime dt = ZoDate::Parse(v);
+    QDateTime dt;
+    if (v.typeId() == QMetaType::Double) {
+        const double serial = v.toDouble();
+        if (!std::isfinite(serial) || serial < 1 || serial > WorkbookParts::LastSerial)
+            throw EConvertError(u"不是 %1-01-01 至 %2-12-31 之间的日期."_s.arg(FieldRules::FirstYear).arg(FieldRules::LastYear));
+        return WorkbookParts::FromSerial(serial);
+    }
+    dt = ZoDate::Parse(v);
     if (!dt.isValid() && v.typeId() == QMetaType::QString) {
         // 2012/11/21, 2012.11.21 and 2012年11月21日 as well as 2012-11-21.
         static const QRegularExpression loose(u"^\\s*(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?\\s*$"_s);
@@ -180,6 +249,8 @@ std::optional<QDateTime> DateTime(const QVariant &v)
     }
     if (!dt.isValid())
         throw EConvertError(u"不是有效的日期."_s);
+    if (!FieldRules::IsLedgerDate(dt.date()))
+        throw EConvertError(u"不是 %1-01-01 至 %2-12-31 之间的日期."_s.arg(FieldRules::FirstYear).arg(FieldRules::LastYear));
     return dt;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/FieldRules.h"
 #include "maintenance/Workbook.h"
 #include <QList>
 #include <QString>
@@ -32,9 +33,11 @@ public:
     // For each target field the source column of the same title (empty when none).
     QStringList AutoMap(const QStringList &columns) const;
     // Replaces the prepared rows with the sheet's non-blank rows. `mapping`
-    // holds a source column name (or nothing) per target field. A value a
-    // field cannot take raises EConvertError naming the sheet, row, column
-    // and value; the rows are then empty again.
+    // holds a source column name (or nothing) per target field. A required
+    // field without a column refuses the sheet before any row. Every value a
+    // field cannot take, every empty required cell and every record that
+    // breaks the field rules is listed in one EConvertError naming the
+    // sheet, row, column and value; the rows are then empty again.
     void Prepare(const TSheetTable &sheet, const QStringList &mapping, const std::function<void(int done, int total)> &progress = {});
 
     int Count() const { return int(m_sheetRows.size()); }
@@ -46,6 +49,10 @@ public:
     void Clear();
 
 protected:
+    // The fields a row cannot do without (by name).
+    virtual QStringList requiredFields() const = 0;
+    // The first field rule a prepared row breaks, if any.
+    virtual std::optional<FieldRules::RBreach> checkRecord(int row) const = 0;
     // Stores a source value into one field of a prepared row.
     using TFieldSetter = std::function<void(int row, const QVariant &value)>;
     // The setter of a field, found once for a whole sheet instead of once per

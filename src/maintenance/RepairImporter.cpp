@@ -1,5 +1,6 @@
 #include "maintenance/RepairImporter.h"
 #include "data/Database.h"
+#include "data/Exceptions.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +46,7 @@ void TRepairImporter::AssignValue(int row, const QString &field, const QVariant 
         r.Code = ImportValue::Text(value);
         r.AssetId = m_assetIds.value(r.Code, 0);
         if (r.AssetId == 0 && !r.Code.isEmpty())
-            addNote(row, u"资产编码“%1”不存在"_s.arg(r.Code));
+            throw EConvertError(u"资产编码“%1”不存在."_s.arg(r.Code));
         return;
     }
     VisitRepair(r, [&](const QString &name, auto &member) {
@@ -57,6 +58,11 @@ void TRepairImporter::AssignValue(int row, const QString &field, const QVariant 
         else if constexpr (std::is_same_v<T, QVariant>)
             member = name == u"Fund"_s ? numberValue(value) : dateValue(value);
     });
+}
+
+std::optional<FieldRules::RBreach> TRepairImporter::checkRecord(int row) const
+{
+    return FieldRules::FirstBreach(RepairRuleColumns(m_repairs[row]));
 }
 
 QVariant TRepairImporter::Value(int row, const QString &field) const
@@ -79,6 +85,8 @@ int TRepairImporter::SaveAll(bool skipNoted)
             continue;
         RRepair repair = m_repairs[r];
         repair.Id = 0;
+        if (repair.AssetId <= 0) // Prepare lists such rows; none belongs to no asset
+            throw EZoError(u"第 %1 行的维修记录没有对应的资产, 全部导入已撤销."_s.arg(SheetRow(r)));
         if (!TRepairSet::SaveRepair(repair))
             throw EDatabaseError(u"第 %1 行的维修记录没有保存, 全部导入已撤销."_s.arg(SheetRow(r)), QString());
         ++saved;

@@ -4,8 +4,8 @@
 #include <QHash>
 
 // Imports repair records: the asset is found by its code (the first of equal
-// codes wins); a code that matches no asset leaves the repair without an
-// asset and puts a note on the row.
+// codes wins); a repair belongs to an asset, so a blank code or one that
+// matches no asset is an error of its row.
 class TRepairImporter : public TImporter {
 public:
     // Reads the asset codes of AppDatabase.
@@ -19,6 +19,8 @@ public:
     const RRepair &Repair(int row) const { return m_repairs[row]; }
 
 protected:
+    QStringList requiredFields() const override { return {QStringLiteral("Code")}; }
+    std::optional<FieldRules::RBreach> checkRecord(int row) const override;
     void appendRecord() override { m_repairs.append(RRepair()); }
     void removeRecord(int row) override { m_repairs.removeAt(row); }
     void clearRecords() override { m_repairs.clear(); }

@@ -63,6 +63,9 @@ TSheetTable MakeTable(const QString &name, QList<QVariantList> cells, const QLis
 
 QDate DateOfSerial(double serial, bool date1904)
 {
+    if (!std::isfinite(serial) || std::fabs(serial) > 1e8)
+        return {}; // no day of the calendar
+
     // Excel counts 1900-02-29, a day that never was: serials from 61 on are one day ahead.
     const QDate epoch = date1904 ? QDate(1904, 1, 1) : (serial < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
     return epoch.addDays(qint64(std::floor(serial)));
@@ -112,7 +115,8 @@ static int columnOf(View reference)
         const char16_t c = unit(reference[i]) & ~0x20; // upper case
         if (c < u'A' || c > u'Z')
             break;
-        column = column * 26 + (c - u'A' + 1);
+        if (column <= MaxColumns) // more letters only go further beyond the last column
+            column = column * 26 + (c - u'A' + 1);
     }
     return i == 0 ? -1 : column - 1;
 }

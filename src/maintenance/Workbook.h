@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QMetaType>
 #include <QVariant>
 #include <memory>
 
@@ -15,6 +16,13 @@ struct TSheetTable {
     QList<QVariantList> Rows;   // each as long as Columns
     QList<int> RowNumbers;      // the sheet's own row number (1-based) of each row
 };
+
+// A formula cell saved without its result (written by a program that does
+// not calculate): its value is unknown, so it is never read as blank.
+struct TUncomputedFormula {
+    QString Formula;
+};
+Q_DECLARE_METATYPE(TUncomputedFormula)
 
 // A workbook opened for reading: .xlsx, .xls or .csv (UTF-8 or GBK).
 class TWorkbook {
@@ -30,6 +38,11 @@ public:
 };
 
 namespace WorkbookParts {
+// The limits of a worksheet (XFD, 1,048,576): a reference beyond them is no real cell.
+constexpr int MaxColumns = 16384;
+constexpr int MaxRows = 1048576;
+// The serial of 9999-12-31, the last day a workbook can hold.
+constexpr double LastSerial = 2958465;
 // Turns a grid of cells (row-major, ragged) into a table whose first
 // non-empty row holds the column titles. Titles are trimmed; an empty or
 // repeated title becomes "列N" (N the column's 1-based index).
@@ -40,7 +53,8 @@ QDateTime FromSerial(double serial, bool date1904 = false);
 QDate DateOfSerial(double serial, bool date1904 = false);
 // True when an Excel number format shows a date or time.
 bool IsDateFormat(int numFmtId, const QString &formatCode);
-// The 0-based column of a reference like "AB12" (-1 when it has no letters).
+// The 0-based column of a reference like "AB12" (-1 when it has no letters;
+// MaxColumns or more when it lies beyond the last column).
 int ColumnOfReference(QStringView reference);
 int ColumnOfReference(QByteArrayView reference);
 } // namespace WorkbookParts

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,11 @@ using namespace WorkbookParts;
 // An .xlsx package is a zip of XML parts; libzip reads the package (QuaZip
 // would clash with the zip code of the xlsx writer), QXmlStreamReader the parts.
 namespace {
+
+// Limits no real register reaches; beyond them a workbook is refused rather
+// than read into all the memory there is.
+constexpr zip_uint64_t MaxPartBytes = 512ull << 20; // one XML part, uncompressed
+constexpr qint64 MaxCells = 20'000'000;              // rows times the widest row
 
 // The text of the cell being read. While it is one run that needs no
 // replacing, it stays the bytes of the sheet: a number or a string's index
@@ -92,6 +99,8 @@ private:
                 throw damaged(u"缺少部件 %1"_s.arg(name));
             return {};
         }
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > MaxPartBytes)
+            throw damaged(u"部件 %1 解压后超过 %2 MB, 不是能导入的工作表"_s.arg(name).arg(MaxPartBytes >> 20));
         zip_file_t *f = zip_fopen(m_zip, n.constData(), 0);
         if (!f)
             throw damaged(u"无法打开部件 %1"_s.arg(name));
@@ -259,12 +268,18 @@ TSheetTable TXlsx::ReadSheet(int index)
     QList<int> rowNumbers;
     QList<TMergedRange> merged;
     qsizetype width = 0; // of the widest row so far: rows are made that wide at once
+    int usedColumns = 0; // every cell element counts, with a value or without
     int rowNumber = 0, column = -1;
+    auto beyond = [&](const QString &what) {
+        return damaged(u"工作表“%1”的%2超出工作表的范围 (最多 %3 行, 到 XFD 列)"_s.arg(sheet.Name, what).arg(MaxRows));
+    };
     // The cell being read: its type and style, its raw value and where the scanner is inside it.
     QByteArrayView type;
     TCellText raw;
     int style = -1;
     bool inCell = false, inValue = false, inText = false, phonetic = false, any = false;
+    bool inFormula = false, hasFormula = false;
+    QString formula;
     for (TXmlScanner::Token token = xml.Next(); token != TXmlScanner::Finished; token = xml.Next()) {
         if (token == TXmlScanner::Error)
             throw damaged(u"部件 %1 不是正确的 XML (%2)"_s.arg(sheet.Part, xml.ErrorString()));
@@ -272,10 +287,16 @@ TSheetTable TXlsx::ReadSheet(int index)
         if (token == TXmlScanner::Characters) {
             if (inValue || (inText && !phonetic))
                 raw.Add(xml);
+            else if (inFormula)
+                formula += xml.Text();
         } else if (token == TXmlScanner::StartElement) {
             if (name == "row") {
                 const int r = xml.RawAttribute("r").toInt();
                 rowNumber = r > 0 ? r : rowNumber + 1;
+                if (rowNumber > MaxRows || xml.RawAttribute("r").size() > 8)
+                    throw beyond(u"第 %1 行"_s.arg(r > 0 || xml.RawAttribute("r").isEmpty() ? QString::number(rowNumber) : QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
+                if (qint64(cells.size() + 1) * std::max<qsizetype>(width, 1) > MaxCells)
+                    throw damaged(u"工作表“%1”超过 %2 个单元格, 不是能导入的清单"_s.arg(sheet.Name).arg(MaxCells));
                 cells.append(QVariantList());
                 cells.last().reserve(width);
                 rowNumbers.append(rowNumber);
@@ -283,6 +304,9 @@ TSheetTable TXlsx::ReadSheet(int index)
             } else if (name == "c" && !cells.isEmpty()) {
                 const int c = ColumnOfReference(xml.RawAttribute("r"));
                 column = c >= 0 ? c : column + 1;
+                if (column >= MaxColumns)
+                    throw beyond(u"单元格 %1"_s.arg(QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
+                usedColumns = std::max(usedColumns, column + 1);
                 type = xml.RawAttribute("t");
                 bool ok = false;
                 style = xml.RawAttribute("s").toInt(&ok);
@@ -291,9 +315,13 @@ TSheetTable TXlsx::ReadSheet(int index)
                 raw.Clear();
                 inCell = true;
                 any = false;
+                hasFormula = false;
+                formula.clear();
             } else if (inCell && (name == "v" || name == "is")) {
                 inValue = name == "v";
                 any = true;
+            } else if (inCell && name == "f") {
+                inFormula = hasFormula = true;
             } else if (inCell && name == "t") {
                 inText = true;
             } else if (inCell && name == "rPh") {
@@ -308,42 +336,58 @@ TSheetTable TXlsx::ReadSheet(int index)
                         ++i;
                     return ref.mid(i).toInt();
                 };
-                merged.append({rowOf(ends[0]), ColumnOfReference(ends[0]), rowOf(ends[1]), ColumnOfReference(ends[1])});
+                const TMergedRange m{rowOf(ends[0]), ColumnOfReference(ends[0]), rowOf(ends[1]), ColumnOfReference(ends[1])};
+                if (m.Row1 < 1 || m.Row2 > MaxRows || m.Row2 < m.Row1 || m.Col1 < 0 || m.Col2 >= MaxColumns || m.Col2 < m.Col1)
+                    throw beyond(u"合并单元格 %1"_s.arg(xml.Attribute("ref").left(40)));
+                merged.append(m);
             }
         } else if (inCell) {
             if (name == "v")
                 inValue = false;
+            else if (name == "f")
+                inFormula = false;
             else if (name == "t")
                 inText = false;
             else if (name == "rPh")
                 phonetic = false;
             else if (name == "c") {
                 inCell = false;
-                if (!any)
+                // A formula saved without its result has no value to read: never a blank cell.
+                const bool uncomputed = hasFormula && (!any || (raw.Text().isEmpty() && type != "str" && type != "inlineStr"));
+                if (!any && !uncomputed)
                     continue;
                 QVariantList &row = cells.last();
                 if (row.size() <= column)
                     row.resize(column + 1);
+                if (row.size() > width && qint64(cells.size()) * row.size() > MaxCells)
+                    throw damaged(u"工作表“%1”超过 %2 个单元格, 不是能导入的清单"_s.arg(sheet.Name).arg(MaxCells));
                 width = std::max(width, row.size());
-                row[column] = cellValue(type, style, raw);
+                row[column] = uncomputed ? QVariant::fromValue(TUncomputedFormula{formula}) : cellValue(type, style, raw);
             }
         }
     }
     // A merged area shows one value over all its cells; every row it covers gets it.
-    QHash<int, qsizetype> indexOfRow;
-    if (!merged.isEmpty())
+    // Only the sheet's used area is filled (cells beyond it hold nothing to
+    // import), and never more cells than a sheet may have.
+    std::vector<std::pair<int, qsizetype>> rowsInOrder; // (row number, index in cells)
+    if (!merged.isEmpty()) {
+        rowsInOrder.reserve(rowNumbers.size());
         for (qsizetype i = 0; i < rowNumbers.size(); ++i)
-            indexOfRow.insert(rowNumbers[i], i);
-    for (const TMergedRange &m : merged) {
-        const auto top = indexOfRow.find(m.Row1);
-        if (top == indexOfRow.end() || m.Col1 < 0 || m.Col2 < m.Col1)
+            rowsInOrder.emplace_back(rowNumbers[i], i);
+        std::sort(rowsInOrder.begin(), rowsInOrder.end());
+    }
+    qint64 filled = qint64(cells.size()) * width;
+    for (TMergedRange m : merged) {
+        m.Col2 = std::min(m.Col2, usedColumns - 1);
+        auto it = std::lower_bound(rowsInOrder.cbegin(), rowsInOrder.cend(), std::pair<int, qsizetype>(m.Row1, 0));
+        if (it == rowsInOrder.cend() || it->first != m.Row1 || m.Col2 < m.Col1)
             continue;
-        const QVariant value = cells[*top].value(m.Col1);
-        for (int r = m.Row1; r <= m.Row2; ++r) {
-            auto it = indexOfRow.find(r);
-            if (it == indexOfRow.end())
-                continue;
-            QVariantList &row = cells[*it];
+        const QVariant value = cells[it->second].value(m.Col1);
+        for (; it != rowsInOrder.cend() && it->first <= m.Row2; ++it) {
+            filled += m.Col2 + 1; // at most what the row grows by and what is written
+            if (filled > MaxCells)
+                throw damaged(u"工作表“%1”的合并单元格超过 %2 个单元格, 不是能导入的清单"_s.arg(sheet.Name).arg(MaxCells));
+            QVariantList &row = cells[it->second];
             if (row.size() <= m.Col2)
                 row.resize(m.Col2 + 1);
             for (int c = m.Col1; c <= m.Col2; ++c)

@@ -29,8 +29,9 @@ struct CountLine {
     int Line;
 };
 
-// Every counted line of the text; a malformed count stops with its line number before anything is added.
-std::vector<CountLine> parseCountLines(const QString &text, const QString &name)
+// The counted lines of the text up to a malformed count, which stops the
+// reading there: `stopped` then says which line it was.
+std::vector<CountLine> parseCountLines(const QString &text, const QString &name, QString *stopped)
 {
     std::vector<CountLine> lines;
     int lineNo = 0;
@@ -44,8 +45,10 @@ std::vector<CountLine> parseCountLines(const QString &text, const QString &name)
         const QStringView countText = line.mid(comma + 1).trimmed();
         bool ok = false;
         const int count = countText.toInt(&ok);
-        if (!ok)
-            throw EConvertError(u"文件%1第%2行的数量“%3”不是有效的整数, 该文件的盘点数量未读入."_s.arg(name).arg(lineNo).arg(countText.toString()));
+        if (!ok) {
+            *stopped = u"文件%1第%2行的数量“%3”不是有效的整数, 读入在该行停止: 之前的 %4 行已读入, 该行及以后的未读入."_s.arg(name).arg(lineNo).arg(countText.toString()).arg(lines.size());
+            break;
+        }
         lines.push_back({line.left(comma).toString(), count, lineNo});
     }
     return lines;
@@ -139,7 +142,8 @@ int TCollectedData::ReadCollectorData(const QByteArray &bytes, const QString &na
 {
     if (bytes.isEmpty())
         throw EZoError(u"文件无内容,"_s + name);
-    const std::vector<CountLine> lines = parseCountLines(decodeCollectorText(bytes), name);
+    QString stopped;
+    const std::vector<CountLine> lines = parseCountLines(decodeCollectorText(bytes), name, &stopped);
     // Checked before anything is added, so that a failure leaves the counts as they were.
     std::vector<qint64> added(m_entries.size(), 0);
     for (const CountLine &l : lines) {
@@ -170,6 +174,8 @@ int TCollectedData::ReadCollectorData(const QByteArray &bytes, const QString &na
     showRows();
     showSurplus();
     showMissing();
+    if (!stopped.isEmpty())
+        throw EConvertError(stopped);
     return int(lines.size());
 }
 

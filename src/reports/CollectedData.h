@@ -41,9 +41,10 @@ public:
     // Adds the counts of a collector file: lines "bar code,count", in GBK or
     // UTF-8 (with or without a byte-order mark). A line without a comma is
     // skipped; repeated bar codes add up; a bar code shared by several assets
-    // counts for the first in Id order. A missing or empty file, or a count
-    // that is no whole number (named with its line number), raises EConvertError
-    // and nothing of the file is added. Returns the number of lines counted.
+    // counts for the first in Id order. A missing or empty file raises and adds
+    // nothing. A count that is no whole number stops the reading at its line:
+    // the lines before it are added, then EConvertError names the line.
+    // Returns the number of lines counted.
     int ReadCollectorFile(const QString &path);
     // The same for the file's bytes; `name` names the file in messages.
     int ReadCollectorData(const QByteArray &bytes, const QString &name);

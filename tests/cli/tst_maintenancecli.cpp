@@ -5,6 +5,8 @@
 #include "data/Schema.h"
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
+#include <QTextCodec>
 #include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,10 @@ private Q_SLOTS:
     void importDryRunThenImport();
     void importStopsOnABadValue();
     void repairImportNeedsKnownAssets();
+    void craftedWorkbooksAreRefused_data();
+    void craftedWorkbooksAreRefused();
+    void filesThatAreNoRegister_data();
+    void filesThatAreNoRegister();
     void backupThenRestore();
     void usageErrors_data();
     void usageErrors();
@@ -78,16 +84,148 @@ QString workbook(const QString &path, const char *amount)
     worksheet_write_string(ws, 0, 0, "资产编码", nullptr);
     worksheet_write_string(ws, 0, 1, "资产分类", nullptr);
     worksheet_write_string(ws, 0, 2, "原值", nullptr);
+    worksheet_write_string(ws, 0, 3, "资产名称", nullptr);
     worksheet_write_string(ws, 1, 0, "C1", nullptr);
     worksheet_write_string(ws, 1, 1, "无此分类", nullptr);
     worksheet_write_number(ws, 1, 2, 100.5, nullptr);
+    worksheet_write_string(ws, 1, 3, "台式机", nullptr);
     worksheet_write_string(ws, 2, 0, "C2", nullptr);
     worksheet_write_string(ws, 2, 2, amount, nullptr);
+    worksheet_write_string(ws, 2, 3, "打印机", nullptr);
     workbook_close(wb);
     return path;
 }
 
+// Writes an .xlsx package by hand (python's zipfile): one sheet "资产" whose
+// XML is `sheet`, followed by `padMiB` MiB of blanks.
+QString craftedWorkbook(const QString &path, const QString &sheet, int padMiB = 0)
+{
+    static const char *script = R"(
+import sys, zipfile
+out, pad = sys.argv[1], int(sys.argv[2])
+sheet = sys.stdin.buffer.read()
+ns = 'http://schemas.openxmlformats.org/'
+wb = ('<workbook xmlns="%sspreadsheetml/2006/main" xmlns:r="%sofficeDocument/2006/relationships">'
+      '<sheets><sheet name="资产" sheetId="1" r:id="rId1"/></sheets></workbook>') % (ns, ns)
+rels = ('<Relationships xmlns="%spackage/2006/relationships"><Relationship Id="rId1" '
+        'Type="%sofficeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>') % (ns, ns)
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('xl/workbook.xml', wb.encode())
+    z.writestr('xl/_rels/workbook.xml.rels', rels.encode())
+    with z.open('xl/worksheets/sheet1.xml', 'w', force_zip64=True) as f:
+        f.write(sheet)
+        blanks = b' ' * (1 << 20)
+        for _ in range(pad):
+            f.write(blanks)
+)";
+    QProcess p;
+    p.start(u"python3"_s, {u"-c"_s, QString::fromUtf8(script), path, QString::number(padMiB)});
+    p.write(sheet.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        qFatal("workbook not written: %s", p.readAllStandardError().constData());
+    return path;
+}
+
+QString text(const QString &ref, const QString &value)
+{
+    return u"<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>"_s.arg(ref, value);
+}
+
+QString sheetXml(const QString &rows, const QString &tail = {})
+{
+    return u"<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+           "<row r=\"1\">%1%2</row>%3</sheetData>%4</worksheet>"_s.arg(text(u"A1"_s, u"资产名称"_s), text(u"B1"_s, u"原值"_s), rows, tail);
+}
+
+QString nameOfAsset(const QString &ledger)
+{
+    TDatabase db;
+    db.Connect(TConnectionString::LocalFile(ledger));
+    QSqlQuery q = db.Select(u"select Name from assets order by Id"_s);
+    QStringList names;
+    while (NextRow(q))
+        names.append(q.value(0).toString());
+    return names.join(u'|');
+}
+
 } // namespace
+
+void TestMaintenanceCli::craftedWorkbooksAreRefused_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("padMiB");
+    QTest::addColumn<QString>("message"); // empty: imports, two assets of the same name
+    const QString row2 = u"<row r=\"2\">%1<c r=\"B2\"><v>100</v></c></row>"_s.arg(text(u"A2"_s, u"台式机"_s));
+    const QString row3 = u"<row r=\"3\"><c r=\"B3\"><v>200</v></c></row>"_s;
+    auto merge = [](const char *ref) { return u"<mergeCells><mergeCell ref=\"%1\"/></mergeCells>"_s.arg(QLatin1String(ref)); };
+    QTest::newRow("column beyond XFD") << sheetXml(row2 + u"<row r=\"3\">%1</row>"_s.arg(text(u"ZZZZZZ3"_s, u"x"_s))) << 0 << u"单元格 ZZZZZZ3"_s;
+    QTest::newRow("row beyond the last") << sheetXml(row2 + u"<row r=\"2147483647\">%1</row>"_s.arg(text(u"A9"_s, u"x"_s))) << 0 << u"第 2147483647 行"_s;
+    QTest::newRow("merged too wide") << sheetXml(row2 + row3, merge("A2:ZZZZZ3")) << 0 << u"合并单元格 A2:ZZZZZ3"_s;
+    QTest::newRow("merged too tall") << sheetXml(row2 + row3, merge("A2:A2147483647")) << 0 << u"合并单元格 A2:A2147483647"_s;
+    QTest::newRow("formula without result")
+        << sheetXml(row2 + u"<row r=\"3\"><c r=\"A3\" t=\"str\"><f>A2&amp;\"-1\"</f></c><c r=\"B3\"><v>200</v></c></row>"_s) << 0
+        << u"第 3 行“资产名称”列的值“”不能导入到“资产名称”: 是没有计算结果的公式“A2&\"-1\"”"_s;
+    QTest::newRow("part of 520 MiB") << sheetXml(row2) << 520 << u"解压后超过 512 MB"_s;
+    QTest::newRow("merged within the sheet") << sheetXml(row2 + row3, merge("A2:A9")) << 0 << QString();
+}
+
+void TestMaintenanceCli::craftedWorkbooksAreRefused()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, padMiB);
+    QFETCH(QString, message);
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString file = craftedWorkbook(home.Path() + u"/c.xlsx"_s, sheet, padMiB);
+    const Run r = cli({u"import"_s, u"--assets"_s, file, u"--database"_s, ledger});
+    if (message.isEmpty()) {
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(nameOfAsset(ledger), u"台式机|台式机"_s);
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(assetCount(ledger), 0);
+}
+
+void TestMaintenanceCli::filesThatAreNoRegister_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // empty: the names read back as written
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("no column for the name") << QByteArray("foo,bar\n1,2\n3,4\n") << u"没有与“资产名称”对应的列"_s;
+    QByteArray binary;
+    for (int i = 0; i < 4000; ++i)
+        binary.append(char((i * 7919) % 251));
+    QTest::newRow("binary") << binary << u"没有与“资产名称”对应的列"_s;
+    QTest::newRow("empty name") << QByteArray("资产编码,资产名称\nA1,台式机\nA2,\n") << u"第 3 行“资产名称”列为空"_s;
+    QTest::newRow("utf-16") << QByteArray(utf16.encode(u"资产名称,原值\r\n台式机,100\r\n打印机,200\r\n"_s)) << QString();
+    QTest::newRow("gb18030") << QTextCodec::codecForName("GB18030")->fromUnicode(u"资产名称,原值\r\n台式机,100\r\n𠮷祥物,200\r\n"_s)
+                             << QString();
+}
+
+void TestMaintenanceCli::filesThatAreNoRegister()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString file = home.Path() + u"/f.csv"_s;
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const Run r = cli({u"import"_s, u"--assets"_s, file, u"--database"_s, ledger});
+    if (message.isEmpty()) {
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(nameOfAsset(ledger), QString(QTest::currentDataTag() == QByteArray("gb18030") ? u"台式机|𠮷祥物"_s : u"台式机|打印机"_s));
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(assetCount(ledger), 0);
+}
 
 void TestMaintenanceCli::importDryRunThenImport()
 {
@@ -96,7 +234,7 @@ void TestMaintenanceCli::importDryRunThenImport()
     const QString file = workbook(home.Path() + u"/a.xlsx"_s, "2,000");
     const Run dry = cli({u"import"_s, u"--assets"_s, file, u"--dry-run"_s, u"--database"_s, ledger});
     QCOMPARE(dry.exitCode, 0);
-    QCOMPARE(dry.out, u"行号,资产分类,资产编码,原值\r\n2,,C1,100.50\r\n3,,C2,2000.00\r\n"_s);
+    QCOMPARE(dry.out, u"行号,资产分类,资产编码,资产名称,原值\r\n2,,C1,台式机,100.50\r\n3,,C2,打印机,2000.00\r\n"_s);
     QVERIFY2(dry.err.contains(u"第 2 行: 资产分类“无此分类”不存在"_s), qPrintable(dry.err));
     QCOMPARE(assetCount(ledger), 0);
 
@@ -112,7 +250,7 @@ void TestMaintenanceCli::importStopsOnABadValue()
     const QString ledger = newLedger();
     const Run r = cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/b.xlsx"_s, "两千"), u"--database"_s, ledger});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(u"工作表“资产”第 3 行“原值”列的值“两千”"_s), qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"工作表“资产”"_s) && r.err.contains(u"第 3 行“原值”列的值“两千”"_s), qPrintable(r.err));
     QCOMPARE(assetCount(ledger), 0);
 }
 
@@ -134,8 +272,14 @@ void TestMaintenanceCli::repairImportNeedsKnownAssets()
     // A repair of no known asset would belong to nothing: nothing is imported.
     const Run unknown = cli({u"import"_s, u"--repairs"_s, repairWorkbook(home.Path() + u"/u.xlsx"_s, "ZZ9"), u"--database"_s, ledger});
     QCOMPARE(unknown.exitCode, 1);
-    QVERIFY2(unknown.err.contains(u"第 2 行: 资产编码“ZZ9”不存在"_s), qPrintable(unknown.err));
+    QVERIFY2(unknown.err.contains(u"第 2 行“资产编码”列的值“ZZ9”"_s) && unknown.err.contains(u"不存在"_s), qPrintable(unknown.err));
     QCOMPARE(rowCount(ledger, u"repair"_s), 1);
+    // Nor does a repair with a blank code.
+    const Run blank = cli({u"import"_s, u"--repairs"_s, repairWorkbook(home.Path() + u"/b.xlsx"_s, ""), u"--database"_s, ledger});
+    QCOMPARE(blank.exitCode, 1);
+    QVERIFY2(blank.err.contains(u"第 2 行“资产编码”列为空"_s), qPrintable(blank.err));
+    QCOMPARE(rowCount(ledger, u"repair"_s), 1);
+    QCOMPARE(rowCount(ledger, u"repair where AssetId is null or AssetId=0"_s), 0);
 }
 
 void TestMaintenanceCli::backupThenRestore()

@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "data/Database.h"
 #include "ZkTest.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/Method.h"
@@ -192,10 +193,13 @@ void TestDepreciation::failuresReportedOnce()
 {
     QFETCH(QString, backend);
     TLedger ledger(backend);
-    // Values whose difference leaves the range of a currency amount.
-    const int bad1 = Save(Asset(QStringLiteral("BAD1"), 2, QDate(2020, 1, 1), 5, 900000000000000.0, -900000000000000.0));
+    // Values whose difference leaves the range of a currency amount: the field
+    // rules refuse them, so they are written past the register, as an old ledger may hold them.
+    const int bad1 = Save(Asset(QStringLiteral("BAD1"), 2, QDate(2020, 1, 1), 5, 1000, 0));
     const int good = Save(Asset(QStringLiteral("OK"), 1, QDate(2020, 1, 1), 5, 6000, 0));
-    const int bad2 = Save(Asset(QStringLiteral("BAD2"), 1, QDate(2020, 1, 1), 0, 900000000000000.0, -900000000000000.0));
+    const int bad2 = Save(Asset(QStringLiteral("BAD2"), 1, QDate(2020, 1, 1), 0, 1000, 0));
+    AppDatabase().Execute(QStringLiteral("update assets set OriginValue=900000000000000, EndValue=-900000000000000 where Id in (%1, %2)")
+                              .arg(bad1).arg(bad2));
     TDepreciationByYear table;
     table.BuildTable(2021, QString(), QString());
     QCOMPARE(table.DataSet()->RecordCount(), 3);

@@ -74,21 +74,20 @@ void TestImport::workbookRowsBecomeAssets()
         {u"资产编码"_s, u"资产名称"_s, u"资产分类"_s, u"使用部门"_s, u"折旧法"_s, u"启用日期"_s, u"原值"_s, u"数量"_s, u"折旧年限"_s, u"自编列"_s},
         {{u"ZC001"_s, u"台式电脑"_s, u"电子设备"_s, u"财务部"_s, u"直线法"_s, u"@2012-11-21"_s, u"#4999.5"_s, u"#2"_s, u"5"_s, u""_s},
          {},                                                                 // a blank row
-         {u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"x"_s}, // only an unmapped column: an empty asset
          {u"#1003"_s, u"打印机"_s, u"办公家具"_s, u"后勤部"_s, u""_s, u"2013/1/5"_s, u"1,200.25"_s, u""_s, u""_s, u""_s}});
     TAssetImporter importer;
     const TSheetTable sheet = readSheet(path);
     const QStringList mapping = importer.AutoMap(sheet.Columns);
     QCOMPARE(mapping.count(QString()), importer.ListFields().size() - 9);
     importer.Prepare(sheet, mapping);
-    QCOMPARE(importer.Count(), 3);
-    QCOMPARE(importer.SheetRow(2), 5);
-    QCOMPARE(importer.NotedRows(), QStringList{u"第 5 行: 资产分类“办公家具”不存在; 使用部门“后勤部”不存在"_s});
-    QCOMPARE(importer.SaveAll(false), 3);
+    QCOMPARE(importer.Count(), 2);
+    QCOMPARE(importer.SheetRow(1), 4);
+    QCOMPARE(importer.NotedRows(), QStringList{u"第 4 行: 资产分类“办公家具”不存在; 使用部门“后勤部”不存在"_s});
+    QCOMPARE(importer.SaveAll(false), 2);
 
-    QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 3);
-    QCOMPARE(Scalar(u"select count(*) from assethistory where Kind=1"_s).toInt(), 3); // as if saved one by one
-    QCOMPARE(Scalar(u"select count(distinct AssetId) from assethistory h join assets a on a.Id=h.AssetId"_s).toInt(), 3);
+    QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 2);
+    QCOMPARE(Scalar(u"select count(*) from assethistory where Kind=1"_s).toInt(), 2); // as if saved one by one
+    QCOMPARE(Scalar(u"select count(distinct AssetId) from assethistory h join assets a on a.Id=h.AssetId"_s).toInt(), 2);
     QCOMPARE(Scalar(u"select Details from assethistory where AssetId=(select min(Id) from assets)"_s).toString(), u"ZC001 台式电脑"_s);
     QCOMPARE(Scalar(u"select Details from assethistory where AssetId=(select max(Id) from assets)"_s).toString(), u"1003 打印机"_s);
     QSqlQuery q = AppDatabase().Select(u"select Code, Name, CataId, UseDeptId, MethodId, AccountDate, OriginValue, Qty, UseYears "
@@ -102,8 +101,6 @@ void TestImport::workbookRowsBecomeAssets()
     QCOMPARE(Money::FromVariant(q.value(6)), Money::FromDouble(4999.5));
     QCOMPARE(q.value(7).toInt(), 2);
     QCOMPARE(q.value(8).toInt(), 5);
-    QVERIFY(NextRow(q));
-    QVERIFY(q.value(0).toString().isEmpty());
     QVERIFY(NextRow(q));
     QCOMPARE(q.value(0).toString(), u"1003"_s); // a number in a text field, without ".0"
     QVERIFY(q.value(2).isNull());
@@ -120,24 +117,48 @@ void TestImport::badValueNamesSheetRowAndColumn_data()
     QTest::newRow("amount") << u"原值"_s << u"一千元"_s << u"不是有效的金额"_s;
     QTest::newRow("integer") << u"数量"_s << u"2.5"_s << u"不是有效的整数"_s;
     QTest::newRow("date") << u"启用日期"_s << u"2012-13-40"_s << u"不是有效的日期"_s;
+    // Values that read as numbers but no ledger keeps.
+    QTest::newRow("inf") << u"原值"_s << u"inf"_s << u"不是有效的金额"_s;
+    QTest::newRow("nan text") << u"单价"_s << u"nan"_s << u"不是有效的数字"_s;
+    QTest::newRow("amount 1e15") << u"原值"_s << u"#1e15"_s << u"超出范围, 最大为 999,999,999,999.99"_s;
+    QTest::newRow("amount as text 1e20") << u"原值"_s << u"1e20"_s << u"不是有效的金额"_s;
+    QTest::newRow("negative amount") << u"原值"_s << u"-5"_s << u"原值“-5”不能为负数"_s;
+    QTest::newRow("negative quantity") << u"数量"_s << u"#-1"_s << u"数量“-1”不能为负数"_s;
+    QTest::newRow("negative life") << u"折旧年限"_s << u"-3"_s << u"折旧年限“-3”不能为负数"_s;
+    QTest::newRow("rate over 100") << u"残值率"_s << u"#150"_s << u"净残值率“150”超出范围"_s;
+    QTest::newRow("residual above cost") << u"残值"_s << u"#600"_s << u"净残值“600”不能大于原值“500”"_s;
+    // Dates: serials and texts outside 1900-01-01 .. 9999-12-31.
+    QTest::newRow("serial 1e12") << u"启用日期"_s << u"#1e12"_s << u"不是 1900-01-01 至 9999-12-31 之间的日期"_s;
+    QTest::newRow("serial -5") << u"启用日期"_s << u"#-5"_s << u"不是 1900-01-01 至 9999-12-31 之间的日期"_s;
+    QTest::newRow("before 1900") << u"启用日期"_s << u"1899-12-31"_s << u"不是 1900-01-01 至 9999-12-31 之间的日期"_s;
 }
 
+// Row 3 of a sheet of 资产编码, 资产名称, 原值 500 (unless the title is 原值) and the title.
 void TestImport::badValueNamesSheetRowAndColumn()
 {
     QFETCH(QString, title);
     QFETCH(QString, value);
     QFETCH(QString, reason);
     TLedger ledger;
-    const QString path = writeWorkbook(ledger.Path() + u"/bad.xlsx"_s, {u"资产编码"_s, title},
-                                       {{u"ZC001"_s, u""_s}, {u"ZC002"_s, value}});
+    QStringList titles{u"资产编码"_s, u"资产名称"_s, title};
+    QList<QStringList> rows{{u"ZC001"_s, u"台式机"_s, u""_s}, {u"ZC002"_s, u"打印机"_s, value}, {u"ZC003"_s, u"扫描仪"_s, value}};
+    if (title != u"原值"_s) {
+        titles.append(u"原值"_s);
+        for (QStringList &row : rows)
+            row.append(u"#500"_s);
+    }
+    const QString path = writeWorkbook(ledger.Path() + u"/bad.xlsx"_s, titles, rows);
     TAssetImporter importer;
     const TSheetTable sheet = readSheet(path);
     try {
         importer.Prepare(sheet, importer.AutoMap(sheet.Columns));
         QFAIL("the bad value was taken");
     } catch (const EConvertError &e) {
-        const QString expected = u"工作表“资产清单”第 3 行“%1”列的值“%2”"_s.arg(title, value);
-        QVERIFY2(e.Message().contains(expected) && e.Message().contains(reason), qPrintable(e.Message()));
+        // Both bad rows are listed, each with its row and column.
+        QVERIFY2(e.Message().startsWith(u"工作表“资产清单”中有 2 处错误"_s), qPrintable(e.Message()));
+        for (int row : {3, 4})
+            QVERIFY2(e.Message().contains(u"第 %1 行“%2”列"_s.arg(row).arg(title)), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(reason), qPrintable(e.Message()));
     }
     QCOMPARE(importer.Count(), 0);
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 0);
@@ -147,8 +168,8 @@ void TestImport::rowsWithUnknownNamesCanBeLeftOut()
 {
     TLedger ledger;
     addClassesAndDepartments();
-    const QString path = writeWorkbook(ledger.Path() + u"/u.xlsx"_s, {u"资产编码"_s, u"资产分类"_s},
-                                       {{u"A1"_s, u"电子设备"_s}, {u"A2"_s, u"无此分类"_s}, {u"A3"_s, u""_s}});
+    const QString path = writeWorkbook(ledger.Path() + u"/u.xlsx"_s, {u"资产编码"_s, u"资产名称"_s, u"资产分类"_s},
+                                       {{u"A1"_s, u"甲"_s, u"电子设备"_s}, {u"A2"_s, u"乙"_s, u"无此分类"_s}, {u"A3"_s, u"丙"_s, u""_s}});
     TAssetImporter importer;
     const TSheetTable sheet = readSheet(path);
     importer.Prepare(sheet, importer.AutoMap(sheet.Columns));

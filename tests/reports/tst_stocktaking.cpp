@@ -143,7 +143,6 @@ void TestStocktaking::badFilesAddNothing()
         QString message;
     };
     const QList<Case> cases = {
-        {QStringLiteral("bad.txt"), "B002,1\nZZZ9,7\nA001,x1\nA001,4\n", QStringLiteral("第3行的数量“x1”不是有效的整数")},
         {QStringLiteral("empty-count.txt"), "A001,\n", QStringLiteral("第1行")},
         {QStringLiteral("huge.txt"), "A001,99999999999\n", QStringLiteral("第1行")},
         {QStringLiteral("overflow.txt"), "A001,2147483647\n", QStringLiteral("第1行")},
@@ -162,6 +161,17 @@ void TestStocktaking::badFilesAddNothing()
         QCOMPARE(data.Surplus()->DataSet()->RecordCount(), 0);
     }
     QVERIFY_THROWS_EXCEPTION(EZoError, data.ReadCollectorFile(dir.filePath(QStringLiteral("none.txt"))));
+
+    // A bad count stops the reading at its line: what came before is kept, and the line is named.
+    try {
+        data.ReadCollectorFile(writeFile(dir, QStringLiteral("bad.txt"), "B002,1\nZZZ9,7\nA001,x1\nA001,4\n"));
+        QFAIL("the bad line was taken");
+    } catch (const EConvertError &e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("第3行的数量“x1”不是有效的整数")), qPrintable(e.Message()));
+    }
+    QCOMPARE(rowOf(data, reg.b002), QStringLiteral("1/1/0"));
+    QCOMPARE(rowOf(data, reg.a001), QStringLiteral("3/1/-2")); // the lines from the bad one on are not read
+    QCOMPARE(data.Surplus()->DataSet()->RecordCount(), 1);
 }
 
 void TestStocktaking::applyCountsAllOrNothing()

@@ -1,6 +1,8 @@
 #include "ui/windows/AssetEditPanel.h"
 #include "app/CustomLabels.h"
 #include "data/Exceptions.h"
+#include "data/FieldRules.h"
+#include "ledger/AssetFields.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
@@ -323,21 +325,12 @@ QString TAssetEditPanel::CheckRecord(const RAsset &a)
 {
     if (a.Name.isEmpty())
         return u"资产名称必须填写."_s;
-    if (a.MethodId <= 0)
-        return QString(); // no depreciation, no terms to check
-    QString lines;
-    auto missing = [&lines](const QString &label, const QString &phrase) { lines = u"%1\r\n%2%3"_s.arg(lines, label, phrase); };
-    if (!a.OriginValue || *a.OriginValue <= 0)
-        missing(u"原值"_s, u"必须大于零"_s);
-    if (a.EndValue.value_or(0) <= 0)
-        missing(u"净残值"_s, u"必须大于零"_s);
-    if (!a.UseYears || *a.UseYears <= 0)
-        missing(u"折旧年限"_s, u"必须大于零"_s);
-    if (!a.AccountDate)
-        missing(u"启用日期"_s, u"必需填写"_s);
-    if (lines.isEmpty())
-        return QString();
-    return u"计提折旧必须填写以下信息:\t\t\r\n%1\r\n\r\n请补充完整."_s.arg(lines);
+    const FieldRules::TValueOf columns = AssetValue::Columns(a);
+    if (a.MethodId > 0) // no depreciation, no terms to check
+        if (const QString missing = FieldRules::MissingDepreciationTerms(columns); !missing.isEmpty())
+            return missing;
+    const std::optional<FieldRules::RBreach> breach = FieldRules::FirstBreach(columns);
+    return breach ? breach->Message : QString();
 }
 
 void TAssetEditPanel::SuggestEndValue()

@@ -22,7 +22,8 @@ public:
     // The record of the inputs; raises the conversion message of a number edit.
     RAsset Record() const;
     // The message that refuses `asset`, empty when it may be stored: a missing
-    // name, or the depreciation terms missing for a depreciating asset.
+    // name, the depreciation terms missing for a depreciating asset, or the
+    // first field rule it breaks.
     static QString CheckRecord(const RAsset &asset);
 
     // The suggestions: from cost and rate, from cost and residual value, and cost from quantity and price.

@@ -1,5 +1,6 @@
 #include "ui/windows/Depreciation.h"
 #include "data/Exceptions.h"
+#include "data/FieldRules.h"
 #include "ledger/DepreciationSummary.h"
 #include "ledger/DepreciationTable.h"
 #include "reports/PrintMenu.h"
@@ -197,6 +198,8 @@ void TDepreciationFrm::showProgress(int count, int position)
 void TDepreciationFrm::Open()
 {
     const int year = typedInteger(Edit1);
+    if (const QString why = FieldRules::YearBreach(u"年份"_s, year); !why.isEmpty())
+        throw EConvertError(why);
     const int month = m_mode == TMode::Yearly ? 0 : typedInteger(Edit2);
     if (month != 0 && (month < 1 || month > 12))
         throw EConvertError(u"月份应在1到12之间."_s);

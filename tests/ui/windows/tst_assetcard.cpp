@@ -285,8 +285,9 @@ void TestAssetCard::checksAndSuggestions()
     pickWithKeys(card, "cmbMethodName1", [](TComboBox *b) { RMethod m; b->GetMethod(m); return m.Id > 0; });
     typeInto(card, "edtOriginValue1", u"0"_s);
     clickButton(card, "OkBtn1");
+    // An empty residual value is 0, which is allowed; only a negative one is refused.
     QCOMPARE(ledger.Prompter().LastText(),
-             u"\r\n计提折旧必须填写以下信息:\t\t\r\n\r\n原值必须大于零\r\n净残值必须大于零\r\n折旧年限必须大于零\r\n启用日期必需填写\r\n\r\n请补充完整.\t"_s);
+             u"\r\n计提折旧必须填写以下信息:\t\t\r\n\r\n原值必须大于零\r\n折旧年限必须大于零\r\n启用日期必需填写\r\n\r\n请补充完整.\t"_s);
     QVERIFY(card->Editing());
     QCOMPARE(count(u"select count(*) from assets"_s), 5);
 

@@ -150,13 +150,13 @@ void TestMaintenanceWindows::repairTemplateWithAnUnknownCodeLeftOut()
     wizard.edtExcelFile1->setText(templ);
     click(wizard.pnlExcel1, u"btnNext1"_s);
     click(wizard.pnlTable1, u"btnNext2"_s);
+    // A repair of no asset in the register is an error of its row: the wizard stays on the mapping.
     click(wizard.pnlFields1, u"btnNext3"_s);
-    QCOMPARE(wizard.DBGrid1->model()->rowCount(), 1);
-    QVERIFY(wizard.chkSkipNoted1->isVisible());
-    QVERIFY2(wizard.lblNotes1->text().contains(u"资产编码“ZC000001”不存在"_s), qPrintable(wizard.lblNotes1->text()));
-    QCOMPARE(wizard.DBGrid1->model()->index(0, 0).data().toString(), u"资产编码“ZC000001”不存在"_s);
-    wizard.chkSkipNoted1->setChecked(true);
-    click(wizard.pnlDone1, u"btnOk4"_s);
+    QCOMPARE(wizard.Page(), 2);
+    QVERIFY2(ledger.Prompter().LastText().contains(u"第 2 行“资产编码”列的值“ZC000001”"_s)
+                 && ledger.Prompter().LastText().contains(u"资产编码“ZC000001”不存在"_s),
+             qPrintable(ledger.Prompter().LastText()));
+    QCOMPARE(wizard.DBGrid1->model()->rowCount(), 0);
     QCOMPARE(Scalar(u"select count(*) from repair"_s).toInt(), 0);
 
     // With the asset in the register the same sheet is saved with its asset.
