@@ -22,6 +22,7 @@ tables = [
  ("backup", [("TypeId","int"),("BackDir","t250")]),
  ("upgrade", [("Id","int","pk"),("Version","t50"),("SqlText","memo")]),
  ("assethistory", [("Id","int","pk"),("AssetId","int"),("Kind","int"),("Operator","t20"),("Time","dt"),("Details","memo")]),
+ ("idcounter", [("TableName","t50","pk"),("LastId","int")]),
 ]
 indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","CataId"),("assets","UseDeptId"),("assets","ReduceDate"),
            ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId")]

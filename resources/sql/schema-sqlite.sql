@@ -188,6 +188,10 @@ create table assethistory (
   Time text,
   Details text
 );
+create table idcounter (
+  TableName text primary key,
+  LastId integer
+);
 create index ix_assets_code on assets (Code);
 create index ix_assets_barcode on assets (BarCode);
 create index ix_assets_name on assets (Name);

@@ -30,11 +30,13 @@ int run(int argc, char *argv[])
         if (words.isEmpty())
             throw EUsageError(u"缺少命令."_s);
         const QString name = words.takeFirst();
-        if (name == u"help"_s && words == QStringList{u"--man"_s}) {
-            Cli::Out(Cli::ManPage());
-            return 0;
-        }
         if (name == u"--help"_s || name == u"help"_s) {
+            if (name == u"help"_s && words == QStringList{u"--man"_s}) {
+                Cli::Out(Cli::ManPage());
+                return 0;
+            }
+            if (!words.isEmpty()) // "help --man --x" is not understood either
+                throw EUsageError(u"help 不认识“%1”."_s.arg(words.join(u' ')));
             Cli::Out(Cli::Usage());
             return 0;
         }
@@ -42,6 +44,9 @@ int run(int argc, char *argv[])
         if (!command)
             throw EUsageError(u"未知的命令“%1”."_s.arg(name));
         if (words.contains(u"--help"_s)) {
+            QStringList rest = words;
+            rest.removeAll(u"--help"_s);
+            Cli::Parse(*command, rest); // an unknown option beside --help is still one
             Cli::Out(Cli::Usage(*command));
             return 0;
         }

@@ -1,7 +1,6 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/PagedRows.h"
-#include <QDebug>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
@@ -305,13 +304,9 @@ const TRowCache &TDataSet::pageOf(int row, size_t *offset) const
     const TField *keyField = FieldByName(m_paged->Source().Query().KeyField);
     for (size_t i = 0; i < count; ++i)
         rows.SetValue(i, size_t(keyField->Index()), keyField->Normalize(keys[first + i]));
-    try {
-        self->readByKeys(rows, keys.data() + first, count);
-    } catch (const EDatabaseError &e) {
-        // Called while the views paint, where nothing can be asked: the rows stay empty
-        // and the page is read again the next time it is shown.
-        qWarning().noquote() << "page of rows not read:" << e.Message();
-    }
+    // A page that could not be read raises like any failed statement and is not kept:
+    // blank rows would pass for stored ones in the grid, the export and the sums.
+    self->readByKeys(rows, keys.data() + first, count);
     TRowCache &kept = m_paged->Keep(page, std::move(rows));
     if (m_onCalc) {
         self->m_calcQuietly = true;

@@ -1,4 +1,6 @@
 #include "data/Database.h"
+#include "data/KeyCounter.h"
+#include <algorithm>
 #include "data/ConnectionString.h"
 #include "data/Schema.h"
 #include <QFile>
@@ -372,7 +374,8 @@ QDateTime TDatabase::ServerNow()
 int TDatabase::NextId(const QString &table, const QString &keyColumn)
 {
     QSqlQuery q = Select(QStringLiteral("select max(%1) from %2").arg(keyColumn, table));
-    return (NextRow(q) ? q.value(0).toInt() : 0) + 1;
+    const int stored = NextRow(q) ? q.value(0).toInt() : 0;
+    return std::max(stored, KeyCounter::LastUsed(*this, table)) + 1;
 }
 
 int TDatabase::InsertWithNewId(const QString &table, const std::function<void(int)> &insert)
@@ -388,6 +391,7 @@ int TDatabase::InsertWithNewId(const QString &table, const std::function<void(in
         Execute(QStringLiteral("savepoint zk_new_key"));
         try {
             insert(id);
+            KeyCounter::NoteUsed(*this, table, id);
             Execute(QStringLiteral("release savepoint zk_new_key"));
             break;
         } catch (const EDatabaseError &e) {

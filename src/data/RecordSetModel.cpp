@@ -1,5 +1,6 @@
 #include "data/RecordSetModel.h"
 #include "data/KeyedSource.h"
+#include "data/Exceptions.h"
 #include <QDebug>
 
 TRecordSetModel::TRecordSetModel(TDataSet *dataSet, QObject *parent)
@@ -29,6 +30,7 @@ void TRecordSetModel::connectDataSet()
         }
     });
     connect(m_dataSet, &TDataSet::reset, this, [this] {
+        m_readFailed = false;
         if (m_resetting) {
             m_resetting = false;
             endResetModel();
@@ -94,12 +96,28 @@ QVariant TRecordSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return f->FormatValue(m_dataSet->ValueAt(index.row(), index.column()));
+        return f->FormatValue(storedValue(index));
     case Qt::EditRole:
-        return m_dataSet->ValueAt(index.row(), index.column());
+        return storedValue(index);
     case Qt::TextAlignmentRole:
         return f->IsNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
+        return {};
+    }
+}
+
+// Views ask while they paint, where a failure cannot be shown: the cell stays empty and
+// the failure goes, once until the list is read again, to the boundary that shows errors
+// when the event loop comes back.
+QVariant TRecordSetModel::storedValue(const QModelIndex &index) const
+{
+    try {
+        return m_dataSet->ValueAt(index.row(), index.column());
+    } catch (const EDatabaseError &e) {
+        if (!m_readFailed) {
+            m_readFailed = true;
+            QMetaObject::invokeMethod(const_cast<TRecordSetModel *>(this), [e] { throw e; }, Qt::QueuedConnection);
+        }
         return {};
     }
 }

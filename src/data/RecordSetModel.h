@@ -27,7 +27,9 @@ public:
 
 private:
     void connectDataSet();
+    QVariant storedValue(const QModelIndex &index) const;
     QPointer<TDataSet> m_dataSet;
+    mutable bool m_readFailed = false; // a failed read has been handed on
     bool m_resetting = false;
     bool m_inserting = false;
 };

@@ -1,4 +1,5 @@
 #include "ledger/AssetBulkInsert.h"
+#include "data/KeyCounter.h"
 #include "data/Database.h"
 #include "app/Operator.h"
 #include "ledger/AssetFields.h"
@@ -99,6 +100,7 @@ void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
     q.bindValue(5, lastAsset);
     if (!q.exec())
         raise(q, sql);
+    KeyCounter::NoteUsed(db, u"assethistory"_s, nextId - firstAsset + lastAsset);
 }
 
 } // namespace
@@ -139,6 +141,7 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
         if (progress && (i % 1000 == 999 || i + 1 == assets.size()))
             progress(int(i + 1));
     }
+    KeyCounter::NoteUsed(db, u"assets"_s, nextId - 1);
     recordAdded(db, firstId, nextId - 1);
     trans.Commit();
 }

@@ -1,4 +1,5 @@
 #include "ledger/DemoLedger.h"
+#include "data/KeyCounter.h"
 #include "app/Company.h"
 #include "app/Configer.h"
 #include "app/KeyValue.h"
@@ -483,6 +484,8 @@ void Fill(int assetCount, quint32 seed)
             w.AddRepair(a, kind, repairId++);
         assets.append(std::move(a));
     }
+    KeyCounter::NoteUsed(db, u"modification"_s, changeId - 1);
+    KeyCounter::NoteUsed(db, u"repair"_s, repairId - 1);
     AssetBulkInsert::Insert(assets);
     if (!assets.isEmpty() && assets.first().Id != firstAssetId)
         throw EZoError(u"演示资产的编号与变更和维修记录不一致."_s);

@@ -1,4 +1,5 @@
 #include "reportengine/ReportPainter.h"
+#include "data/OutputFile.h"
 #include "data/Exceptions.h"
 #include "reportengine/ReportBandRenderer.h"
 #include <QFileInfo>
@@ -158,6 +159,7 @@ QImage PageImage(const TRptDocPage &page, double dpi)
 void SavePdf(const TRptDocument &document, const QString &path)
 {
     constexpr int Dpi = 600;
+    OutputFile::Prepare(path);
     QPdfWriter writer(path);
     writer.setResolution(Dpi);
     writer.setCreator(QStringLiteral("zokamo"));
@@ -189,6 +191,7 @@ QStringList SaveImages(const TRptDocument &document, const QString &path, double
         const QString file = document.PageCount() == 1 && !numbered
             ? path
             : info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(i + 1) + u'.' + info.suffix();
+        OutputFile::Prepare(file);
         if (!PageImage(document.Pages[i], dpi).save(file))
             throw EZoError(QStringLiteral("无法写入文件 %1").arg(file));
         written.append(file);

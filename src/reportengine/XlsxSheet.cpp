@@ -1,4 +1,5 @@
 #include "reportengine/XlsxSheet.h"
+#include "data/OutputFile.h"
 #include "data/Exceptions.h"
 #include <QFile>
 #include <utility>
@@ -6,6 +7,7 @@
 
 TXlsxSheet::TXlsxSheet(const QString &path) : m_path(path)
 {
+    OutputFile::Prepare(path);
     const QByteArray file = QFile::encodeName(path);
     m_book = workbook_new(file.constData());
     if (!m_book)

@@ -26,7 +26,7 @@ QString NewFile(const QString &suffix)
         const QString name = n == 1 ? QStringLiteral("zokamo-%1.%2").arg(stamp, suffix)
                                     : QStringLiteral("zokamo-%1-%2.%3").arg(stamp).arg(n).arg(suffix);
         QFile file(dir.filePath(name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) // as private as the ledger
             return file.fileName();
         if (n > 1000)
             throw EZoError(QStringLiteral("无法在文件夹 \"%1\" 中创建导出文件: %2").arg(dir.path(), file.errorString()));

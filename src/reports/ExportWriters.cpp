@@ -1,4 +1,5 @@
 #include "reports/ExportWriters.h"
+#include "data/OutputFile.h"
 #include "app/Gbk.h"
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
@@ -37,6 +38,7 @@ namespace {
 
 void writeGbkFile(const QString &path, const QString &text)
 {
+    OutputFile::Prepare(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EZoError(QStringLiteral("无法创建文件 \"%1\": %2").arg(path, file.errorString()));

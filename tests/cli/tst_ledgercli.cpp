@@ -158,6 +158,9 @@ void TestLedgerCli::commandLineNotUnderstood_data()
     row("unsupported connection keyword", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("host=x sslmode=require")}, QStringLiteral("sslmode"));
     row("unclosed quote", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("dbname='a b")}, QStringLiteral("dbname"));
     row("keyword without value", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("host")}, QStringLiteral("host"));
+    row("help with an unknown option", {QStringLiteral("help"), QStringLiteral("--man"), QStringLiteral("--x")}, QStringLiteral("--x"));
+    row("help of help", {QStringLiteral("--help"), QStringLiteral("--x")}, QStringLiteral("--x"));
+    row("unknown option beside --help", {QStringLiteral("assets"), QStringLiteral("--help"), QStringLiteral("--x")}, QStringLiteral("--x"));
 }
 
 void TestLedgerCli::commandLineNotUnderstood()

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace ZkTest;
 
@@ -76,6 +77,36 @@ private Q_SLOTS:
         for (const QString &row : std::as_const(rows))
             QVERIFY2(text.Out.contains(row.split(u',').value(codeColumn)), qPrintable(row));
         QCOMPARE(QDir(pictures).entryList({QStringLiteral("page_*.png")}, QDir::Files).size(), int(text.Out.count(u'\f')));
+    }
+
+    // Printed files hold the register: they are made as private as the ledger, or more
+    // private when the user's umask says so.
+    void outputsAreOwnerOnly_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("usual umask") << 0022 << 0600;
+        QTest::newRow("stricter umask") << 0277 << 0400;
+    }
+    void outputsAreOwnerOnly()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        const QString folder = m_home->Path() + QStringLiteral("/modes-") + QString::number(mask, 8);
+        QVERIFY(QDir().mkpath(folder));
+        const mode_t saved = ::umask(mode_t(mask)); // the child inherits it
+        const TRun printed = cli(words("report --group 1 --id 1 --held --pdf") + QStringList{folder + QStringLiteral("/a.pdf"), QStringLiteral("--png"), folder + QStringLiteral("/png")} + m_ledger);
+        ::umask(saved);
+        QVERIFY2(printed.ExitCode == 0, qPrintable(printed.Errors));
+        QStringList files = {folder + QStringLiteral("/a.pdf")};
+        for (const QString &png : QDir(folder + QStringLiteral("/png")).entryList({QStringLiteral("*.png")}, QDir::Files))
+            files.append(folder + QStringLiteral("/png/") + png);
+        QVERIFY(files.size() > 1);
+        for (const QString &file : std::as_const(files)) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), mode);
+        }
     }
 
     // A message, a non-zero exit and no file.

@@ -1,6 +1,8 @@
 #include "ZkTest.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "ledger/Asset.h"
+#include "ledger/AssetWhere.h"
 
 using namespace ZkTest;
 
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void badStatementRaisesTextAndCloses();
     void modelFollowsTheCache();
     void sortText();
+    void failedPageRaisesAndIsNotKept_data() { AddBackendRows(); }
+    void failedPageRaisesAndIsNotKept();
 };
 
 static void seedDepartments()
@@ -213,3 +217,35 @@ void TestRecordSet::sortText()
 
 QTEST_GUILESS_MAIN(TestRecordSet)
 #include "tst_recordset.moc"
+
+// A long list keeps keys and reads its rows a page at a time. A page that cannot be read
+// raises (a blank page would be shown, summed and exported as if stored) and is read
+// again, whole, once the table can be read.
+void TestRecordSet::failedPageRaisesAndIsNotKept()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    AppDatabase().Execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600) "
+                                         "insert into assets (Id, Code, Name, OriginValue) select i, 'A' || i, '车床', 100 from n"));
+    const int saved = TDataSet::LargeListRows();
+    TDataSet::SetLargeListRows(10);
+    RAssetWhere all;
+    ClearWhere(all);
+    TAssetsSet list;
+    QCOMPARE(list.Search(all), 600);
+    TDataSet::SetLargeListRows(saved);
+    TDataSet *ds = list.DataSet();
+    QVERIFY(ds->Paged());
+    const int code = list.CodeFld->Index();
+    auto codeOf = [ds](int row) { return QStringLiteral("A%1").arg(ds->KeyAt(row)); };
+    QCOMPARE(ds->ValueAt(0, code).toString(), codeOf(0));
+
+    AppDatabase().Execute(QStringLiteral("alter table assets rename to assets_away"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds->ValueAt(599, code));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds->ValueAt(598, code)); // not kept as a blank page
+    TRecordSetModel model(ds);
+    QVERIFY(model.data(model.index(599, code)).toString().isEmpty()); // a view painting gets an empty cell
+    AppDatabase().Execute(QStringLiteral("alter table assets_away rename to assets"));
+    QCOMPARE(ds->ValueAt(599, code).toString(), codeOf(599));
+    QCOMPARE(ds->ValueAt(598, code).toString(), codeOf(598));
+}

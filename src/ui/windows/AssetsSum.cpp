@@ -1,4 +1,5 @@
 #include "ui/windows/AssetsSum.h"
+#include "data/OutputFile.h"
 #include "app/Prompter.h"
 #include "ledger/Asset.h"
 #include "reports/AssetSum.h"
@@ -159,6 +160,7 @@ void TAssetsSumFrm::SaveChart(const QString &path)
     if (!Chart1->isVisible())
         Chart1->resize(size);
     bool ok = false;
+    OutputFile::Prepare(path);
     if (path.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
         QPdfWriter pdf(path);
         pdf.setPageOrientation(QPageLayout::Landscape);

@@ -1,4 +1,5 @@
 #include "ui/windows/ImageDlg.h"
+#include "data/OutputFile.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "ledger/AssetImages.h"
@@ -102,8 +103,9 @@ void TImageDlgFrm::SaveClick()
     const QString file = Prompter().FileName(true, u"输出图片"_s, PictureFilter(), QString());
     if (file.isEmpty())
         return;
+    OutputFile::Prepare(file);
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_bytes) != m_bytes.size())
         throw EConvertError(u"无法写入文件 %1."_s.arg(file));
 }
 

@@ -143,6 +143,7 @@ void TRepairEditFrm::display(const RRepair &repair, TMode mode)
     m_loading = true;
     m_shownId = repair.Id;
     m_shownAssetId = repair.AssetId;
+    m_shownSendDate = repair.SendDate;
     const QList<QPair<TEdit *, QString>> shown = {
         {edtCode1, repair.Code}, {edtName1, repair.Name}, {edtPartNo1, repair.PartNo}, {edtGBCode1, repair.GBCode},
         {edtFactory1, repair.Factory}, {edtBuildDate1, repair.BuildDate}, {edtAddKind1, repair.AddKind},
@@ -220,7 +221,9 @@ RRepair TRepairEditFrm::Record() const
     r.UseState = edtUseState1->text();
     r.UseDept = edtUseDept1->text();
     r.Depositary = edtDepositary1->text();
-    r.SendDate = QDateTime(dtpSendDate1->DateTime().date(), QTime(0, 0));
+    const QDate sent = dtpSendDate1->DateTime().date();
+    const QDateTime shown = m_shownSendDate.toDateTime();
+    r.SendDate = shown.isValid() && shown.date() == sent ? m_shownSendDate : QVariant(QDateTime(sent, QTime(0, 0)));
     r.RepairDate = dtpRepairDate1->AsDate();
     r.RepairKind = edtRepairKind1->currentText();
     r.Malfunction = memMalfunction1->toPlainText();

@@ -69,6 +69,7 @@ private:
     RAsset m_fixedAsset;
     RRepair m_current;
     int m_shownId = 0, m_shownAssetId = 0;
+    QVariant m_shownSendDate; // as stored: kept while its day is not changed
     TMode m_mode = mdClosed;
     bool m_loading = false;
 };

@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void changeOfDeletedAssetSaysSo();
     void disposalRequiredAndUndo();
     void repairEditorModes();
+    void repairEditKeepsWhatItDidNotChange_data() { AddBackendRows(); }
+    void repairEditKeepsWhatItDidNotChange();
     void repairReportSearchAndOpen();
     void cardPanels();
     void clearDataRestarts();
@@ -273,6 +277,44 @@ void TestAssetLifeWindows::repairEditorModes()
     QCOMPARE(Scalar(u"select count(*) from repair"_s).toInt(), 0);
     QCOMPARE(historyCount(THistoryKind::RepairDeleted), 1);
     SetPrompter(std::move(own));
+}
+
+// Every column of a row, as text, by lower-case name.
+static QMap<QString, QString> rowOf(const QString &table, int id)
+{
+    QSqlQuery q = AppDatabase().Select(u"select * from %1 where Id=%2"_s.arg(table).arg(id));
+    QMap<QString, QString> row;
+    if (NextRow(q))
+        for (int i = 0; i < q.record().count(); ++i)
+            row.insert(q.record().fieldName(i).toLower(), q.value(i).isNull() ? u"NULL"_s : q.value(i).toString());
+    return row;
+}
+
+// Editing one field of a stored repair writes every other column back as it was (the
+// repair date was wiped, the time of the send date cut off).
+void TestAssetLifeWindows::repairEditKeepsWhatItDidNotChange()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    Seed();
+    const int asset = assetId(u"A001"_s);
+    AppDatabase().Execute(u"insert into repair (Id, AssetId, SendDate, Malfunction, RepairDate, RepairKind, RepairDept, "
+                          "RepairDetails, Fund, Handman, Sanctionman, Note) values (1, :A, :S, '不开机', :R, '大修', '维修站', "
+                          "'换电源', 123.45, '张三', '李四', '旧')"_s,
+                          {DBParam(u"A"_s, asset), DBParam(u"S"_s, QDateTime(QDate(2024, 3, 5), QTime(10, 30))),
+                           DBParam(u"R"_s, QDateTime(QDate(2024, 3, 9), QTime(0, 0)))});
+    QMap<QString, QString> before = rowOf(u"repair"_s, 1);
+    RRepair stored;
+    stored.Id = 1;
+    QVERIFY(TRepairSet::FetchRepair(stored, 1));
+    TRepairEditFrm ed;
+    ed.Browse(stored);
+    ed.show();
+    TypeInto(&ed, "edtNote1", u"新"_s);
+    PressButton(&ed, "btnSave1");
+    QCOMPARE(ed.windowTitle(), u"固定资产维修 - 浏览"_s);
+    before.insert(u"note"_s, u"新"_s);
+    QCOMPARE(rowOf(u"repair"_s, 1), before);
 }
 
 void TestAssetLifeWindows::repairReportSearchAndOpen()

@@ -69,7 +69,9 @@ QVariant TzoDateTimePicker::AsDateTime() const
 void TzoDateTimePicker::SetAsDate(const QVariant &value)
 {
     if (!isNull(value)) {
+        // A stored value ticks the box, or it would be read back as empty.
         m_edit->setDateTime(toDateTime(value));
+        m_check->setChecked(true);
         return;
     }
     m_edit->setDateTime(QDateTime::currentDateTime());
@@ -79,9 +81,10 @@ void TzoDateTimePicker::SetAsDate(const QVariant &value)
 
 void TzoDateTimePicker::SetAsTime(const QVariant &value)
 {
-    if (!isNull(value))
+    if (!isNull(value)) {
         m_edit->setDateTime(toDateTime(value));
-    else if (m_showCheckbox)
+        m_check->setChecked(true);
+    } else if (m_showCheckbox)
         m_check->setChecked(false);
     else
         m_edit->setDateTime(QDateTime::currentDateTime());
