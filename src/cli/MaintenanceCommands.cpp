@@ -87,8 +87,10 @@ int runBackup(const TCliArgs &args)
         throw EZoError(u"无法创建备份目录%1."_s.arg(dir));
     const QString file = Backup::AutoFileName(dir, QDate::currentDate());
     Backup::BackupTo(file);
-    const QStringList removed = Backup::Prune(dir, Backup::ReadSettings().Keep);
+    const int keep = Backup::ReadSettings().Keep;
+    const QStringList removed = Backup::Prune(dir, keep);
     Cli::Out(u"已备份到 %1\n"_s.arg(file));
+    Cli::Out(Backup::KeepText(keep) + u'\n');
     for (const QString &old : removed)
         Cli::Out(u"已删除较早的备份 %1\n"_s.arg(old));
     return 0;
@@ -99,8 +101,10 @@ int runRestore(const TCliArgs &args)
     if (!args.Has(u"--from"_s))
         throw EUsageError(u"缺少选项 --from."_s);
     Cli::Connect(args);
-    Backup::RestoreFrom(args.Value(u"--from"_s));
+    const QString replaced = Backup::RestoreFrom(args.Value(u"--from"_s));
     Cli::Out(u"已从 %1 恢复账套\n"_s.arg(args.Value(u"--from"_s)));
+    if (!replaced.isEmpty())
+        Cli::Out(u"原来的账套保存为 %1\n"_s.arg(replaced));
     return 0;
 }
 
