@@ -9,6 +9,7 @@
 #include "data/LedgerFile.h"
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -91,12 +92,13 @@ void TestBackup::backupThenRestoreRoundTrip()
     addAsset(u"A1"_s);
     addAsset(u"A2"_s);
     const QString file = ledger.Path() + u"/manual.bak"_s;
+    const mode_t umaskBefore = ::umask(022);
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
     Backup::BackupTo(file);
     Backup::BackupTo(file); // a second backup to the same name replaces the first
     QVERIFY(QFileInfo(file).size() > 0);
     QVERIFY(!QFile::exists(file + u".part"_s));
-    if (backend == u"sqlite"_s || QFileInfo(file).isFile())
-        QCOMPARE(mode(file), 0600); // like the ledger, whatever the umask (022 here) would give
+    QCOMPARE(mode(file), 0600); // like the ledger, although the umask allows 0644
 
     addAsset(u"A3"_s);
     AppDatabase().Execute(u"delete from assets where Code='A1'"_s);
