@@ -3,6 +3,7 @@
 #include "app/Configer.h"
 #include "app/CustomLabels.h"
 #include "app/Paths.h"
+#include "data/LedgerFile.h"
 #include "data/Schema.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,7 +46,9 @@ void EnsureDefaultDatabase(const TConfiger &configer)
     if (!configer.UsesDefaultDatabase())
         return;
     const QString path = ZoPaths::DefaultDatabase();
-    if (!QFileInfo::exists(path))
+    // A missing ledger with copies of an interrupted restore beside it is not
+    // made anew: opening it then says where the ledger went.
+    if (!QFileInfo::exists(path) && LedgerFile::RestoreLeftovers(path).isEmpty())
         ZoSchema::CreateDatabaseFile(path);
 }
 

@@ -85,8 +85,10 @@ int runBackup(const TCliArgs &args)
         throw EZoError(u"无法创建备份目录%1."_s.arg(dir));
     const QString file = Backup::AutoFileName(dir, QDate::currentDate());
     Backup::BackupTo(file);
-    const QStringList removed = Backup::Prune(dir, Backup::ReadSettings().Keep);
+    const int keep = Backup::ReadSettings().Keep;
+    const QStringList removed = Backup::Prune(dir, keep);
     Cli::Out(u"已备份到 %1\n"_s.arg(file));
+    Cli::Out(Backup::KeepText(keep) + u'\n');
     for (const QString &old : removed)
         Cli::Out(u"已删除较早的备份 %1\n"_s.arg(old));
     return 0;
@@ -97,14 +99,16 @@ int runRestore(const TCliArgs &args)
     if (!args.Has(u"--from"_s))
         throw EUsageError(u"缺少选项 --from."_s);
     Cli::Connect(args);
-    Backup::RestoreFrom(args.Value(u"--from"_s));
+    const QString replaced = Backup::RestoreFrom(args.Value(u"--from"_s));
     Cli::Out(u"已从 %1 恢复账套\n"_s.arg(args.Value(u"--from"_s)));
+    if (!replaced.isEmpty())
+        Cli::Out(u"原来的账套保存为 %1\n"_s.arg(replaced));
     return 0;
 }
 
 TCliRegistration import({u"import"_s, u"从 Excel 工作簿(.xlsx/.xls)或 CSV 文件导入资产或维修记录; 按列标题自动对应; --dry-run 只列出将导入的行"_s,
                          {{u"--assets"_s, u"FILE"_s}, {u"--repairs"_s, u"FILE"_s}, {u"--sheet"_s, u"NAME"_s}, {u"--dry-run"_s, {}}}, runImport});
-TCliRegistration backup({u"backup"_s, u"把账套备份到目录中的 bakYYYYMMDD.bak, 只保留最新的几份自动备份"_s, {{u"--to"_s, u"DIR"_s}}, runBackup});
-TCliRegistration restore({u"restore"_s, u"从备份文件恢复账套(先检查文件是完好的账套)"_s, {{u"--from"_s, u"FILE"_s}}, runRestore});
+TCliRegistration backup({u"backup"_s, u"把账套备份到目录中的 bakYYYYMMDD.bak (副本检查无误后才替换同名文件), 只保留最新的若干份自动备份 (份数在“备份设置与恢复”中设置, 默认 10)"_s, {{u"--to"_s, u"DIR"_s}}, runBackup});
+TCliRegistration restore({u"restore"_s, u"从备份文件恢复账套: 先检查文件是完好的、只含本系统对象的账套; 被替换的账套保存在它旁边的 .before-restore 文件中"_s, {{u"--from"_s, u"FILE"_s}}, runRestore});
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/KeyCounter.h"
 #include <algorithm>
 #include "data/ConnectionString.h"
+#include "data/LedgerFile.h"
 #include "data/Schema.h"
 #include <QFile>
 #include <QFileInfo>
@@ -141,8 +142,10 @@ void TDatabase::openConnection(const QString &connectionString, OpenMode mode)
 void TDatabase::openFile(const QString &path, OpenMode mode)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        throw EDatabaseError(QStringLiteral("数据库文件不存在: %1").arg(path), QString());
+    if (!info.exists()) {
+        const QString interrupted = LedgerFile::MissingLedgerText(info.absoluteFilePath());
+        throw EDatabaseError(interrupted.isEmpty() ? QStringLiteral("数据库文件不存在: %1").arg(path) : interrupted, QString());
+    }
     if (mode == OpenMode::Ledger) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

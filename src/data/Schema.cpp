@@ -1,15 +1,11 @@
 #include "data/Schema.h"
 #include "data/Database.h"
+#include "data/LedgerFile.h"
 #include "data/Resources.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ZoSchema {
 
@@ -99,22 +95,6 @@ QStringList LedgerTables()
             QStringLiteral("backup"), QStringLiteral("upgrade")};
 }
 
-// Gives the finished file the name `to` unless something already has it.
-// Returns false when it does; a hard link, or a rename that refuses to
-// replace where the file system has no links, never overwrites.
-static bool placeIfAbsent(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    bool placed = ::link(source.constData(), target.constData()) == 0;
-    if (!placed && errno != EEXIST)
-        placed = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
-    if (placed)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    throw EZoError(QStringLiteral("无法创建数据库文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
 bool CreateDatabaseFile(const QString &path)
 {
     const QFileInfo target(path);
@@ -133,7 +113,7 @@ bool CreateDatabaseFile(const QString &path)
     }
     QFile::remove(partialPath + QStringLiteral("-wal"));
     QFile::remove(partialPath + QStringLiteral("-shm"));
-    return placeIfAbsent(partialPath, target.absoluteFilePath());
+    return LedgerFile::PlaceIfAbsent(partialPath, target.absoluteFilePath());
 }
 
 } // namespace ZoSchema

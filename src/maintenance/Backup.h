@@ -26,15 +26,18 @@ void WriteSettings(const RBackupSettings &settings);
 // The directory with one trailing separator ("/" when empty).
 QString WithTrailingSeparator(const QString &dir);
 
-// Writes a backup of the connected ledger to `fileName`. The file appears
-// complete or not at all; an older file of that name is replaced.
+// Writes a backup of the connected ledger to `fileName`. The copy is written
+// beside it and checked (SQLite: "pragma integrity_check"; PostgreSQL: the
+// dump program's exit status and the archive's table of contents) before it
+// replaces an older file of that name; a copy that fails the check is
+// discarded and the ledger is reported as damaged. Raises EZoError.
 void BackupTo(const QString &fileName);
 // Replaces the connected ledger with the backup in `fileName`, after checking
-// that the file is a ledger and undamaged. On the SQLite file the current
-// ledger is moved aside (".before-restore") and put back when the restored
-// one does not open. Raises EZoError with the ledger untouched on refusal.
-void RestoreFrom(const QString &fileName);
-
+// that the file is an undamaged ledger of a known version holding nothing this
+// program would not create. On the SQLite file the replaced ledger is kept
+// beside it (".before-restore", numbered when taken) and its name returned.
+// Raises EZoError with the ledger untouched on refusal.
+QString RestoreFrom(const QString &fileName);
 // True when plan `typeId` backs up on `day`.
 bool IsDue(int typeId, const QDate &day);
 // "<dir>bak<yyyymmdd>.bak".
@@ -42,6 +45,8 @@ QString AutoFileName(const QString &dir, const QDate &day);
 // Runs the stored plan as on `day`: backs up when due and then keeps only the
 // newest `Keep` automatic backups. Returns the file written (empty when not due).
 QString AutoBackup(const QDate &day);
+// Says how many automatic backups are kept and where that is set.
+QString KeepText(int keep);
 // Removes all but the newest `keep` automatic backups (bakYYYYMMDD.bak) of
 // `dir`; other files are never touched. Returns the files removed.
 QStringList Prune(const QString &dir, int keep);

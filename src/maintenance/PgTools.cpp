@@ -1,12 +1,17 @@
 #include "maintenance/PgTools.h"
 #include "data/ConnectionString.h"
 #include "data/Exceptions.h"
+#include "data/LedgerFile.h"
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -61,34 +66,53 @@ QByteArray run(const QString &name, const QStringList &arguments, const QProcess
 
 namespace PgTools {
 
-void Dump(const QString &connectionString, const QString &fileName)
+void Dump(const QString &connectionString, const QString &fileName, const QStringList &tables)
 {
     const QString part = fileName + u".part"_s;
     QFile::remove(part);
     try {
+        LedgerFile::CreatePrivateFile(part); // pg_dump writes into it and keeps its mode
         run(u"pg_dump"_s, {u"--format=custom"_s, u"--no-password"_s, u"--file"_s, part}, environmentFor(connectionString),
             u"备份失败"_s);
-        QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(fileName);
-        if (!QFile::rename(part, fileName))
-            throw EZoError(u"备份失败: 无法写入%1."_s.arg(fileName));
+        CheckDump(part, tables);
+        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0)
+            throw EZoError(u"备份失败: 无法写入%1: %2."_s.arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (...) {
         QFile::remove(part);
         throw;
     }
 }
 
-void CheckDump(const QString &fileName, const QStringList &tables)
+void CheckDump(const QString &fileName, const QStringList &tables, const QStringList &ownObjects)
 {
     const QByteArray list = run(u"pg_restore"_s, {u"--list"_s, fileName}, QProcessEnvironment::systemEnvironment(),
                                 u"文件%1不是本系统的 PostgreSQL 备份文件"_s.arg(fileName));
-    // Lines of the table of contents read "id; oid oid TABLE schema name owner".
+    // The kinds of entry a dump of a ledger holds; longer names first.
+    static const QStringList plainKinds{u"TABLE DATA"_s, u"TABLE"_s, u"INDEX"_s, u"FK CONSTRAINT"_s, u"CONSTRAINT"_s,
+                                        u"SEQUENCE OWNED BY"_s, u"SEQUENCE SET"_s, u"SEQUENCE"_s, u"DEFAULT"_s, u"SCHEMA"_s,
+                                        u"COMMENT"_s, u"ACL"_s, u"ENCODING"_s, u"STDSTRINGS"_s, u"SEARCHPATH"_s,
+                                        u"DATABASE PROPERTIES"_s, u"DATABASE"_s};
+    QSet<QString> own;
+    for (const QString &name : ownObjects)
+        own.insert(name.toLower());
     QSet<QString> present;
-    for (const QByteArray &line : list.split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        const qsizetype at = words.indexOf("TABLE");
-        if (at > 0 && at + 2 < words.size() && words[at + 1] != "DATA")
-            present.insert(QString::fromUtf8(words[at + 2]).toLower());
+    QStringList foreign;
+    // Lines of the table of contents read "id; oid oid KIND schema name owner".
+    for (const QByteArray &raw : list.split('\n')) {
+        const QString line = QString::fromUtf8(raw).simplified();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        const QString entry = line.section(u' ', 3);
+        const auto kind = std::find_if(plainKinds.cbegin(), plainKinds.cend(), [&](const QString &k) { return entry.startsWith(k + u' '); });
+        if (kind == plainKinds.cend()) {
+            foreign.append(entry.section(u' ', 0, -2)); // without the owner
+            continue;
+        }
+        const QString name = entry.mid(kind->size() + 1).section(u' ', 1, 1).toLower();
+        if (*kind == u"TABLE"_s)
+            present.insert(name);
+        if ((*kind == u"TABLE"_s || *kind == u"INDEX"_s) && !own.isEmpty() && !own.contains(name))
+            foreign.append(u"%1 %2"_s.arg(*kind, name));
     }
     QStringList missing;
     for (const QString &t : tables)
@@ -96,6 +120,8 @@ void CheckDump(const QString &fileName, const QStringList &tables)
             missing.append(t);
     if (!missing.isEmpty())
         throw EZoError(u"文件%1不是固定资产账套的备份: 其中没有账套的数据表 %2."_s.arg(fileName, missing.join(u", "_s)));
+    if (!ownObjects.isEmpty() && !foreign.isEmpty())
+        throw EZoError(u"文件%1中有本系统不会创建的对象, 恢复被拒绝: %2."_s.arg(fileName, foreign.join(u", "_s)));
 }
 
 void Restore(const QString &connectionString, const QString &fileName)

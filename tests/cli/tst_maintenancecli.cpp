@@ -3,6 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
@@ -24,6 +25,12 @@ private Q_SLOTS:
     void filesThatAreNoRegister_data();
     void filesThatAreNoRegister();
     void backupThenRestore();
+    void restoreSurvivesACrashAtEveryStep_data();
+    void restoreSurvivesACrashAtEveryStep();
+    void missingLedgerWithRestoreCopiesIsNotMadeAnew_data();
+    void missingLedgerWithRestoreCopiesIsNotMadeAnew();
+    void restoreDuringAnotherWriter_data();
+    void restoreDuringAnotherWriter();
     void usageErrors_data();
     void usageErrors();
 };
@@ -35,9 +42,14 @@ struct Run {
     QString out, err;
 };
 
-Run cli(const QStringList &args)
+Run cli(const QStringList &args, const QString &faultAt = {})
 {
     QProcess p;
+    if (!faultAt.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ZOKAMO_FAULT_AT"_s, faultAt);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(ZK_CLI), args);
     if (!p.waitForFinished(120000))
         qFatal("zokamo-cli did not finish");
@@ -61,6 +73,23 @@ int rowCount(const QString &ledger, const QString &table)
 }
 
 int assetCount(const QString &ledger) { return rowCount(ledger, u"assets"_s); }
+
+QString integrity(const QString &ledger)
+{
+    TDatabase db;
+    db.Connect(TConnectionString::LocalFile(ledger));
+    QSqlQuery q = db.Select(u"pragma integrity_check"_s);
+    return NextRow(q) ? q.value(0).toString() : QString();
+}
+
+// Files named after the ledger beside it, but for the ledger and SQLite's own.
+QStringList filesBeside(const QString &ledger)
+{
+    const QString name = QFileInfo(ledger).fileName();
+    QStringList names = QDir(QFileInfo(ledger).absolutePath()).entryList(QDir::Files, QDir::Name);
+    names.removeIf([&](const QString &n) { return !n.startsWith(name) || n == name || n == name + u"-wal"_s || n == name + u"-shm"_s; });
+    return names;
+}
 
 // A repair sheet: one repair of asset `code`.
 QString repairWorkbook(const QString &path, const char *code)
@@ -289,6 +318,7 @@ void TestMaintenanceCli::backupThenRestore()
     const QString dir = home.Path() + u"/backups"_s;
     const Run b = cli({u"backup"_s, u"--to"_s, dir, u"--database"_s, ledger});
     QCOMPARE(b.exitCode, 0);
+    QVERIFY2(b.out.contains(u"只保留最新的 10 份"_s), qPrintable(b.out));
     const QString file = dir + u"/bak"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u".bak"_s;
     QVERIFY2(QFile::exists(file), qPrintable(b.out + b.err));
     QCOMPARE(cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/a.xlsx"_s, "1"), u"--database"_s, ledger}).exitCode, 0);
@@ -299,6 +329,111 @@ void TestMaintenanceCli::backupThenRestore()
     const Run refused = cli({u"restore"_s, u"--from"_s, ledger + u".nothing"_s, u"--database"_s, ledger});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(u"不存在"_s));
+}
+
+// The restore is killed at each of its steps; the next command finds one
+// complete ledger under its own name (the old one before the commit, the
+// restored one after), and the next restore runs as usual.
+void TestMaintenanceCli::restoreSurvivesACrashAtEveryStep_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("assets");
+    QTest::newRow("file checked") << u"restore-checked"_s << 2;
+    QTest::newRow("ledger locked") << u"restore-locked"_s << 2;
+    QTest::newRow("copy of the ledger written, not named") << u"copy-written"_s << 2;
+    QTest::newRow("copy of the ledger named") << u"restore-aside-written"_s << 2;
+    QTest::newRow("half the pages written") << u"restore-half-copied"_s << 2;
+    QTest::newRow("committed") << u"restore-committed"_s << 0;
+}
+
+void TestMaintenanceCli::restoreSurvivesACrashAtEveryStep()
+{
+    QFETCH(QString, step);
+    QFETCH(int, assets);
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString dir = home.Path() + u"/backups"_s;
+    QCOMPARE(cli({u"backup"_s, u"--to"_s, dir, u"--database"_s, ledger}).exitCode, 0);
+    const QString file = QDir(dir).filePath(QDir(dir).entryList(QDir::Files).value(0));
+    QCOMPARE(cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/a.xlsx"_s, "1"), u"--database"_s, ledger}).exitCode, 0);
+
+    const Run crashed = cli({u"restore"_s, u"--from"_s, file, u"--database"_s, ledger}, step);
+    QCOMPARE(crashed.exitCode, 86); // the process ended at that step
+    const Run info = cli({u"info"_s, u"--database"_s, ledger});
+    QCOMPARE(info.exitCode, 0);
+    QVERIFY2(info.out.contains(u"Assets: %1\n"_s.arg(assets)), qPrintable(info.out + info.err));
+    QCOMPARE(integrity(ledger), u"ok"_s);
+
+    const Run again = cli({u"restore"_s, u"--from"_s, file, u"--database"_s, ledger});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(assetCount(ledger), 0);
+    for (const QString &left : filesBeside(ledger))
+        QVERIFY2(left.contains(u".before-restore"_s) && !left.endsWith(u".part"_s), qPrintable(left));
+}
+
+// A ledger gone with copies of a restore beside it (as an interrupted restore
+// of an earlier version left it) is reported, never replaced by an empty one.
+void TestMaintenanceCli::missingLedgerWithRestoreCopiesIsNotMadeAnew_data()
+{
+    QTest::addColumn<bool>("defaultLedger");
+    QTest::addColumn<QString>("leftover");
+    QTest::newRow("default ledger, replaced copy") << true << u".before-restore"_s;
+    QTest::newRow("default ledger, staged copy") << true << u".restore"_s;
+    QTest::newRow("--database, numbered copy") << false << u".before-restore.2"_s;
+}
+
+void TestMaintenanceCli::missingLedgerWithRestoreCopiesIsNotMadeAnew()
+{
+    QFETCH(bool, defaultLedger);
+    QFETCH(QString, leftover);
+    TFreshHome home;
+    const QString ledger = defaultLedger ? ZoPaths::DefaultDatabase() : newLedger();
+    if (defaultLedger)
+        ZoSchema::CreateDatabaseFile(ledger);
+    QVERIFY(QFile::rename(ledger, ledger + leftover));
+    const QStringList where = defaultLedger ? QStringList{} : QStringList{u"--database"_s, ledger};
+    const Run info = cli(QStringList{u"info"_s} + where);
+    QCOMPARE(info.exitCode, 1);
+    QVERIFY2(info.err.contains(u"恢复账套时留下的账套副本"_s) && info.err.contains(ledger + leftover), qPrintable(info.err));
+    QVERIFY(!QFile::exists(ledger));
+}
+
+// A restore while another program holds a write transaction waits, then
+// refuses; the writer's work stays in the ledger. A connection opened before
+// a restore writes into the restored ledger afterwards, where it is kept.
+void TestMaintenanceCli::restoreDuringAnotherWriter_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("writer in a transaction") << true;
+    QTest::newRow("writer connected before") << false;
+}
+
+void TestMaintenanceCli::restoreDuringAnotherWriter()
+{
+    QFETCH(bool, inTransaction);
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString dir = home.Path() + u"/backups"_s;
+    QCOMPARE(cli({u"backup"_s, u"--to"_s, dir, u"--database"_s, ledger}).exitCode, 0);
+    const QString file = QDir(dir).filePath(QDir(dir).entryList(QDir::Files).value(0));
+
+    TDatabase writer;
+    writer.Connect(TConnectionString::LocalFile(ledger));
+    if (inTransaction) {
+        writer.BeginTrans();
+        writer.Execute(u"insert into assets(Id, Code) values(500, 'W1')"_s);
+    }
+    const Run restore = cli({u"restore"_s, u"--from"_s, file, u"--database"_s, ledger});
+    if (inTransaction) {
+        QCOMPARE(restore.exitCode, 1);
+        QVERIFY2(restore.err.contains(u"恢复时,复制文件失败,请检查数据文件是否正在使用."_s), qPrintable(restore.err));
+        writer.CommitTrans();
+    } else {
+        QCOMPARE(restore.exitCode, 0);
+        writer.Execute(u"insert into assets(Id, Code) values(500, 'W1')"_s);
+    }
+    QCOMPARE(rowCount(ledger, u"assets where Code = 'W1'"_s), 1);
+    QCOMPARE(integrity(ledger), u"ok"_s);
 }
 
 void TestMaintenanceCli::usageErrors_data()

@@ -6,8 +6,11 @@
 #include "data/Schema.h"
 #include "maintenance/Backup.h"
 #include "maintenance/PgTools.h"
+#include "data/LedgerFile.h"
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace ZkTest;
@@ -24,6 +27,10 @@ private Q_SLOTS:
     void serverRestoreRefusesWhatIsNoSoundDump_data();
     void serverRestoreRefusesWhatIsNoSoundDump();
     void backupDuringAnotherWriteIsConsistent();
+    void restoreKeepsEveryReplacedLedger();
+    void backupOfADamagedLedgerKeepsTheGoodBackups();
+    void failedBackupCopySaysWhatToCheck();
+    void readOnlyLedgerIsNotReplaced();
     void planIsDueOnItsDays_data();
     void planIsDueOnItsDays();
     void automaticBackupKeepsTheNewestN();
@@ -39,6 +46,43 @@ void addAsset(const QString &code)
     LedgerFixture::Save(LedgerFixture::Asset(code, 1, QDate(2020, 1, 1), 5, 1000, 50));
 }
 
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int mode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Files named after the ledger beside it, but for the ledger and SQLite's own.
+QStringList filesBeside(const QString &ledger)
+{
+    const QString name = QFileInfo(ledger).fileName();
+    QStringList names = QDir(QFileInfo(ledger).absolutePath()).entryList(QDir::Files, QDir::Name);
+    names.removeIf([&](const QString &n) { return !n.startsWith(name) || n == name || n == name + u"-wal"_s || n == name + u"-shm"_s; });
+    return names;
+}
+
+// Changes a ledger file behind the program's back: `sql` run on its own connection.
+void alter(const QString &file, const QString &sql)
+{
+    TDatabase other;
+    other.Connect(TConnectionString::LocalFile(file));
+    other.Execute(sql);
+}
+
+int assetsIn(const QString &file)
+{
+    TDatabase other;
+    other.Connect(TConnectionString::LocalFile(file));
+    QSqlQuery q = other.Select(u"select count(*) from assets"_s);
+    return NextRow(q) ? q.value(0).toInt() : -1;
+}
+
 } // namespace
 
 void TestBackup::backupThenRestoreRoundTrip()
@@ -48,10 +92,13 @@ void TestBackup::backupThenRestoreRoundTrip()
     addAsset(u"A1"_s);
     addAsset(u"A2"_s);
     const QString file = ledger.Path() + u"/manual.bak"_s;
+    const mode_t umaskBefore = ::umask(022);
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
     Backup::BackupTo(file);
     Backup::BackupTo(file); // a second backup to the same name replaces the first
     QVERIFY(QFileInfo(file).size() > 0);
     QVERIFY(!QFile::exists(file + u".part"_s));
+    QCOMPARE(mode(file), 0600); // like the ledger, although the umask allows 0644
 
     addAsset(u"A3"_s);
     AppDatabase().Execute(u"delete from assets where Code='A1'"_s);
@@ -70,6 +117,12 @@ void TestBackup::restoreRefusesWhatIsNoSoundLedger_data()
     QTest::newRow("text file") << u"text"_s << u"不是 SQLite 数据库文件"_s;
     QTest::newRow("database without ledger tables") << u"other"_s << u"没有账套的数据表"_s;
     QTest::newRow("damaged ledger") << u"damaged"_s << u"损坏"_s;
+    QTest::newRow("extra trigger") << u"create trigger wipe after insert on repair begin delete from assethistory; end"_s
+                                   << u"本系统不会创建的对象, 恢复被拒绝: 触发器 wipe"_s;
+    QTest::newRow("extra view") << u"create view v_all as select * from assets"_s << u"视图 v_all"_s;
+    QTest::newRow("extra table") << u"create table notes(x integer)"_s << u"数据表 notes"_s;
+    QTest::newRow("extra index") << u"create index ix_extra on assets(Code, Name)"_s << u"索引 ix_extra"_s;
+    QTest::newRow("newer version") << u"pragma user_version = 99"_s << u"不认识的账套版本 99"_s;
 }
 
 void TestBackup::restoreRefusesWhatIsNoSoundLedger()
@@ -90,6 +143,9 @@ void TestBackup::restoreRefusesWhatIsNoSoundLedger()
         other.Execute(u"create table notes(x integer)"_s);
         other.Connection().close();
         QVERIFY(QFile::rename(file + u".new"_s, file));
+    } else if (kind != u"damaged"_s) {
+        Backup::BackupTo(file);
+        alter(file, kind);
     } else {
         for (int i = 0; i < 200; ++i)
             addAsset(u"D%1"_s.arg(i));
@@ -118,7 +174,8 @@ void TestBackup::restoreRefusesWhatIsNoSoundLedger()
     QFile f(ZoPaths::DefaultDatabase());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
-    QVERIFY(!QFile::exists(ZoPaths::DefaultDatabase() + u".restore"_s));
+    // Nothing is left beside the ledger: no staged copy, no copy of the unchanged ledger.
+    QCOMPARE(filesBeside(ZoPaths::DefaultDatabase()), QStringList{});
 }
 
 void TestBackup::serverRestoreRefusesWhatIsNoSoundDump_data()
@@ -128,6 +185,7 @@ void TestBackup::serverRestoreRefusesWhatIsNoSoundDump_data()
     QTest::newRow("text file") << u"text"_s << u"不是本系统的 PostgreSQL 备份文件"_s;
     QTest::newRow("dump without ledger tables") << u"other"_s << u"没有账套的数据表"_s;
     QTest::newRow("dump cut short") << u"cut"_s << u"恢复失败, 数据库没有改变"_s;
+    QTest::newRow("dump with a trigger") << u"trigger"_s << u"本系统不会创建的对象, 恢复被拒绝: FUNCTION public zk_wipe(), TRIGGER public repair wipe"_s;
 }
 
 // On the server the file is checked by its table of contents first; a dump
@@ -159,6 +217,12 @@ void TestBackup::serverRestoreRefusesWhatIsNoSoundDump()
             PgTools::Dump(PgConnectionString(name), file);
         }
         admin.Execute(u"drop database %1 with (force)"_s.arg(name));
+    } else if (kind == u"trigger"_s) {
+        AppDatabase().Execute(u"create function zk_wipe() returns trigger language plpgsql as $$ begin delete from assethistory; return null; end $$"_s);
+        AppDatabase().Execute(u"create trigger wipe after insert on repair for each statement execute function zk_wipe()"_s);
+        Backup::BackupTo(file);
+        AppDatabase().Execute(u"drop trigger wipe on repair"_s);
+        AppDatabase().Execute(u"drop function zk_wipe()"_s);
     } else {
         for (int i = 0; i < 300; ++i)
             addAsset(u"D%1"_s.arg(i));
@@ -205,6 +269,109 @@ void TestBackup::backupDuringAnotherWriteIsConsistent()
     QSqlQuery check = copy.Select(u"pragma integrity_check"_s);
     QVERIFY(NextRow(check));
     QCOMPARE(check.value(0).toString(), u"ok"_s);
+}
+
+// A backup named like a staged restore is read, not deleted; every replaced
+// ledger is kept under a name of its own, never overwritten.
+void TestBackup::restoreKeepsEveryReplacedLedger()
+{
+    TLedger ledger;
+    const QString path = ZoPaths::DefaultDatabase();
+    const QString oddlyNamed = path + u".restore"_s, plain = ledger.Path() + u"/plain.bak"_s;
+    Backup::BackupTo(oddlyNamed); // no asset
+    addAsset(u"P1"_s);
+    Backup::BackupTo(plain); // one asset
+    addAsset(u"P2"_s);
+
+    const QString first = Backup::RestoreFrom(oddlyNamed);
+    QCOMPARE(first, LedgerFile::BeforeRestoreName(path));
+    QCOMPARE(assetCount(), 0);
+    const QString second = Backup::RestoreFrom(plain);
+    QCOMPARE(second, LedgerFile::BeforeRestoreName(path) + u".2"_s);
+    QCOMPARE(assetCount(), 1);
+    QVERIFY(QFile::exists(oddlyNamed));
+    QCOMPARE(assetsIn(first), 2);
+    QCOMPARE(assetsIn(second), 0);
+    QCOMPARE(mode(first), 0600);
+    addAsset(u"P3"_s); // the restored ledger is the one written to
+    QCOMPARE(assetCount(), 2);
+}
+
+// The copy is checked before it counts: a damaged ledger's copy replaces
+// neither the day's good backup nor lets older ones be pruned.
+void TestBackup::backupOfADamagedLedgerKeepsTheGoodBackups()
+{
+    TLedger ledger;
+    for (int i = 0; i < 300; ++i)
+        addAsset(u"G%1"_s.arg(i));
+    const QString dir = ledger.Path() + u"/auto"_s;
+    const QDate day(2026, 12, 13);
+    QVERIFY(QDir().mkpath(dir));
+    for (const QString &old : {u"bak20261211.bak"_s, u"bak20261212.bak"_s})
+        QFile::copy(ZoPaths::DefaultDatabase(), dir + u'/' + old);
+    Backup::WriteSettings({1, dir, 3});
+    const QString today = Backup::AutoBackup(day);
+    const QByteArray good = contents(today);
+    Backup::WriteSettings({1, dir, 1}); // a backup that counted would remove the two older ones
+
+    // Damage the pages of one index of the asset table.
+    const int root = Scalar(u"select rootpage from sqlite_master where name='ix_assets_name'"_s).toInt();
+    const int pageSize = Scalar(u"pragma page_size"_s).toInt();
+    AppDatabase().SetConnected(false);
+    alter(ZoPaths::DefaultDatabase(), u"pragma wal_checkpoint(truncate)"_s);
+    {
+        QFile f(ZoPaths::DefaultDatabase());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(root - 1) * pageSize + 8);
+        f.write(QByteArray(pageSize - 8, '\x7f'));
+    }
+    AppDatabase().SetConnected(true);
+    try {
+        Backup::AutoBackup(day);
+        QFAIL("a damaged ledger was backed up");
+    } catch (const EZoError &e) {
+        QVERIFY2(e.Message().contains(u"账套本身已损坏"_s), qPrintable(e.Message()));
+    }
+    QCOMPARE(contents(today), good);
+    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name),
+             (QStringList{u"bak20261211.bak"_s, u"bak20261212.bak"_s, u"bak20261213.bak"_s}));
+}
+
+// A folder that does not exist, and a name taken by a folder: the copy fails
+// with the program's message and leaves no partial file.
+void TestBackup::failedBackupCopySaysWhatToCheck()
+{
+    TLedger ledger;
+    const QString taken = ledger.Path() + u"/taken.bak"_s;
+    QVERIFY(QDir().mkpath(taken));
+    for (const QString &target : {ledger.Path() + u"/no such folder/x.bak"_s, taken}) {
+        try {
+            Backup::BackupTo(target);
+            QFAIL("the backup succeeded");
+        } catch (const EZoError &e) {
+            QVERIFY2(e.Message().startsWith(u"备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.\r\n"_s), qPrintable(e.Message()));
+        }
+        QVERIFY(!QFile::exists(target + u".part"_s));
+    }
+}
+
+void TestBackup::readOnlyLedgerIsNotReplaced()
+{
+    TLedger ledger;
+    const QString file = ledger.Path() + u"/r.bak"_s;
+    Backup::BackupTo(file);
+    addAsset(u"R1"_s);
+    const QString path = ZoPaths::DefaultDatabase();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    try {
+        Backup::RestoreFrom(file);
+        QFAIL("a read-only ledger was replaced");
+    } catch (const EZoError &e) {
+        QVERIFY2(e.Message().contains(u"只读"_s), qPrintable(e.Message()));
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(assetCount(), 1);
+    QCOMPARE(filesBeside(path), QStringList{});
 }
 
 void TestBackup::planIsDueOnItsDays_data()

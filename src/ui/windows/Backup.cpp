@@ -1,5 +1,6 @@
 #include "ui/windows/Backup.h"
 #include "app/Prompter.h"
+#include "data/Database.h"
 #include "data/Exceptions.h"
 #include "maintenance/Backup.h"
 #include "ui/framework/application/ZoApplication.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,7 +107,13 @@ TFrmBackup::TFrmBackup(QWidget *parent) : TADlgFrm(parent)
     dirRow->addWidget(edtBackDir1);
     dirRow->addWidget(btnBrowse1);
     dv->addLayout(dirRow);
-    dv->addWidget(new QLabel(u"注意：这里指的是数据库所在机器的目录."_s, dirBox));
+    // On the server back end the client program pg_dump writes the file here, not on the server.
+    lblDirNote1 = new QLabel(AppDatabase().IsServerBackEnd() ? u"注意：备份文件写在运行本程序的这台电脑上(不在数据库服务器上), 这里指的是本机的目录."_s
+                                                           : u"注意：这里指的是数据库所在机器的目录."_s,
+                             dirBox);
+    lblDirNote1->setObjectName(u"lblDirNote1"_s);
+    lblDirNote1->setWordWrap(true);
+    dv->addWidget(lblDirNote1);
     auto *keepRow = new QHBoxLayout;
     keepRow->addWidget(new QLabel(u"自动备份保留最新的"_s, dirBox));
     edtKeep1 = new QSpinBox(dirBox);
@@ -164,7 +172,7 @@ void TFrmBackup::BackupNow()
     const QString file = Prompter().FileName(true, u"备份"_s, u"备份文件(*.bak);;所有文件(*)"_s, suggested);
     if (file.isEmpty())
         return;
-    const QString target = file.contains(u'.') ? file : file + u".bak"_s;
+    const QString target = QFileInfo(file).suffix().isEmpty() ? file + u".bak"_s : file;
     showFailure([&] { runAside([&] { Backup::BackupTo(target); }); }, u"\r\n备份操作执行成功!"_s);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/framework/forms/ADlgFrm.h"
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -22,6 +23,7 @@ public:
     QLineEdit *edtBackDir1;
     QPushButton *btnBrowse1, *btnRestore1, *btnBackup1;
     QSpinBox *edtKeep1;
+    QLabel *lblDirNote1; // where the directory is: the database's machine, or this one on the server back end
 
 protected:
     bool CheckInput() override;

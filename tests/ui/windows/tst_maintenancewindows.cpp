@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void importWizardMissingFileAndDeletedRows();
     void repairTemplateWithAnUnknownCodeLeftOut();
     void backupDialogSavesPlanBacksUpAndRestores();
+    void backupDialogNamesTheFileAndSaysWhereItGoes_data() { AddBackendRows(); }
+    void backupDialogNamesTheFileAndSaysWhereItGoes();
     void upgradeWindowRunsAScriptAndHidesItsEditor();
     void editorDeletionCancelledKeepsTheScript();
 };
@@ -207,6 +210,27 @@ void TestMaintenanceWindows::backupDialogSavesPlanBacksUpAndRestores()
              (QStringList{u"\r\n您确定要进行数据恢复操作吗?\t"_s, u"\r\n恢复操作执行成功!"_s}));
     QVERIFY(dialog.Restored());
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 1);
+}
+
+// ".bak" is added to a name without an extension, also in a folder whose name
+// holds a dot; on the server back end the note says the file is written on
+// this computer, where pg_dump runs.
+void TestMaintenanceWindows::backupDialogNamesTheFileAndSaysWhereItGoes()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const QString folder = ledger.Path() + u"/backups.2026"_s;
+    QVERIFY(QDir().mkpath(folder));
+    TFrmBackup dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString note = dialog.lblDirNote1->text();
+    QVERIFY2(note.contains(backend == u"sqlite"_s ? u"数据库所在机器的目录"_s : u"运行本程序的这台电脑上"_s), qPrintable(note));
+    ledger.Prompter().FileNames = {folder + u"/month-end"_s};
+    click(&dialog, u"btnBackup1"_s);
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n备份操作执行成功!"_s);
+    QVERIFY(QFile::exists(folder + u"/month-end.bak"_s));
+    QVERIFY(!QFile::exists(folder + u"/month-end"_s));
 }
 
 void TestMaintenanceWindows::upgradeWindowRunsAScriptAndHidesItsEditor()
