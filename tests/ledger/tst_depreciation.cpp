@@ -256,9 +256,11 @@ void TestDepreciation::failuresReportedOnce()
     table.DataSet()->SetRecNo(1);
     QCOMPARE(table.DataSet()->FieldByName(QStringLiteral("AssetId"))->AsInteger(), good);
     QCOMPARE(table.DepreYearFld->AsCurrency(), Yuan(1200));
-    table.DataSet()->SetRecNo(0); // January is still in the first year of life; the overflow starts in February
-    QVERIFY(table.DepreFld(1)->AsCurrency() > 0);
-    QCOMPARE(table.DepreFld(2)->AsCurrency(), 0);
+    // BAD1's accumulated depreciation (6e14 after the first year, 4e13 a month in the second) leaves the
+    // range of a currency amount in October: the months before it stand.
+    table.DataSet()->SetRecNo(0);
+    QVERIFY(table.DepreFld(9)->AsCurrency() > 0);
+    QCOMPARE(table.DepreFld(10)->AsCurrency(), 0);
 }
 
 // An asset's schedule asked month after month, forwards and back, gives what a
