@@ -185,11 +185,11 @@ void TestAnalysisWindows::depreciationWindowModes()
     typeInto(frm.Edit1, QString());
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
     QVERIFY(ledger.Prompter().LastText().contains(u"不是有效的整数"_s));
-    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 5);
     frm.cmbAssetKind1->setCurrentIndex(frm.cmbAssetKind1->findText(u"车辆"_s, Qt::MatchContains));
     typeInto(frm.Edit1, u"2021"_s);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
-    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 1);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 2); // A003 and A004, disposed of only in 2024
 }
 
 void TestAnalysisWindows::compositionTableChartAndRange()
