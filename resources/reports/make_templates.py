@@ -233,7 +233,7 @@ TEMPLATES = [
         ('使用部门', '[d.Department]', 45, None), ('资产分类', '[d.Catalog]', 40, None), ('数量', '[d.Amount]', 15, '0'),
         ('原值', '[d.OriginValue]', 30, ',0.00'), ('本月折旧', '[d.Depreciated]', 28, ',0.00'),
         ('累计折旧', '[d.TotalDepreciation]', 30, ',0.00'), ('净值', '[d.NetValue]', 30, ',0.00')], 'd',
-        sums=('Amount', 'OriginValue', 'Depreciated', 'TotalDepreciation', 'NetValue'),
+        # The summary's rows carry its department subtotals and its total.
         subtitle='[m_Year]年[m_Month]月  [m_AssetKind]', landscape=True)),
     (13, 12, '盘盈清单', list_report('固定资产盘盈清单', [
         ('序号', '[Row#]', 15, None), ('条形码', '[d.BarCode]', 80, None), ('盘点数量', '[d.Regulate]', 45, '0'),

@@ -459,6 +459,7 @@ RDepreciationInput TAssetsSet::DepreciationInput() const
     in.EndValue = EndValueFld->AsCurrency();
     in.UseYears = UseYearsFld->AsInteger();
     in.MethodId = MethodIdFld->AsInteger();
+    in.ReduceDate = ReduceDateFld->AsDate();
     return in;
 }
 
@@ -473,6 +474,7 @@ RDepreciationInput TAssetsSet::DepreciationInput(const TQueryStream &row) const
     in.EndValue = Money::FromVariant(row.Value(*EndValueFld));
     in.UseYears = whole(UseYearsFld);
     in.MethodId = whole(MethodIdFld);
+    ZoDate::Split(row.Value(*ReduceDateFld), &in.ReduceDate, &time);
     return in;
 }
 

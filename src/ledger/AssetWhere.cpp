@@ -29,6 +29,8 @@ TAssetQuery BuildAssetQuery(const RAssetWhere &w, const TSqlDialect &dialect)
         b.Add(*w.Depreciating ? u"MethodId>0"_s : u"MethodId=0"_s);
     if (w.Reduced)
         b.Add(*w.Reduced ? u"ReduceDate is not Null"_s : u"ReduceDate is Null"_s);
+    if (w.HeldOn)
+        b.Add(u"(ReduceDate is Null or ReduceDate>="_s + b.Param(QDateTime(*w.HeldOn, QTime(0, 0))) + u')');
     b.Equals(u"AddKind"_s, w.AddKind);
     b.Equals(u"LayPlace"_s, w.LayPlace);
     b.Equals(u"Depositary"_s, w.Depositary);
@@ -105,6 +107,8 @@ QString DescribeWhere(const RAssetWhere &w)
         d.Add(*w.Reduced ? u"已减少资产"_s : u"现有资产"_s);
     if (w.Depreciating)
         d.Add(*w.Depreciating ? u"计提折旧"_s : u"不计提折旧"_s);
+    if (w.HeldOn)
+        d.Add(w.HeldOn->toString(ZoDate::DateFormat()) + u"在用"_s);
     if (!w.AddKind.isEmpty())
         d.Add(u"增加方式为"_s + w.AddKind);
     d.Is(u"存放地点"_s, w.LayPlace);

@@ -12,6 +12,7 @@ struct RAssetWhere {
     QString Keyword;
     int Id = 0;
     std::optional<bool> Reduced, Depreciating;
+    std::optional<QDate> HeldOn; // held on the day or disposed of on it or later
     QString AddKind, LayPlace, Depositary, Code, Name, PartNo, GBCode, Factory, CataCode, UseState, UseDeptCode;
     std::optional<QDate> AccountDateFrom, AccountDateTo;
     std::optional<double> OriginValueFrom, OriginValueTo, EndValueFrom, EndValueTo, UseYearsFrom, UseYearsTo;

@@ -1,45 +1,46 @@
 #include "ledger/DepreciationCalc.h"
 #include "data/Exceptions.h"
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace Depreciation {
 
 namespace {
 
+using TWide = __int128;
+constexpr TWide Cent = Money::Scale / 100;
+
 [[noreturn]] void throwOverflow() { throw EConvertError(QStringLiteral("折旧计算时数值溢出")); }
 
-// rint() into a currency value; amounts beyond its range are an error of the asset's data.
-Currency toCurrency(long double amount)
+// num ÷ den (den > 0) rounded to whole cents, ties to even, in currency units.
+TWide roundToCents(TWide num, TWide den)
 {
-    const long double r = std::nearbyintl(amount);
-    if (!std::isfinite(double(r)) || r > 9.2e18L || r < -9.2e18L)
+    const TWide step = den * Cent;
+    TWide q = num / step, r = num % step;
+    if (r < 0)
+        r += step, --q; // floor division, so that one rule serves both signs
+    if (2 * r > step || (2 * r == step && q % 2 != 0))
+        ++q;
+    return q * Cent;
+}
+
+// A stored amount; amounts beyond the range of a currency value are an error of the asset's data.
+Currency toCurrency(TWide amount)
+{
+    if (amount > std::numeric_limits<Currency>::max() || amount < std::numeric_limits<Currency>::min())
         throwOverflow();
-    return Currency(r);
+    return Currency(amount);
 }
 
-// Month and total of a year whose amount is spread over its twelve months.
-RDepreciationAmounts inYear(long double yearAmount, Currency accumulated, int n)
+// What `months` months of `perMonth` each write off of `amount` after `done`
+// of them: each month its share until the amount is reached, the last month the rest.
+TWide spread(TWide amount, TWide perMonth, qint64 done, qint64 months)
 {
-    RDepreciationAmounts a;
-    a.Month = toCurrency(yearAmount / 12);
-    const int monthsAfter = (12 - n % 12) % 12;
-    a.Total = toCurrency((long double)accumulated - (long double)monthsAfter * a.Month);
-    return a;
+    if (done >= months)
+        return amount;
+    return std::min(TWide(done) * perMonth, amount);
 }
 
-RDepreciationAmounts straightLine(const RDepreciationInput &in, int n)
-{
-    RDepreciationAmounts a;
-    const double o = Money::ToDouble(in.OriginValue), e = Money::ToDouble(in.EndValue);
-    a.Month = toCurrency((long double)((o - e) / in.UseYears / 12 * Money::Scale));
-    a.Total = toCurrency((long double)n * a.Month);
-    return a;
-}
-
-} // namespace
-
-namespace {
 // An empty date is day 0 of the original date system: 1899-12-30.
 QDate startOf(QDate accountDate) { return accountDate.isValid() ? accountDate : QDate(1899, 12, 30); }
 
@@ -51,6 +52,7 @@ int monthsFrom(int startYear, int startMonth, int year, int month)
         return month - startMonth;
     return 0;
 }
+
 } // namespace
 
 int MonthsInUse(QDate accountDate, int year, int month)
@@ -62,73 +64,85 @@ int MonthsInUse(QDate accountDate, int year, int month)
 TSchedule::TSchedule(const RDepreciationInput &asset) : m_in(asset)
 {
     startOf(asset.AccountDate).getDate(&m_startYear, &m_startMonth, nullptr);
+    if (asset.ReduceDate.isValid())
+        m_reduceMonth = std::max(0, monthsFrom(m_startYear, m_startMonth, asset.ReduceDate.year(), asset.ReduceDate.month()));
+    const TWide depreciable = roundToCents(TWide(asset.OriginValue) - asset.EndValue, 1);
+    // A residual value at or above the original value leaves nothing to depreciate.
+    m_depreciable = std::max<TWide>(depreciable, 0);
 }
 
-void TSchedule::reach(int year)
+void TSchedule::yearFraction(qint64 year, TWide before, TWide &num, TWide &den) const
 {
-    if (year < m_year)
-        m_year = 0, m_yearAmount = 0, m_accumulated = 0;
-    if (m_overflowYear > 0 && year >= m_overflowYear)
-        throwOverflow();
-    const int life = m_in.UseYears;
-    const long double digits = (long double)life * (life + 1) / 2;
-    const long double depreciable = (long double)m_in.OriginValue - m_in.EndValue;
-    try {
-        while (m_year < year) {
-            const int y = m_year + 1;
-            m_yearAmount = m_in.MethodId == SumOfYearsDigits ? toCurrency(depreciable * ((life - y + 1) / digits))
-                                                             : toCurrency(((long double)m_in.OriginValue - m_accumulated) * 2 / life);
-            m_accumulated = toCurrency((long double)m_accumulated + m_yearAmount);
-            m_year = y;
-        }
-    } catch (const EConvertError &) {
-        m_overflowYear = m_year + 1;
-        m_year = 0, m_yearAmount = 0, m_accumulated = 0;
-        throw;
+    const qint64 life = m_in.UseYears;
+    if (m_in.MethodId == SumOfYearsDigits) {
+        num = m_depreciable * (life - year + 1);
+        den = TWide(life) * (life + 1) / 2;
+        return;
+    }
+    const qint64 declining = std::max<qint64>(0, life - 2);
+    if (year <= declining) {
+        num = std::max<TWide>(0, TWide(m_in.OriginValue) - before) * 2;
+        den = life;
+        return;
+    }
+    // The last two years (or the whole of a short life) share evenly what is left
+    // when the declining years end; the second of them is the life's last year.
+    num = m_depreciable - (declining > 0 ? m_yearEnd[size_t(declining - 1)] : 0);
+    den = life - declining;
+}
+
+void TSchedule::reach(qint64 year)
+{
+    const qint64 life = m_in.UseYears;
+    while (qint64(m_yearEnd.size()) < year) {
+        const qint64 y = qint64(m_yearEnd.size()) + 1;
+        const TWide before = m_yearEnd.empty() ? 0 : m_yearEnd.back();
+        TWide num = 0, den = 1;
+        yearFraction(y, before, num, den);
+        const TWide left = m_depreciable - before;
+        // The life's last year takes what is left; no year takes more than that.
+        const TWide amount = y == life ? left : std::clamp<TWide>(roundToCents(num, den), 0, left);
+        m_yearEnd.push_back(before + amount);
+        m_perMonth.push_back(std::max<TWide>(0, roundToCents(num, den * 12)));
     }
 }
 
-RDepreciationAmounts TSchedule::sumOfYearsDigits(int n)
+TSchedule::TWide TSchedule::acceleratedAccumulated(qint64 n)
 {
-    reach((n + 11) / 12);
-    return inYear(m_yearAmount, m_accumulated, n);
+    const qint64 year = (n + 11) / 12;
+    reach(year);
+    const TWide before = year > 1 ? m_yearEnd[size_t(year - 2)] : 0;
+    const TWide amount = m_yearEnd[size_t(year - 1)] - before;
+    return before + spread(amount, m_perMonth[size_t(year - 1)], n - 12 * (year - 1), 12);
 }
 
-RDepreciationAmounts TSchedule::doubleDeclining(int n)
+TSchedule::TWide TSchedule::accumulated(qint64 n)
 {
-    const int declining = std::max(0, m_in.UseYears - 2);
-    if (n <= 12 * declining) {
-        reach((n + 11) / 12);
-        return inYear(m_yearAmount, m_accumulated, n);
-    }
-    // The last two years (or the whole of a short life) write off the rest evenly.
-    reach(declining);
-    RDepreciationAmounts a;
-    a.Month = toCurrency(((long double)m_in.OriginValue - m_accumulated - m_in.EndValue) / 2 / 12);
-    a.Total = toCurrency((long double)m_accumulated + (long double)(n - 12 * declining) * a.Month);
-    return a;
+    const qint64 months = 12 * qint64(std::max(0, m_in.UseYears));
+    if (n <= 0)
+        return 0;
+    if (n >= months) // the life is over (a life of no years ends with its first month)
+        return m_depreciable;
+    if (m_in.MethodId == StraightLine)
+        return spread(m_depreciable, roundToCents(m_depreciable, months), n, months);
+    return acceleratedAccumulated(n);
 }
 
 RDepreciationAmounts TSchedule::At(int year, int month)
 {
-    const RDepreciationInput &in = m_in;
-    if (in.MethodId < StraightLine || in.MethodId > DoubleDeclining)
+    if (m_in.MethodId < StraightLine || m_in.MethodId > DoubleDeclining)
         return {};
-    const int n = monthsFrom(m_startYear, m_startMonth, year, month);
+    const qint64 n = monthsFrom(m_startYear, m_startMonth, year, month);
     if (n <= 0)
         return {};
     RDepreciationAmounts a;
-    if (n > 12 * in.UseYears) {
-        a.Total = toCurrency((long double)in.OriginValue - in.EndValue);
-    } else if (in.MethodId == StraightLine) {
-        a = straightLine(in, n);
-    } else if (in.MethodId == SumOfYearsDigits) {
-        a = sumOfYearsDigits(n);
-    } else {
-        a = doubleDeclining(n);
+    if (m_reduceMonth >= 0 && n > m_reduceMonth) { // disposed of in an earlier month
+        a.Total = toCurrency(accumulated(m_reduceMonth));
+        return a;
     }
-    a.Month = Money::RoundToCentsEven(a.Month);
-    a.Total = Money::RoundToCentsEven(a.Total);
+    const TWide total = accumulated(n);
+    a.Total = toCurrency(total);
+    a.Month = toCurrency(total - accumulated(n - 1));
     return a;
 }
 

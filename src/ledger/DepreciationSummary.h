@@ -1,19 +1,46 @@
 #pragma once
 #include "data/RecordSet.h"
+#include <QHash>
+#include <vector>
 
 class TDepreciation;
 
 // The month-end entry per cost centre: the monthly depreciation table summed
-// by using department and class. Its totals are the monthly table's footer.
+// by using department and class, with a subtotal for every department level
+// (a department's subtotal includes its sub-departments) and a grand total;
+// the grand total equals the monthly table's footer. 数量 counts units.
 class TDepreciationSummary : public TZoClientDataSet {
     Q_OBJECT
 public:
+    enum TRowKind { Detail = 0, Subtotal = 1, Total = 2 };
+
     explicit TDepreciationSummary(QObject *parent = nullptr);
 
     TField *DepartmentFld, *CatalogFld, *AmountFld, *OriginValueFld, *DepreciatedFld, *TotalDepreciationFld,
         *NetValueFld;
+    TField *DepartmentCodeFld, *RowKindFld; // hidden: the department's code, and a TRowKind
 
-    // Rebuilds the rows from a built monthly table, ordered by department and class;
-    // assets without a department or class are grouped under "(无)" and "(未分类)".
+    // Rebuilds the rows from a built monthly table: the departments in the
+    // order of their tree, each with its own classes in pinyin order, then its
+    // sub-departments, then its subtotal; the names indented two blanks per
+    // level below the first. Assets without a department or class are grouped
+    // under "(无)" (first) and "(未分类)".
     void Summarize(const TDepreciation &monthly);
+
+private:
+    // The sums of one department and class, or of a department's subtree.
+    struct RGroup {
+        QString DepartmentCode, Department, Catalog;
+        qint64 Units = 0;
+        Currency Origin = 0, Depreciated = 0, Total = 0, Net = 0;
+        void Add(const RGroup &other);
+    };
+    // One asset row of the monthly table into its group.
+    void add(const QString &departmentCode, const QString &department, const QString &catalog, const QVariant &quantity,
+             Currency origin, Currency depreciated, Currency total, Currency net);
+    // The groups as rows, with the subtotals and the total.
+    void loadGroups();
+
+    std::vector<RGroup> m_groups;
+    QHash<QString, size_t> m_index;
 };

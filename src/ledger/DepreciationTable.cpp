@@ -7,13 +7,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The thirteen columns both tables start with, and the asset field each copies.
+// The columns both tables start with, and the asset field each copies.
 struct DescriptiveColumn {
     QString Name;
     TFieldKind Kind;
     int Size;
     QString Title;
     TField *TAssetsSet::*Source;
+    bool Visible = true;
 };
 
 const QList<DescriptiveColumn> &descriptiveColumns()
@@ -33,6 +34,9 @@ const QList<DescriptiveColumn> &descriptiveColumns()
         {u"UseYears"_s, K::Float, 0, u"折旧年限"_s, &TAssetsSet::UseYearsFld},
         {u"AddKind"_s, K::WideString, 50, u"增加方式"_s, &TAssetsSet::AddKindFld},
         {u"DepreMethod"_s, K::WideString, 50, u"折旧法"_s, &TAssetsSet::MethodNameFld},
+        // For the month-end summary: its department levels and its count of units.
+        {u"AssetUsedeptCode"_s, K::WideString, 50, u"使用部门编码"_s, &TAssetsSet::UseDeptCodeFld, false},
+        {u"AssetQty"_s, K::Integer, 0, u"数量"_s, &TAssetsSet::QtyFld, false},
     };
     return columns;
 }
@@ -43,7 +47,7 @@ QVariant money(const std::optional<Currency> &value) { return value ? QVariant(q
 TDepreciationTableBase::TDepreciationTableBase(QObject *parent) : TZoClientDataSet(parent)
 {
     for (const DescriptiveColumn &c : descriptiveColumns())
-        AddFieldDef(c.Kind, c.Name, c.Size, true, c.Title);
+        AddFieldDef(c.Kind, c.Name, c.Size, c.Visible, c.Title);
 }
 
 TField *TDepreciationTableBase::addMoney(const QString &name, const QString &title)
@@ -62,16 +66,22 @@ RDepreciationAmounts TDepreciationTableBase::calc(Depreciation::TSchedule &asset
     }
 }
 
-void TDepreciationTableBase::build(const QString &catalogCode, const QString &departmentCode, const TCompute &compute)
+RAssetWhere TDepreciationTableBase::depreciatedFrom(QDate from, const QString &catalogCode, const QString &departmentCode)
 {
-    m_failures.clear();
-    DataSet()->EmptyDataSet();
     RAssetWhere where;
     ClearWhere(where);
-    where.Reduced = false;
+    where.HeldOn = QDate(from.year(), from.month(), 1);
     where.Depreciating = true;
     where.CataCode = catalogCode;
     where.UseDeptCode = departmentCode;
+    return where;
+}
+
+void TDepreciationTableBase::build(QDate from, const QString &catalogCode, const QString &departmentCode, const TCompute &compute)
+{
+    m_failures.clear();
+    DataSet()->EmptyDataSet();
+    const RAssetWhere where = depreciatedFrom(from, catalogCode, departmentCode);
     TAssetsSet assets;
     if (m_sink)
         buildStreamed(assets, where, compute);
@@ -153,7 +163,7 @@ TDepreciation::TDepreciation(QObject *parent) : TDepreciationTableBase(parent)
 
 void TDepreciation::BuildTable(int year, int month, const QString &catalogCode, const QString &departmentCode)
 {
-    build(catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
+    build(QDate(year, month, 1), catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
         Depreciation::TSchedule asset(in);
         const RDepreciationAmounts a = calc(asset, year, month, amounts);
         // 本月增加 stays empty.
@@ -172,7 +182,7 @@ TDepreciationByYear::TDepreciationByYear(QObject *parent) : TDepreciationTableBa
 
 void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const QString &departmentCode)
 {
-    build(catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
+    build(QDate(year, 1, 1), catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
         amounts.Values.resize(15);
         Currency yearTotal = 0;
         bool overflow = false;

@@ -38,9 +38,13 @@ protected:
     };
     using TCompute = std::function<void(const RDepreciationInput &, RAmounts &)>;
     explicit TDepreciationTableBase(QObject *parent);
-    // Runs the search and fills the row of every asset it finds, computing
-    // its amounts with `compute`.
-    void build(const QString &catalogCode, const QString &departmentCode, const TCompute &compute);
+    // Runs the search for the assets depreciated from the month of `from` on
+    // and fills the row of every asset it finds, computing its amounts with `compute`.
+    void build(QDate from, const QString &catalogCode, const QString &departmentCode, const TCompute &compute);
+    // The search of the depreciating assets of a class and department that were
+    // still held on `from`: an asset disposed of in a month is depreciated in that
+    // month, so a table leaves out only the assets disposed of before its first month.
+    static RAssetWhere depreciatedFrom(QDate from, const QString &catalogCode, const QString &departmentCode);
     // One month of an asset; a failure is kept in `amounts` and both amounts stay zero.
     static RDepreciationAmounts calc(Depreciation::TSchedule &asset, int year, int month, RAmounts &amounts);
     TField *addMoney(const QString &name, const QString &title);

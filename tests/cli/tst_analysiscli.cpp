@@ -11,6 +11,7 @@ struct CliResult {
     int exitCode;
     QStringList lines;
     QString errors;
+    QByteArray out; // standard output as written
 };
 
 // Runs the command line on the fixture's default ledger (the child inherits ZOKAMO_HOME).
@@ -20,9 +21,9 @@ CliResult runCli(const QStringList &args)
     p.start(QStringLiteral(ZK_CLI), args);
     if (!p.waitForFinished(300000))
         qFatal("zokamo-cli did not finish");
+    const QByteArray out = p.readAllStandardOutput();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), QString::fromUtf8(p.readAllStandardError()), out};
 }
 
 int addAsset(const QString &code, int dept, const QString &barCode, int qty)
@@ -50,6 +51,7 @@ class TestAnalysisCli : public QObject {
 private Q_SLOTS:
     void compositionAndSummary();
     void stocktakeExitsThreeOnDifferences();
+    void laterDisposalLeavesPastMonthAlone();
 };
 
 void TestAnalysisCli::compositionAndSummary()
@@ -81,7 +83,10 @@ void TestAnalysisCli::compositionAndSummary()
     QVERIFY2(summary.exitCode == 0, qPrintable(summary.errors));
     QCOMPARE(summary.lines, QStringList({QStringLiteral("使用部门,资产分类,数量,原值,本月折旧,累计折旧,净值"),
                                          QStringLiteral("财务部,(未分类),1,1200.00,10.00,480.00,720.00"),
-                                         QStringLiteral("会计组,(未分类),2,2400.00,20.00,960.00,1440.00")}));
+                                         QStringLiteral("  会计组,(未分类),2,2400.00,20.00,960.00,1440.00"),
+                                         QStringLiteral("  会计组,小计,2,2400.00,20.00,960.00,1440.00"),
+                                         QStringLiteral("财务部,小计,3,3600.00,30.00,1440.00,2160.00"),
+                                         QStringLiteral("合计,,3,3600.00,30.00,1440.00,2160.00")}));
 }
 
 void TestAnalysisCli::stocktakeExitsThreeOnDifferences()
@@ -111,6 +116,40 @@ void TestAnalysisCli::stocktakeExitsThreeOnDifferences()
     const CliResult applied = runCli({QStringLiteral("stocktake"), file, path, QStringLiteral("--apply")});
     QVERIFY2(applied.exitCode == 3, qPrintable(applied.errors));
     QCOMPARE(Scalar(QStringLiteral("select Qty from assets where Id=%1").arg(a)).toInt(), 4);
+}
+
+// A disposal in December leaves November's tables as they were, byte for byte;
+// December still depreciates the asset (当月减少当月照提), January no longer lists it.
+void TestAnalysisCli::laterDisposalLeavesPastMonthAlone()
+{
+    TLedger ledger;
+    Node(QStringLiteral("department"), 1, QStringLiteral("01"), QStringLiteral("财务部"));
+    addAsset(QStringLiteral("A"), 1, QString(), 1);
+    RAsset sold = Asset(QStringLiteral("B"), 2, QDate(2022, 6, 1), 3, 5800, 290);
+    sold.UseDeptId = 1;
+    sold.Qty = 2;
+    sold.Id = Save(sold);
+    const auto table = [](int year, int month, bool summary) {
+        QStringList args{QStringLiteral("depreciation"), QStringLiteral("--year"), QString::number(year)};
+        if (month > 0)
+            args << QStringLiteral("--month") << QString::number(month);
+        if (summary)
+            args << QStringLiteral("--summary");
+        const CliResult r = runCli(args);
+        if (r.exitCode != 0)
+            qWarning("%s", qPrintable(r.errors));
+        return r.out;
+    };
+    const QByteArray november = table(2023, 11, false), novemberSummary = table(2023, 11, true), december = table(2023, 12, false);
+    QVERIFY(november.contains(",B,") && novemberSummary.contains("合计,,3,"));
+
+    sold.ReduceDate = QDateTime(QDate(2023, 12, 20), QTime(10, 0));
+    QVERIFY(TAssetsSet::SaveReduce(std::as_const(sold)));
+    QCOMPARE(table(2023, 11, false), november);
+    QCOMPARE(table(2023, 11, true), novemberSummary);
+    QCOMPARE(table(2023, 12, false), december);
+    const QByteArray january = table(2024, 1, false);
+    QVERIFY(!january.isEmpty() && !january.contains(",B,"));
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisCli)

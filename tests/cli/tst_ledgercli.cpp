@@ -109,11 +109,12 @@ void TestLedgerCli::demoThenTablesOnAFreshHome()
     QCOMPARE(disposed.exitCode, 0);
     QVERIFY(disposed.lines.value(0).startsWith(QStringLiteral("Id,资产编码,条形码,资产分类,资产名称")));
 
-    // The same ledger read directly: the tables list the held, depreciating assets.
+    // The same ledger read directly: the tables list the depreciating assets held in their first month.
     AppDatabase().Connect(TConfiger::DefaultDatabaseConnectionString());
-    QCOMPARE(monthly.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets where ReduceDate is null and MethodId>0")).toInt());
-    QCOMPARE(yearly.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets a join catalog c on a.CataId=c.Id "
-                                                             "where ReduceDate is null and MethodId>0 and c.Code like '03%'")).toInt());
+    QCOMPARE(monthly.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets where (ReduceDate is null or ReduceDate>='2026-11-01') "
+                                                              "and MethodId>0")).toInt());
+    QCOMPARE(yearly.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets a join catalog c on a.CataId=c.Id where "
+                                                             "(ReduceDate is null or ReduceDate>='2026-01-01') and MethodId>0 and c.Code like '03%'")).toInt());
     QCOMPARE(disposed.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets where ReduceDate is not null")).toInt());
     QVERIFY(disposed.lines.size() > 1);
     QVERIFY(Scalar(QStringLiteral("select count(*) from modification")).toInt() > 0);

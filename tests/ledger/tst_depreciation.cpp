@@ -13,6 +13,7 @@ private Q_SLOTS:
     void calculate_data();
     void calculate();
     void roundingTiesToEven();
+    void disposalMonthStillDepreciated();
     void monthsInUseAndEndDate();
     void monthlyTable_data() { AddBackendRows(); }
     void monthlyTable();
@@ -42,23 +43,36 @@ void TestDepreciation::calculate_data()
     QTest::newRow("line first month") << 1 << sl << 5 << 10000.0 << 400.0 << 2005 << 4 << 160.0 << 160.0;
     QTest::newRow("line last month n=60") << 1 << sl << 5 << 10000.0 << 400.0 << 2010 << 3 << 160.0 << 9600.0;
     QTest::newRow("line life over") << 1 << sl << 5 << 10000.0 << 400.0 << 2010 << 4 << 0.0 << 9600.0;
-    QTest::newRow("line monthly rounding shows in last month") << 1 << jan << 30 << 10.0 << 0.0 << 2050 << 1 << 0.03 << 10.01;
+    // 10.00 over 360 months: 0.03 a month rounded up reaches 10.00 in month 334, which takes the last cent.
+    QTest::newRow("line month rounded up reaches the amount early") << 1 << jan << 30 << 10.0 << 0.0 << 2047 << 11 << 0.01 << 10.0;
+    QTest::newRow("line never beyond the depreciable amount") << 1 << jan << 30 << 10.0 << 0.0 << 2050 << 1 << 0.0 << 10.0;
+    // 5,510.00 over 36 months: 153.06 a month, 306.12 after two, the 36th takes 152.90.
+    QTest::newRow("line second month") << 1 << jan << 3 << 5800.0 << 290.0 << 2020 << 3 << 153.06 << 306.12;
+    QTest::newRow("line last month takes the rest") << 1 << jan << 3 << 5800.0 << 290.0 << 2023 << 1 << 152.9 << 5510.0;
+    QTest::newRow("line after the life") << 1 << jan << 3 << 5800.0 << 290.0 << 2023 << 2 << 0.0 << 5510.0;
+    QTest::newRow("line zero residual") << 1 << jan << 3 << 3600.0 << 0.0 << 2020 << 5 << 100.0 << 400.0;
+    QTest::newRow("residual above origin: nothing") << 1 << jan << 3 << 3600.0 << 4000.0 << 2020 << 5 << 0.0 << 0.0;
     QTest::newRow("line half a cent rounds to even") << 1 << jan << 10 << 1203.0 << 0.0 << 2020 << 2 << 10.02 << 10.02;
     QTest::newRow("line far later") << 1 << sl << 5 << 10000.0 << 400.0 << 2040 << 6 << 0.0 << 9600.0;
     QTest::newRow("syd n=1") << 2 << jan << 5 << 15000.0 << 0.0 << 2020 << 2 << 416.67 << 416.67;
-    QTest::newRow("syd n=12") << 2 << jan << 5 << 15000.0 << 0.0 << 2021 << 1 << 416.67 << 5000.0;
+    QTest::newRow("syd n=12 takes the year's rest") << 2 << jan << 5 << 15000.0 << 0.0 << 2021 << 1 << 416.63 << 5000.0;
     QTest::newRow("syd n=13") << 2 << jan << 5 << 15000.0 << 0.0 << 2021 << 2 << 333.33 << 5333.33;
-    QTest::newRow("syd last month n=60") << 2 << jan << 5 << 15500.0 << 500.0 << 2025 << 1 << 83.33 << 15000.0;
+    QTest::newRow("syd n=59") << 2 << jan << 5 << 15500.0 << 500.0 << 2024 << 12 << 83.33 << 14916.63;
+    QTest::newRow("syd last month n=60") << 2 << jan << 5 << 15500.0 << 500.0 << 2025 << 1 << 83.37 << 15000.0;
     QTest::newRow("syd life over n=61") << 2 << jan << 5 << 15500.0 << 500.0 << 2025 << 2 << 0.0 << 15000.0;
     QTest::newRow("ddb n=1") << 3 << jan << 5 << 10000.0 << 1000.0 << 2020 << 2 << 333.33 << 333.33;
     QTest::newRow("ddb n=36 end of year 3") << 3 << jan << 5 << 10000.0 << 1000.0 << 2023 << 1 << 120.0 << 7840.0;
     QTest::newRow("ddb n=37 last two years") << 3 << jan << 5 << 10000.0 << 1000.0 << 2023 << 2 << 48.33 << 7888.33;
-    QTest::newRow("ddb last month n=60") << 3 << jan << 5 << 10000.0 << 1000.0 << 2025 << 1 << 48.33 << 9000.0;
+    QTest::newRow("ddb last month n=60") << 3 << jan << 5 << 10000.0 << 1000.0 << 2025 << 1 << 48.37 << 9000.0;
+    // A high residual: the second year's 2,400.00 would pass 5,000.00; 200.00 a month until it is reached.
+    QTest::newRow("ddb stops at the residual") << 3 << jan << 5 << 10000.0 << 5000.0 << 2021 << 6 << 200.0 << 5000.0;
+    QTest::newRow("ddb nothing once reached") << 3 << jan << 5 << 10000.0 << 5000.0 << 2021 << 7 << 0.0 << 5000.0;
     QTest::newRow("ddb life over n=61") << 3 << jan << 5 << 10000.0 << 1000.0 << 2025 << 2 << 0.0 << 9000.0;
-    QTest::newRow("ddb one year n=12") << 3 << jan << 1 << 1200.0 << 0.0 << 2021 << 1 << 50.0 << 600.0;
+    QTest::newRow("ddb one year n=12") << 3 << jan << 1 << 1200.0 << 0.0 << 2021 << 1 << 100.0 << 1200.0;
     QTest::newRow("ddb one year n=13") << 3 << jan << 1 << 1200.0 << 0.0 << 2021 << 2 << 0.0 << 1200.0;
     QTest::newRow("ddb two years n=24") << 3 << jan << 2 << 2400.0 << 0.0 << 2022 << 1 << 100.0 << 2400.0;
-    QTest::newRow("no life, month 1") << 1 << jan << 0 << 5000.0 << 200.0 << 2020 << 2 << 0.0 << 4800.0;
+    QTest::newRow("no life, month 1 takes it all") << 1 << jan << 0 << 5000.0 << 200.0 << 2020 << 2 << 4800.0 << 4800.0;
+    QTest::newRow("no life, month 2") << 1 << jan << 0 << 5000.0 << 200.0 << 2020 << 3 << 0.0 << 4800.0;
     QTest::newRow("no life, start month") << 2 << jan << 0 << 5000.0 << 200.0 << 2020 << 1 << 0.0 << 0.0;
     QTest::newRow("method 4") << 4 << jan << 5 << 5000.0 << 0.0 << 2022 << 6 << 0.0 << 0.0;
     QTest::newRow("unknown method 9") << 9 << jan << 5 << 5000.0 << 0.0 << 2022 << 6 << 0.0 << 0.0;
@@ -98,6 +112,28 @@ void TestDepreciation::roundingTiesToEven()
         QCOMPARE(Money::RoundToCentsEven(in), out);
 }
 
+// 当月减少当月照提: the month of the disposal is depreciated, later months
+// keep the accumulated depreciation of that month.
+void TestDepreciation::disposalMonthStillDepreciated()
+{
+    RDepreciationInput in;
+    in.AccountDate = QDate(2021, 12, 5);
+    in.UseYears = 5;
+    in.OriginValue = Yuan(12000);
+    in.EndValue = Yuan(600);
+    in.MethodId = 1;
+    in.ReduceDate = QDate(2023, 6, 20);
+    const QList<std::tuple<int, int, double, double>> months = {
+        {2023, 5, 190, 3230}, {2023, 6, 190, 3420}, {2023, 7, 0, 3420}, {2040, 1, 0, 3420}};
+    for (const auto &[year, month, amount, total] : months) {
+        const RDepreciationAmounts a = Depreciation::Calculate(in, year, month);
+        QCOMPARE(a.Month, Yuan(amount));
+        QCOMPARE(a.Total, Yuan(total));
+    }
+    in.ReduceDate = QDate(2021, 12, 31); // disposed of in the month it was put into use: never depreciated
+    QCOMPARE(Depreciation::Calculate(in, 2022, 1).Total, 0);
+}
+
 void TestDepreciation::monthsInUseAndEndDate()
 {
     const QDateTime start(QDate(2005, 3, 15), QTime(9, 30));
@@ -125,9 +161,13 @@ void TestDepreciation::monthlyTable()
     line.AddKind = QStringLiteral("购入");
     const int lineId = Save(line);
     RAsset disposed = Asset(QStringLiteral("A2"), 1, QDate(2005, 3, 15), 5, 10000, 400);
-    disposed.Id = Save(disposed);
-    disposed.ReduceDate = QDateTime(QDate(2030, 1, 1), QTime(0, 0)); // disposal later than the month still excludes it
+    const int disposedId = disposed.Id = Save(disposed);
+    disposed.ReduceDate = QDateTime(QDate(2006, 4, 30), QTime(17, 0)); // disposed of in the month: still depreciated
     QVERIFY(TAssetsSet::SaveReduce(std::as_const(disposed)));
+    RAsset gone = Asset(QStringLiteral("A6"), 1, QDate(2005, 3, 15), 5, 10000, 400);
+    gone.Id = Save(gone);
+    gone.ReduceDate = QDateTime(QDate(2006, 3, 31), QTime(23, 0)); // disposed of before the month: left out
+    QVERIFY(TAssetsSet::SaveReduce(std::as_const(gone)));
     Save(Asset(QStringLiteral("A3"), 0, QDate(2005, 3, 15), 5, 10000, 400));
     RAsset other = Asset(QStringLiteral("A4"), 4, QDate(2005, 3, 15), 5, 8000, 0);
     other.CataId = 3;
@@ -137,7 +177,7 @@ void TestDepreciation::monthlyTable()
     TDepreciation table;
     table.BuildTable(2006, 4, QString(), QString());
     TDataSet *ds = table.DataSet();
-    QCOMPARE(ds->RecordCount(), 3);
+    QCOMPARE(ds->RecordCount(), 4);
     QCOMPARE(ds->RecNo(), 0);
     QCOMPARE(table.AssetIdFld->AsInteger(), lineId);
     QCOMPARE(ds->FieldByName(QStringLiteral("AssetKind"))->AsString(), QStringLiteral("电脑"));
@@ -150,6 +190,10 @@ void TestDepreciation::monthlyTable()
     QCOMPARE(table.NetValueFld->AsCurrency(), Yuan(10000 - 13 * 160));
     QVERIFY(table.AdditionalFld->IsNull());
     QCOMPARE(table.DepreciatedFld->DisplayLabel(), QStringLiteral("本月折旧"));
+    QVERIFY(!ds->FieldByName(QStringLiteral("AssetQty"))->Visible());
+    ds->Next();
+    QCOMPARE(table.AssetIdFld->AsInteger(), disposedId);
+    QCOMPARE(table.DepreciatedFld->AsCurrency(), Yuan(160));
     ds->Next();
     QCOMPARE(table.AssetIdFld->AsInteger(), otherId); // method 4 is listed with zero amounts
     QCOMPARE(table.TotalDepreciationFld->AsCurrency(), 0);
@@ -159,6 +203,10 @@ void TestDepreciation::monthlyTable()
     QCOMPARE(table.DepreciatedFld->AsCurrency(), 0);
     QCOMPARE(table.NetValueFld->AsCurrency(), Yuan(3000));
 
+    table.BuildTable(2006, 3, QString(), QString()); // both disposed assets were held in March
+    QCOMPARE(ds->RecordCount(), 5);
+    table.BuildTable(2006, 5, QString(), QString());
+    QCOMPARE(ds->RecordCount(), 3);
     table.BuildTable(2006, 4, QStringLiteral("01"), QString());
     QCOMPARE(ds->RecordCount(), 1);
     table.BuildTable(2006, 4, QString(), QStringLiteral("05"));
@@ -212,9 +260,11 @@ void TestDepreciation::failuresReportedOnce()
     table.DataSet()->SetRecNo(1);
     QCOMPARE(table.DataSet()->FieldByName(QStringLiteral("AssetId"))->AsInteger(), good);
     QCOMPARE(table.DepreYearFld->AsCurrency(), Yuan(1200));
-    table.DataSet()->SetRecNo(0); // January is still in the first year of life; the overflow starts in February
-    QVERIFY(table.DepreFld(1)->AsCurrency() > 0);
-    QCOMPARE(table.DepreFld(2)->AsCurrency(), 0);
+    // BAD1's accumulated depreciation (6e14 after the first year, 4e13 a month in the second) leaves the
+    // range of a currency amount in October: the months before it stand.
+    table.DataSet()->SetRecNo(0);
+    QVERIFY(table.DepreFld(9)->AsCurrency() > 0);
+    QCOMPARE(table.DepreFld(10)->AsCurrency(), 0);
 }
 
 // An asset's schedule asked month after month, forwards and back, gives what a

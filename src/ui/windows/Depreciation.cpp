@@ -66,14 +66,16 @@ TDepreciationFrm::TDepreciationFrm(QWidget *parent)
     // Empty tables until the first 打开.
     m_monthly->CreateDataSet();
     m_yearly->CreateDataSet();
-    attach(MonthGrid1, m_monthly.get(), MonthlyLayoutKey, {u"Additional"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s});
+    // The 合计 row totals every money column; the summary carries its subtotals and total as rows.
+    const QStringList values = {u"OriginValue"_s, u"EndValue"_s};
+    attach(MonthGrid1, m_monthly.get(), MonthlyLayoutKey,
+           values + QStringList{u"Additional"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s});
     QStringList yearSums;
     for (int m = 1; m <= 12; ++m)
         yearSums << u"Depre%1"_s.arg(m);
     attach(YearGrid1, m_yearly.get(), YearlyLayoutKey,
-           yearSums + QStringList{u"DepreYear"_s, u"TotalDepreciation"_s, u"NetValue"_s});
-    attach(SummaryGrid1, m_summary.get(), SummaryLayoutKey,
-           {u"Amount"_s, u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s});
+           values + yearSums + QStringList{u"DepreYear"_s, u"TotalDepreciation"_s, u"NetValue"_s});
+    attach(SummaryGrid1, m_summary.get(), SummaryLayoutKey, {});
     for (TZoClientDataSet *table : {static_cast<TZoClientDataSet *>(m_monthly.get()), static_cast<TZoClientDataSet *>(m_yearly.get())})
         connect(table, &TZoClientDataSet::OnProgress, this, &TDepreciationFrm::showProgress);
 
@@ -157,7 +159,7 @@ void TDepreciationFrm::attach(TzoDBGrid *grid, TZoClientDataSet *table, int layo
     grid->SetLayoutId(layoutKey);
     for (const QString &field : sums)
         grid->SetFooterSum(table->DataSet()->FieldByName(field));
-    grid->SetFooterVisible(true);
+    grid->SetFooterVisible(!sums.isEmpty());
     grid->PopupMenuZo()->AddItem(u"-"_s, true, {});
     grid->PopupMenuZo()->AddItem(u"打印"_s, true, [this] { TZoApplication::Guard([this] { Print(); }); });
 }

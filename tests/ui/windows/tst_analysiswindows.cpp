@@ -130,10 +130,12 @@ void TestAnalysisWindows::depreciationWindowModes()
     typeInto(frm.Edit1, u"2021"_s);
     typeInto(frm.Edit2, u"3"_s);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
-    // The held assets A001, A003 and A005 (100, 300, 500 over five years from 2020-01): month 14.
-    QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 3);
-    QCOMPARE(footer(frm.MonthGrid1, u"Depreciated"_s), u"15.00"_s);
-    QCOMPARE(footer(frm.MonthGrid1, u"TotalDepreciation"_s), u"210.00"_s);
+    // All five assets (100 … 500 over five years from 2020-01; two disposed of in 2024): month 14.
+    QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 5);
+    QCOMPARE(footer(frm.MonthGrid1, u"Depreciated"_s), u"25.00"_s);
+    QCOMPARE(footer(frm.MonthGrid1, u"TotalDepreciation"_s), u"350.00"_s);
+    QCOMPARE(footer(frm.MonthGrid1, u"OriginValue"_s), u"1,500.00"_s);
+    QCOMPARE(footer(frm.MonthGrid1, u"EndValue"_s), u"0.00"_s);
     QVERIFY(frm.ProgressBar1->isHidden());
     shot(&frm, u"depreciation-monthly.png"_s);
 
@@ -141,21 +143,27 @@ void TestAnalysisWindows::depreciationWindowModes()
     QVERIFY(frm.Edit2->isHidden() && frm.Label2->isHidden());
     QCOMPARE(frm.Pages1->currentWidget(), frm.pnlYear1);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
-    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
-    QCOMPARE(footer(frm.YearGrid1, u"Depre12"_s), u"15.00"_s);
-    QCOMPARE(footer(frm.YearGrid1, u"DepreYear"_s), u"180.00"_s);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 5);
+    QCOMPARE(footer(frm.YearGrid1, u"Depre12"_s), u"25.00"_s);
+    QCOMPARE(footer(frm.YearGrid1, u"DepreYear"_s), u"300.00"_s);
+    QCOMPARE(footer(frm.YearGrid1, u"OriginValue"_s), u"1,500.00"_s);
     QVERIFY(frm.YearGrid1->horizontalHeader()->sizeHint().height() > frm.MonthGrid1->horizontalHeader()->sizeHint().height());
     shot(&frm, u"depreciation-yearly.png"_s);
 
     QTest::mouseClick(frm.RadioButton1, Qt::LeftButton); // the monthly table as last built
     QVERIFY(frm.Edit2->isVisible());
-    QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 3);
+    QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 5);
 
     QTest::mouseClick(frm.RadioButton3, Qt::LeftButton);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
-    QCOMPARE(frm.Summary().DataSet()->RecordCount(), 3); // 出纳组/电脑, 行政部/办公设备, 行政部/车辆
-    for (const QString &field : {u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s})
-        QCOMPARE(footer(frm.SummaryGrid1, field), footer(frm.MonthGrid1, field));
+    // 出纳组/电脑, 出纳组/小计, 财务部/小计, 行政部/办公设备, 行政部/车辆, 行政部/打印机, 行政部/小计, 合计
+    const TDataSet *summary = frm.Summary().DataSet();
+    QCOMPARE(summary->RecordCount(), 8);
+    const int total = summary->RecordCount() - 1;
+    QCOMPARE(summary->ValueAt(total, frm.Summary().DepartmentFld->Index()).toString(), u"合计"_s);
+    for (const QString &field : {u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s})
+        QCOMPARE(Money::Format(summary->ValueAt(total, summary->FieldByName(field)->Index()).toLongLong(), u",0.00"_s),
+                 footer(frm.MonthGrid1, field));
     shot(&frm, u"depreciation-summary.png"_s);
 
     // Printing hands the typed period, not the one last built.
@@ -169,7 +177,7 @@ void TestAnalysisWindows::depreciationWindowModes()
     QCOMPARE(menus[0].group, 11);
     QCOMPARE(menus[1].group, 2);
     QVERIFY(menus[1].variables.contains(u"m_Month=4"_s) && menus[1].variables.contains(u"m_Year=2021"_s));
-    QCOMPARE(menus[1].rows, 3);
+    QCOMPARE(menus[1].rows, 5);
     QCOMPARE(menus[2].group, 10);
     QVERIFY(!menus[2].variables.join(u',').contains(u"m_Month"_s));
 
@@ -177,11 +185,11 @@ void TestAnalysisWindows::depreciationWindowModes()
     typeInto(frm.Edit1, QString());
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
     QVERIFY(ledger.Prompter().LastText().contains(u"不是有效的整数"_s));
-    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 5);
     frm.cmbAssetKind1->setCurrentIndex(frm.cmbAssetKind1->findText(u"车辆"_s, Qt::MatchContains));
     typeInto(frm.Edit1, u"2021"_s);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
-    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 1);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 2); // A003 and A004, disposed of only in 2024
 }
 
 void TestAnalysisWindows::compositionTableChartAndRange()
