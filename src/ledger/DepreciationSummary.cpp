@@ -1,5 +1,7 @@
 #include "ledger/DepreciationSummary.h"
+#include "data/RowCollector.h"
 #include "ledger/DepreciationTable.h"
+#include <QScopeGuard>
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
@@ -31,13 +33,33 @@ TDepreciationSummary::TDepreciationSummary(QObject *parent) : TZoClientDataSet(p
 void TDepreciationSummary::Summarize(const TDepreciation &monthly)
 {
     const TDataSet *src = monthly.DataSet();
+    summarize(monthly, [&](const std::function<void(const TValueAt &)> &add) {
+        for (int r = 0; r < src->RecordCount(); ++r)
+            add([&](int column) { return src->ValueAt(r, column); });
+    });
+}
+
+void TDepreciationSummary::Summarize(TDepreciation &monthly, int year, int month, const QString &catalogCode,
+                                     const QString &departmentCode)
+{
+    summarize(monthly, [&](const std::function<void(const TValueAt &)> &add) {
+        TRowCollector rows(*monthly.DataSet(), [&](const TDataSet::Row &row) { add([&](int column) { return row[size_t(column)]; }); });
+        monthly.SetRowSink(&rows);
+        const auto unset = qScopeGuard([&] { monthly.SetRowSink(nullptr); });
+        monthly.BuildTable(year, month, catalogCode, departmentCode);
+    });
+}
+
+void TDepreciationSummary::summarize(const TDepreciation &monthly, const std::function<void(const std::function<void(const TValueAt &)> &)> &readRows)
+{
+    const TDataSet *src = monthly.DataSet();
     const int deptCol = src->FieldByName(u"AssetUsedept"_s)->Index(), kindCol = src->FieldByName(u"AssetKind"_s)->Index(),
               originCol = src->FieldByName(u"OriginValue"_s)->Index(), depCol = monthly.DepreciatedFld->Index(),
               totalCol = monthly.TotalDepreciationFld->Index(), netCol = monthly.NetValueFld->Index();
     std::vector<Group> groups;
     QHash<QString, size_t> index;
-    for (int r = 0; r < src->RecordCount(); ++r) {
-        QString dept = src->ValueAt(r, deptCol).toString(), kind = src->ValueAt(r, kindCol).toString();
+    readRows([&](const TValueAt &value) {
+        QString dept = value(deptCol).toString(), kind = value(kindCol).toString();
         if (dept.isEmpty())
             dept = u"(无)"_s;
         if (kind.isEmpty())
@@ -50,11 +72,11 @@ void TDepreciationSummary::Summarize(const TDepreciation &monthly)
         }
         Group &g = groups[*it];
         ++g.Amount;
-        g.Origin += src->ValueAt(r, originCol).toLongLong();
-        g.Depreciated += src->ValueAt(r, depCol).toLongLong();
-        g.Total += src->ValueAt(r, totalCol).toLongLong();
-        g.Net += src->ValueAt(r, netCol).toLongLong();
-    }
+        g.Origin += value(originCol).toLongLong();
+        g.Depreciated += value(depCol).toLongLong();
+        g.Total += value(totalCol).toLongLong();
+        g.Net += value(netCol).toLongLong();
+    });
     QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     std::stable_sort(groups.begin(), groups.end(), [&](const Group &a, const Group &b) {
         if (const int c = collator.compare(a.Department, b.Department))
