@@ -108,20 +108,23 @@ int Stocktaking::WriteCounts(const std::vector<std::pair<int, int>> &counts)
 
 void TStocktake::CompareFile(const QString &path)
 {
-    Compare(readCollectorFile(path), path);
+    *this = TStocktake(); // a file that cannot be read leaves no findings of an earlier one
+    compareText(collectorText(readCollectorFile(path), path), path); // the file's bytes are freed once decoded
 }
 
 void TStocktake::Compare(const QByteArray &bytes, const QString &name)
 {
-    m_differing.clear();
-    m_surplus.clear();
-    m_missing.clear();
+    *this = TStocktake();
+    compareText(collectorText(bytes, name), name);
+}
+
+void TStocktake::compareText(const QString &text, const QString &name)
+{
     struct Tally {
         qint64 Count = 0;
         int FirstLine = 0;
         bool Claimed = false; // the first asset in Id order with this value took it
     };
-    const QString text = collectorText(bytes, name);
     // The file's values, as views into its text: every distinct value is either
     // matched or surplus, so this is no larger than the file and the result.
     QHash<QStringView, Tally> tallies;

@@ -60,6 +60,8 @@ public:
     int Apply() const;
 
 private:
+    void compareText(const QString &text, const QString &name);
+
     std::vector<RDiffering> m_differing;
     std::vector<RSurplusCount> m_surplus;
     std::vector<RStockAsset> m_missing;
