@@ -1,6 +1,9 @@
 // A ledger of a million assets: the main list's queries, the keyword search and the
-// long commands, each beside the same rows read bare (forward-only through
-// the same QtSql driver) in the same run. The ledger is an SQLite file built
+// long commands, each beside the same rows and joins read bare through SQLite's
+// C interface in the same run. A command's peak memory is its own: each run is
+// started by a fresh, small measuring process (this program started again with
+// --measure-child) whose wait4 reports the command's rusage; a command forked
+// straight from here would count this process's memory as its own. The ledger is an SQLite file built
 // once with zokamo-cli (init, then demo) in $ZK_BENCH_DATA, by default the
 // source tree's bench-data/ folder, which git ignores; $ZK_BENCH_LEDGER names
 // another ledger file and $ZK_BENCH_CLI another zokamo-cli (an older build).
@@ -20,12 +23,22 @@
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <memory>
 #include <vector>
+#include <functional>
+#include <unordered_map>
+#include <string>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <QByteArray>
+#include <QStringList>
 
 namespace {
 
@@ -43,10 +56,38 @@ struct RCliFigure {
     double Seconds = 0, CpuSeconds = 0, PeakMB = 0;
 };
 
-RCliFigure runCli(const QStringList &arguments)
+QByteArray g_self; // this program, started again to measure a command
+
+// The measuring child: starts the command given after --measure-child with its
+// output thrown away, waits for it and writes "status wall cpu maxrss_kb" to
+// standard error. It runs before anything else of this program is loaded, so the
+// command's peak resident memory starts from a small process.
+int measureChild(char **argv)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    std::fprintf(stderr, "%d %.6f %.6f %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128,
+                 double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9,
+                 seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss);
+    return 0;
+}
+
+RCliFigure runCli(const QStringList &arguments, int expectedStatus = 0)
 {
     const QByteArray program = qEnvironmentVariableIsEmpty("ZK_BENCH_CLI") ? QByteArrayLiteral(ZK_BENCH_CLI) : qgetenv("ZK_BENCH_CLI");
-    QList<QByteArray> bytes{program};
+    QList<QByteArray> bytes{g_self, "--measure-child", program};
     for (const QString &a : arguments)
         bytes.append(a.toUtf8());
     bytes += {"--database", g_ledger.toUtf8()};
@@ -54,22 +95,27 @@ RCliFigure runCli(const QStringList &arguments)
     for (QByteArray &b : bytes)
         argv.push_back(b.data());
     argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
+    int report[2];
+    if (pipe(report) != 0)
+        qFatal("pipe failed");
+    const pid_t measurer = fork();
+    if (measurer == 0) {
+        dup2(report[1], STDERR_FILENO);
+        close(report[0]);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "zokamo-cli %s ended with status %d\n", qPrintable(arguments.join(u' ')), status);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return {timer.nsecsElapsed() / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
+    close(report[1]);
+    QByteArray text;
+    char buffer[256];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(report[0]);
+    waitpid(measurer, nullptr, 0);
+    const QList<QByteArray> fields = text.trimmed().split('\n').last().split(' ');
+    if (fields.size() != 4 || fields[0].toInt() != expectedStatus)
+        std::fprintf(stderr, "zokamo-cli %s: %s\n", qPrintable(arguments.join(u' ')), text.constData());
+    return {fields.value(1).toDouble(), fields.value(2).toDouble(), fields.value(3).toDouble() / 1024.0};
 }
 
 // Reads the ledger file once, so that neither a command nor its bare twin pays
@@ -84,17 +130,57 @@ void warmFileCache(const QString &path)
     }
 }
 
-// Every column of every row of a statement, read forward-only: the bare figure.
-int readBare(const QString &sql, const TDBParameters &params = {})
+// Every column of every row of a statement read through SQLite's C interface:
+// the bare figure. Integers and reals as numbers, texts as their bytes.
+int readBare(const QString &sql, const TDBParameters &params = {}, const std::function<void(sqlite3_stmt *)> &perRow = {})
 {
-    QSqlQuery q = AppDatabase().Select(sql, params);
-    const int columns = q.record().count();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(g_ledger.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(g_ledger));
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sqlite3_errmsg(db), qPrintable(sql));
+    for (const TDBParameter &p : params) {
+        const int at = sqlite3_bind_parameter_index(stmt, (u':' + p.Name).toUtf8().constData());
+        if (at == 0)
+            continue;
+        switch (p.Value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(stmt, at, p.Value.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, at, p.Value.toDouble());
+            break;
+        default:
+            sqlite3_bind_text(stmt, at, p.Value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+    }
+    const int columns = sqlite3_column_count(stmt);
     int rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(q.value(c));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+            }
+        }
+        if (perRow)
+            perRow(stmt);
         ++rows;
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
     return rows;
 }
 
@@ -113,11 +199,11 @@ QString statementOf(const RAssetWhere &where, TDBParameters *params, const QStri
     return select + q.WhereClause;
 }
 
-void cliFigure(benchmark::State &state, const QStringList &arguments)
+void cliFigure(benchmark::State &state, const QStringList &arguments, int expectedStatus = 0)
 {
     RCliFigure figure;
     for (auto _ : state) {
-        figure = runCli(arguments);
+        figure = runCli(arguments, expectedStatus);
         state.SetIterationTime(figure.Seconds);
     }
     state.counters["cpu_s"] = figure.CpuSeconds;
@@ -152,6 +238,84 @@ void BM_cli_depreciation_bare(benchmark::State &state)
     const QString sql = statementOf(depreciatingWhere(), &params) + QStringLiteral(" order by a.Id");
     for (auto _ : state)
         state.counters["rows"] = readBare(sql, params);
+}
+
+// A collector file with every asset's scanned value (its bar code, or its code
+// without one), counted as registered except every thousandth, one more.
+QString collectorFile()
+{
+    const QString path = g_ledger + QStringLiteral(".collector.txt");
+    if (QFile::exists(path))
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray lines;
+    int row = 0;
+    readBare(QStringLiteral("select case when coalesce(BarCode,'')='' then Code else BarCode end, coalesce(Qty,0) from assets order by Id"), {},
+             [&](sqlite3_stmt *stmt) {
+                 lines += reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+                 lines += ',' + QByteArray::number(sqlite3_column_int64(stmt, 1) + (++row % 1000 == 0 ? 1 : 0)) + '\n';
+             });
+    file.write(lines);
+    return path;
+}
+
+void BM_cli_stocktake(benchmark::State &state)
+{
+    cliFigure(state, {QStringLiteral("stocktake"), QStringLiteral("--file"), collectorFile()}, 3);
+}
+
+// Bare: the file read and its values put in a hash, and the register's rows as stocktaking reads them, each looked up.
+void BM_cli_stocktake_bare(benchmark::State &state)
+{
+    const QString path = collectorFile();
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        std::unordered_map<std::string_view, long> counts;
+        counts.reserve(size_t(kAssets));
+        for (qsizetype at = 0; at < bytes.size();) {
+            qsizetype end = bytes.indexOf('\n', at);
+            if (end < 0)
+                end = bytes.size();
+            const qsizetype comma = bytes.indexOf(',', at);
+            if (comma > at && comma < end)
+                counts[std::string_view(bytes.constData() + at, size_t(comma - at))] += std::atol(bytes.constData() + comma + 1);
+            at = end + 1;
+        }
+        long found = 0;
+        state.counters["rows"] = readBare(
+            QStringLiteral("select a.Id, a.BarCode, a.Code, a.Name, a.Qty, a.ReduceDate, d.Name as UseDeptName, a.LayPlace "
+                           "from assets a left join department d on a.UseDeptId=d.Id order by a.Id"),
+            {}, [&](sqlite3_stmt *stmt) {
+                const auto *bar = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+                const int barBytes = sqlite3_column_bytes(stmt, 1);
+                const auto *code = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
+                const std::string_view key = barBytes > 0 ? std::string_view(bar, size_t(barBytes))
+                                                          : std::string_view(code ? code : "", size_t(sqlite3_column_bytes(stmt, 2)));
+                found += counts.count(key);
+            });
+        state.counters["found"] = double(found);
+    }
+}
+
+void BM_cli_depreciation_summary(benchmark::State &state)
+{
+    cliFigure(state, {QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"),
+                      QStringLiteral("6"), QStringLiteral("--summary")});
+}
+
+// Composition of every asset by department; bare: every asset's row with its joins.
+void BM_cli_composition(benchmark::State &state)
+{
+    cliFigure(state, {QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("dept")});
+}
+void BM_cli_composition_bare(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.counters["rows"] = readBare(TAssetsSet::SelectText() + QStringLiteral(" order by a.Id"));
 }
 
 // What the main list needs first, read bare: the held Ids in order, the count and the footer sums, the first
@@ -247,6 +411,12 @@ BENCHMARK(BM_cli_assets_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_cli_depreciation_month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_depreciation_year)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_depreciation_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The summary's bare figure is BM_cli_depreciation_bare: the same rows and joins.
+BENCHMARK(BM_cli_depreciation_summary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_cli_composition)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_cli_composition_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_cli_stocktake)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_cli_stocktake_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_search, keyword, keywordWhere)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_search_bare, keyword, keywordWhere)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_sort_keys_bare, name, "a.Name")->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -255,6 +425,9 @@ BENCHMARK(BM_list_ready_bare)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--measure-child") == 0)
+        return measureChild(argv + 2);
+    g_self = QByteArrayLiteral("/proc/self/exe"); // the measuring child is this program again
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("ZOKAMO_RESOURCES"))
         qputenv("ZOKAMO_RESOURCES", ZK_BENCH_RESOURCES);

@@ -39,43 +39,25 @@ int runComposition(const TCliArgs &args)
         where.Reduced = false;
     if (args.Has(u"--disposed"_s))
         where.Reduced = true;
-    TAssetsSet assets;
-    assets.Search(where);
     TCustomAssetSumset sum;
-    sum.SourceSet = &assets;
-    sum.Summarize(field);
+    sum.Summarize(where, field);
     Cli::Out(Csv::FromDataSet(*sum.DataSet()));
     return 0;
 }
 
 // One line per counted asset that differs, per bar code of no asset, and per held asset never counted.
-QString stocktakeLines(const TCollectedData &data)
+QString stocktakeLines(const TStocktake &take)
 {
-    const TAssetsSet &assets = data.Assets();
-    const TDataSet *register_ = assets.DataSet();
-    QHash<int, int> rowOfId;
-    for (int r = 0; r < register_->RecordCount(); ++r)
-        rowOfId.insert(register_->ValueAt(r, assets.IdFld->Index()).toInt(), r);
-    auto assetText = [&](int id, TField *field) { return register_->ValueAt(rowOfId.value(id), field->Index()).toString(); };
-
     QString text = ExportWriters::CsvLine({u"类别"_s, u"条形码"_s, u"资产编码"_s, u"资产名称"_s, u"原来数量"_s, u"盘点数量"_s, u"相差"_s});
-    const TDataSet *rows = data.DataSet(); // the discrepancies only
-    for (int r = 0; r < rows->RecordCount(); ++r) {
-        const int id = rows->ValueAt(r, data.AssetIdFld->Index()).toInt();
-        text += ExportWriters::CsvLine({u"差异"_s, rows->ValueAt(r, data.BarCodeFld->Index()).toString(), assetText(id, assets.CodeFld),
-                                        assetText(id, assets.NameFld), rows->ValueAt(r, data.QtyFld->Index()).toString(),
-                                        rows->ValueAt(r, data.RegulateFld->Index()).toString(),
-                                        rows->ValueAt(r, data.DiscrepancyFld->Index()).toString()});
+    for (const TStocktake::RDiffering &d : take.Differing()) {
+        const RStockAsset &a = d.Asset;
+        text += ExportWriters::CsvLine({u"差异"_s, a.BarCode, a.Code, a.Name, QString::number(a.Qty), QString::number(d.Counted),
+                                        QString::number(qint64(d.Counted) - a.Qty)});
     }
-    for (const RSurplusCount &s : data.SurplusCounts())
+    for (const RSurplusCount &s : take.Surplus())
         text += ExportWriters::CsvLine({u"盘盈"_s, s.BarCode, QString(), QString(), QString(), QString::number(s.Count), QString::number(s.Count)});
-    const TDataSet *missing = data.Missing()->DataSet();
-    for (int r = 0; r < missing->RecordCount(); ++r) {
-        auto value = [&](const QString &name) { return missing->ValueAt(r, missing->FieldByName(name)->Index()).toString(); };
-        const int qty = missing->ValueAt(r, missing->FieldByName(u"Qty"_s)->Index()).toInt();
-        text += ExportWriters::CsvLine({u"盘亏"_s, value(u"BarCode"_s), value(u"Code"_s), value(u"Name"_s), QString::number(qty),
-                                        QString(), QString::number(-qty)});
-    }
+    for (const RStockAsset &a : take.Missing())
+        text += ExportWriters::CsvLine({u"盘亏"_s, a.BarCode, a.Code, a.Name, QString::number(a.Qty), QString(), QString::number(-qint64(a.Qty))});
     return text;
 }
 
@@ -85,14 +67,12 @@ int runStocktake(const TCliArgs &args)
     if (file.isEmpty())
         throw EUsageError(u"缺少选项 --file."_s);
     Cli::Connect(args);
-    TCollectedData data;
-    data.ReadCollectorFile(file);
-    data.ShowDiscrepanciesOnly(true);
-    Cli::Out(stocktakeLines(data));
-    const bool differs = data.DiscrepancyCount() > 0 || !data.SurplusCounts().empty() || !data.Missing()->DataSet()->IsEmpty();
+    TStocktake take;
+    take.CompareFile(file);
+    Cli::Out(stocktakeLines(take));
     if (args.Has(u"--apply"_s))
-        Cli::Err(u"已更新 %1 项资产的数量.\n"_s.arg(data.ApplyCounts()));
-    return differs ? 3 : 0;
+        Cli::Err(u"已更新 %1 项资产的数量.\n"_s.arg(take.Apply()));
+    return take.AllAgree() ? 0 : 3;
 }
 
 TCliRegistration composition({u"composition"_s, u"资产构成分析(CSV), 按当前月计算净值; 不给 --held/--disposed 时为全部资产"_s,
@@ -115,9 +95,8 @@ int RunDepreciationSummary(const TCliArgs &args)
     const int month = args.Integer(u"--month"_s, 0, 1, 12);
     Cli::Connect(args);
     TDepreciation monthly;
-    monthly.BuildTable(year, month, args.Value(u"--class"_s), args.Value(u"--dept"_s));
     TDepreciationSummary summary;
-    summary.Summarize(monthly);
+    summary.Summarize(monthly, year, month, args.Value(u"--class"_s), args.Value(u"--dept"_s));
     Cli::Out(Csv::FromDataSet(*summary.DataSet()));
     return monthly.Failures().isEmpty() ? 0 : 3;
 }

@@ -104,9 +104,11 @@ void fillYearly(const TCliArgs &args, TRep &rep, TGroupData &data)
 
 void fillSummary(const TCliArgs &args, TRep &rep, TGroupData &data)
 {
-    const TDepreciation &monthly = buildMonthly(args, data);
+    TDepreciation monthly; // summed as it is read, not kept
     TDepreciationSummary &summary = keep(data, std::make_shared<TDepreciationSummary>());
-    summary.Summarize(monthly);
+    summary.Summarize(monthly, args.Integer(u"--year"_s, 0, 1900, 9999), args.Integer(u"--month"_s, 0, 1, 12), args.Value(u"--class"_s),
+                      args.Value(u"--dept"_s));
+    data.Complete = monthly.Failures().isEmpty();
     rep.AddDataSet(u"d"_s, summary.DataSet());
     addPeriodVariables(args, rep, true);
     data.Rows = summary.DataSet()->RecordCount();

@@ -1,8 +1,10 @@
 #include "ledger/DepreciationSummary.h"
+#include "data/RowCollector.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/Tree.h"
 #include <QCollator>
 #include <QMap>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,26 @@ void TDepreciationSummary::RGroup::Add(const RGroup &other)
 
 void TDepreciationSummary::Summarize(const TDepreciation &monthly)
 {
+    const TDataSet *src = monthly.DataSet();
+    summarize(monthly, [&](const std::function<void(const TValueAt &)> &add) {
+        for (int r = 0; r < src->RecordCount(); ++r)
+            add([&](int column) { return src->ValueAt(r, column); });
+    });
+}
+
+void TDepreciationSummary::Summarize(TDepreciation &monthly, int year, int month, const QString &catalogCode,
+                                     const QString &departmentCode)
+{
+    summarize(monthly, [&](const std::function<void(const TValueAt &)> &add) {
+        TRowCollector rows(*monthly.DataSet(), [&](const TDataSet::Row &row) { add([&](int column) { return row[size_t(column)]; }); });
+        monthly.SetRowSink(&rows);
+        const auto unset = qScopeGuard([&] { monthly.SetRowSink(nullptr); });
+        monthly.BuildTable(year, month, catalogCode, departmentCode);
+    });
+}
+
+void TDepreciationSummary::summarize(const TDepreciation &monthly, const std::function<void(const std::function<void(const TValueAt &)> &)> &readRows)
+{
     m_groups.clear();
     m_index.clear();
     const TDataSet *src = monthly.DataSet();
@@ -46,10 +68,10 @@ void TDepreciationSummary::Summarize(const TDepreciation &monthly)
     const int codeCol = column(u"AssetUsedeptCode"_s), deptCol = column(u"AssetUsedept"_s), kindCol = column(u"AssetKind"_s),
               qtyCol = column(u"AssetQty"_s), originCol = column(u"OriginValue"_s), depCol = monthly.DepreciatedFld->Index(),
               totalCol = monthly.TotalDepreciationFld->Index(), netCol = monthly.NetValueFld->Index();
-    for (int r = 0; r < src->RecordCount(); ++r)
-        add(src->ValueAt(r, codeCol).toString(), src->ValueAt(r, deptCol).toString(), src->ValueAt(r, kindCol).toString(),
-            src->ValueAt(r, qtyCol), src->ValueAt(r, originCol).toLongLong(), src->ValueAt(r, depCol).toLongLong(),
-            src->ValueAt(r, totalCol).toLongLong(), src->ValueAt(r, netCol).toLongLong());
+    readRows([&](const TValueAt &value) {
+        add(value(codeCol).toString(), value(deptCol).toString(), value(kindCol).toString(), value(qtyCol),
+            value(originCol).toLongLong(), value(depCol).toLongLong(), value(totalCol).toLongLong(), value(netCol).toLongLong());
+    });
     loadGroups();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/RecordSet.h"
 #include <QHash>
+#include <functional>
 #include <vector>
 
 class TDepreciation;
@@ -26,8 +27,16 @@ public:
     // level below the first. Assets without a department or class are grouped
     // under "(无)" (first) and "(未分类)".
     void Summarize(const TDepreciation &monthly);
+    // The same for the monthly table of a class and department built for the
+    // summary alone: its rows are summed as they are read, in one forward pass,
+    // and not kept. `monthly` holds the build's failures afterwards.
+    void Summarize(TDepreciation &monthly, int year, int month, const QString &catalogCode, const QString &departmentCode);
 
 private:
+    // A value of the current row of the monthly table, by column.
+    using TValueAt = std::function<QVariant(int column)>;
+    // `readRows` hands every row of the monthly table to the function it is given.
+    void summarize(const TDepreciation &monthly, const std::function<void(const std::function<void(const TValueAt &)> &)> &readRows);
     // The sums of one department and class, or of a department's subtree.
     struct RGroup {
         QString DepartmentCode, Department, Catalog;

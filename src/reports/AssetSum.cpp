@@ -2,6 +2,7 @@
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "ledger/Asset.h"
+#include "ledger/DepreciationCalc.h"
 #include "ledger/Tree.h"
 #include <QDate>
 #include <QHash>
@@ -98,6 +99,47 @@ double TCustomAssetSumset::Percent(Currency value, Currency total)
 
 void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month)
 {
+    summarize(fieldName, year, month, [&](const TAddAsset &add) {
+        if (!SourceSet || !SourceSet->Active())
+            return;
+        TDataSet *src = SourceSet->DataSet();
+        const int keyColumn = src->FieldByName(DimensionOf(fieldName).FieldName)->Index();
+        const int originColumn = SourceSet->OriginValueFld->Index(), endColumn = SourceSet->EndValueFld->Index();
+        const int count = src->RecordCount();
+        for (int r = 0; r < count; ++r) {
+            if (r % 1000 == 0)
+                Q_EMIT OnProgress(count, r);
+            src->SetRecNo(r);
+            const bool failed = !SourceSet->CalcDepreciation(year, month);
+            add(src->ValueAt(r, keyColumn).toString(), src->ValueAt(r, originColumn).toLongLong(), src->ValueAt(r, endColumn).toLongLong(),
+                SourceSet->NetValue(), failed);
+        }
+    });
+}
+
+void TCustomAssetSumset::Summarize(const RAssetWhere &where, const QString &fieldName, int year, int month)
+{
+    summarize(fieldName, year, month, [&](const TAddAsset &add) {
+        TAssetsSet assets;
+        const TField &key = *assets.FieldByName(DimensionOf(fieldName).FieldName);
+        TQueryStream row = assets.Stream(where);
+        while (row.Next()) {
+            const RDepreciationInput in = assets.DepreciationInput(row);
+            Currency total = 0;
+            bool failed = false;
+            try {
+                total = Depreciation::Calculate(in, year, month).Total;
+            } catch (const EZoError &) {
+                failed = true; // counted at its original value, as the list's calculation does
+            }
+            add(key.Normalize(row.Value(key)).toString(), in.OriginValue, Money::FromVariant(row.Value(*assets.EndValueFld)),
+                in.OriginValue - total, failed);
+        }
+    });
+}
+
+void TCustomAssetSumset::summarize(const QString &fieldName, int &year, int &month, const std::function<void(const TAddAsset &)> &readAssets)
+{
     const RSumDimension &dim = DimensionOf(fieldName);
     if (year <= 0 || month <= 0) {
         const QDate today = QDate::currentDate();
@@ -111,44 +153,32 @@ void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month
     size_t emptyGroup = SIZE_MAX;
     int failures = 0;
 
-    if (SourceSet && SourceSet->Active()) {
-        TDataSet *src = SourceSet->DataSet();
-        const int keyColumn = src->FieldByName(dim.FieldName)->Index();
-        const int originColumn = SourceSet->OriginValueFld->Index(), endColumn = SourceSet->EndValueFld->Index();
-        const int count = src->RecordCount();
-        for (int r = 0; r < count; ++r) {
-            if (r % 1000 == 0)
-                Q_EMIT OnProgress(count, r);
-            src->SetRecNo(r);
-            if (!SourceSet->CalcDepreciation(year, month))
-                ++failures;
-            const QString key = src->ValueAt(r, keyColumn).toString();
-            size_t g;
-            if (key.isEmpty()) {
-                if (emptyGroup == SIZE_MAX) {
-                    emptyGroup = groups.size();
-                    groups.push_back({QString(), dim.FieldName == u"CataCode"_s ? NoCatalogTitle() : NoValueTitle()});
-                }
-                g = emptyGroup;
-            } else {
-                auto it = index.constFind(key);
-                if (it == index.constEnd()) {
-                    it = index.insert(key, groups.size());
-                    groups.push_back({key, key});
-                }
-                g = *it;
+    readAssets([&](const QString &key, Currency origin, Currency end, Currency net, bool failed) {
+        if (failed)
+            ++failures;
+        size_t g;
+        if (key.isEmpty()) {
+            if (emptyGroup == SIZE_MAX) {
+                emptyGroup = groups.size();
+                groups.push_back({QString(), dim.FieldName == u"CataCode"_s ? NoCatalogTitle() : NoValueTitle()});
             }
-            const Currency origin = src->ValueAt(r, originColumn).toLongLong();
-            const Currency net = SourceSet->NetValue();
-            Group &group = groups[g];
-            ++group.Amount;
-            group.Origin += origin;
-            group.End += src->ValueAt(r, endColumn).toLongLong();
-            group.Net += net;
-            m_totalOrigin += origin;
-            m_totalNet += net;
+            g = emptyGroup;
+        } else {
+            auto it = index.constFind(key);
+            if (it == index.constEnd()) {
+                it = index.insert(key, groups.size());
+                groups.push_back({key, key});
+            }
+            g = *it;
         }
-    }
+        Group &group = groups[g];
+        ++group.Amount;
+        group.Origin += origin;
+        group.End += end;
+        group.Net += net;
+        m_totalOrigin += origin;
+        m_totalNet += net;
+    });
 
     const bool shares = m_totalOrigin != 0 && m_totalNet != 0;
     std::vector<TDataSet::Row> rows;

@@ -2,8 +2,10 @@
 #include "data/Money.h"
 #include "data/RecordSet.h"
 #include <QList>
+#include <functional>
 
 class TAssetsSet;
+struct RAssetWhere;
 
 // One way of breaking the asset base down: its label and the asset field that groups.
 struct RSumDimension {
@@ -38,6 +40,9 @@ public:
     // (0: the current month). A class or department row counts only its own assets,
     // not those of its sub-nodes. Shares are filled only when both totals are not 0.
     void Summarize(const QString &fieldName, int year = 0, int month = 0);
+    // The same for the assets of a search, read once forward and summed as they
+    // are read, without a list (SourceSet is not used).
+    void Summarize(const RAssetWhere &where, const QString &fieldName, int year = 0, int month = 0);
 
     Currency TotalOriginValue() const { return m_totalOrigin; }
     Currency TotalNetValue() const { return m_totalNet; }
@@ -46,6 +51,12 @@ public:
     static double Percent(Currency value, Currency total);
 
 private:
+    // Takes one asset: its value of the grouping field, original, residual and
+    // net value, and whether its depreciation failed (net = original then).
+    using TAddAsset = std::function<void(const QString &key, Currency origin, Currency end, Currency net, bool failed)>;
+    // `year`/`month` are settled first (0: the current month); `readAssets` hands every asset to the function it is given.
+    void summarize(const QString &fieldName, int &year, int &month, const std::function<void(const TAddAsset &)> &readAssets);
+
     Currency m_totalOrigin = 0;
     Currency m_totalNet = 0;
 };

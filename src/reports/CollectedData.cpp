@@ -1,8 +1,7 @@
 #include "reports/CollectedData.h"
 #include "app/Gbk.h"
+#include "data/Database.h"
 #include "data/Exceptions.h"
-#include "ledger/Asset.h"
-#include "ledger/AssetWhere.h"
 #include "reports/Rep.h"
 #include <QFile>
 #include <QStringDecoder>
@@ -23,19 +22,31 @@ QString decodeCollectorText(const QByteArray &bytes)
     return utf8.hasError() ? Gbk::Decode(bytes) : text;
 }
 
-struct CountLine {
-    QString BarCode;
-    qint64 Count;
-    int Line;
-};
-
-// The counted lines of the text up to a malformed count, which stops the
-// reading there: `stopped` then says which line it was.
-std::vector<CountLine> parseCountLines(const QString &text, const QString &name, QString *stopped)
+QByteArray readCollectorFile(const QString &path)
 {
-    std::vector<CountLine> lines;
-    int lineNo = 0;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    QFile file(path);
+    if (!file.exists())
+        throw EZoError(u"文件不存在,"_s + path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZoError(u"无法读取文件,"_s + path + u"\r\n"_s + file.errorString());
+    return file.readAll();
+}
+
+// The decoded text of a collector file; an empty one raises.
+QString collectorText(const QByteArray &bytes, const QString &name)
+{
+    if (bytes.isEmpty())
+        throw EZoError(u"文件无内容,"_s + name);
+    return decodeCollectorText(bytes);
+}
+
+// Calls `visit(barCode, count, lineNo)` for every counted line of the text. A
+// malformed count stops the reading at its line: the lines before it have been
+// visited, and `stopped` says which line it was.
+template <typename Visit> int forEachCountLine(QStringView text, const QString &name, QString *stopped, Visit &&visit)
+{
+    int lineNo = 0, counted = 0;
+    for (QStringView line : text.tokenize(u'\n')) {
         ++lineNo;
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -46,24 +57,126 @@ std::vector<CountLine> parseCountLines(const QString &text, const QString &name,
         bool ok = false;
         const int count = countText.toInt(&ok);
         if (!ok) {
-            *stopped = u"文件%1第%2行的数量“%3”不是有效的整数, 读入在该行停止: 之前的 %4 行已读入, 该行及以后的未读入."_s.arg(name).arg(lineNo).arg(countText.toString()).arg(lines.size());
+            *stopped = u"文件%1第%2行的数量“%3”不是有效的整数, 读入在该行停止: 之前的 %4 行已读入, 该行及以后的未读入."_s.arg(name).arg(lineNo).arg(countText.toString()).arg(counted);
             break;
         }
-        lines.push_back({line.left(comma).toString(), count, lineNo});
+        visit(line.left(comma), count, lineNo);
+        ++counted;
     }
-    return lines;
+    return counted;
 }
+
+[[noreturn]] void countOutOfRange(const QString &name, int line, QStringView barCode)
+{
+    throw EConvertError(u"文件%1第%2行: 条形码%3的盘点数量累计超出范围, 该文件的盘点数量未读入."_s.arg(name).arg(line).arg(barCode.toString()));
+}
+
+bool inIntRange(qint64 v) { return v >= INT_MIN && v <= INT_MAX; }
 
 QVariant nullableInt(bool present, qint64 value) { return present ? QVariant(int(value)) : QVariant(); }
 
 } // namespace
 
+void Stocktaking::ReadRegister(const std::function<void(RStockAsset &&)> &visit)
+{
+    const QString sql = u"select a.Id, a.BarCode, a.Code, a.Name, a.Qty, a.ReduceDate, d.Name as UseDeptName, a.LayPlace "
+                        "from assets a left join department d on a.UseDeptId=d.Id order by a.Id"_s;
+    QSqlQuery q = AppDatabase().Select(sql);
+    while (NextRow(q, sql)) {
+        RStockAsset a;
+        a.AssetId = q.value(0).toInt();
+        a.BarCode = q.value(1).toString();
+        a.Code = q.value(2).toString();
+        a.Name = q.value(3).toString();
+        a.Qty = q.value(4).toInt();
+        a.Held = q.isNull(5);
+        a.UseDeptName = q.value(6).toString();
+        a.LayPlace = q.value(7).toString();
+        visit(std::move(a));
+    }
+}
+
+int Stocktaking::WriteCounts(const std::vector<std::pair<int, int>> &counts)
+{
+    TDatabase &db = AppDatabase();
+    TTransaction transaction(db);
+    for (const auto &[id, qty] : counts)
+        if (db.ExecSQL(u"update assets set Qty=:Qty where Id=:Id"_s, {DBParam(u"Qty"_s, qty), DBParam(u"Id"_s, id)}) != 1)
+            throw EZoError(u"Id为%1的资产已不在账套中, 盘点数量未写入. 请重新读入资产."_s.arg(id));
+    transaction.Commit();
+    return int(counts.size());
+}
+
+// ---- one file against one pass of the register
+
+void TStocktake::CompareFile(const QString &path)
+{
+    *this = TStocktake(); // a file that cannot be read leaves no findings of an earlier one
+    compareText(collectorText(readCollectorFile(path), path), path); // the file's bytes are freed once decoded
+}
+
+void TStocktake::Compare(const QByteArray &bytes, const QString &name)
+{
+    *this = TStocktake();
+    compareText(collectorText(bytes, name), name);
+}
+
+void TStocktake::compareText(const QString &text, const QString &name)
+{
+    struct Tally {
+        qint64 Count = 0;
+        int FirstLine = 0;
+        bool Claimed = false; // the first asset in Id order with this value took it
+    };
+    // The file's values, as views into its text: every distinct value is either
+    // matched or surplus, so this is no larger than the file and the result.
+    QHash<QStringView, Tally> tallies;
+    QString stopped;
+    forEachCountLine(text, name, &stopped, [&](QStringView barCode, int count, int line) {
+        Tally &t = tallies[barCode];
+        if (t.FirstLine == 0)
+            t.FirstLine = line;
+        t.Count += count;
+        if (!inIntRange(t.Count))
+            countOutOfRange(name, line, barCode);
+    });
+    Stocktaking::ReadRegister([&](RStockAsset &&asset) {
+        auto it = asset.ScanValue().isEmpty() ? tallies.end() : tallies.find(QStringView(asset.ScanValue()));
+        if (it != tallies.end() && !it->Claimed) {
+            it->Claimed = true;
+            if (it->Count != asset.Qty)
+                m_differing.push_back({std::move(asset), int(it->Count)});
+        } else if (asset.Held) {
+            m_missing.push_back(std::move(asset));
+        }
+    });
+    for (auto it = tallies.cbegin(); it != tallies.cend(); ++it)
+        if (!it->Claimed)
+            m_surplus.push_back({it.key().toString(), it->Count, it->FirstLine});
+    std::sort(m_surplus.begin(), m_surplus.end(), [](const RSurplusCount &a, const RSurplusCount &b) { return a.FirstLine < b.FirstLine; });
+    // The comparison of the lines before a bad one is kept, but the run fails.
+    if (!stopped.isEmpty())
+        throw EConvertError(stopped);
+}
+
+int TStocktake::Apply() const
+{
+    std::vector<std::pair<int, int>> counts;
+    counts.reserve(m_differing.size());
+    for (const RDiffering &d : m_differing)
+        counts.emplace_back(d.Asset.AssetId, d.Counted);
+    return Stocktaking::WriteCounts(counts);
+}
+
+// ---- the stocktaking list of the window
+
 TCollectedData::TCollectedData(QObject *parent)
-    : TZoClientDataSet(parent), m_assets(std::make_unique<TAssetsSet>()),
-      m_surplus(std::make_unique<TZoClientDataSet>()), m_missing(std::make_unique<TZoClientDataSet>())
+    : TZoClientDataSet(parent), m_surplus(std::make_unique<TZoClientDataSet>()), m_missing(std::make_unique<TZoClientDataSet>())
 {
     AssetIdFld = AddFieldDef(TFieldKind::Integer, u"AssetId"_s, 0, false, QString());
     BarCodeFld = AddFieldDef(TFieldKind::WideString, u"BarCode"_s, 50, true, u"条形码"_s);
+    CodeFld = AddFieldDef(TFieldKind::WideString, u"Code"_s, 50, true, u"资产编码"_s);
+    NameFld = AddFieldDef(TFieldKind::WideString, u"Name"_s, 50, true, u"资产名称"_s);
     QtyFld = AddFieldDef(TFieldKind::Integer, u"Qty"_s, 0, true, u"原来数量"_s);
     RegulateFld = AddFieldDef(TFieldKind::Integer, u"Regulate"_s, 0, true, u"盘点数量"_s);
     DiscrepancyFld = AddFieldDef(TFieldKind::Integer, u"Discrepancy"_s, 0, true, u"相差"_s);
@@ -82,47 +195,39 @@ TCollectedData::TCollectedData(QObject *parent)
     m_missing->AddFieldDef(TFieldKind::WideString, u"LayPlace"_s, 50, true, u"存放地点"_s);
     m_missing->CreateDataSet();
 
-    readRegister();
-    LoadFromRegister();
+    Reload();
 }
 
 TCollectedData::~TCollectedData() = default;
 
-void TCollectedData::readRegister()
-{
-    RAssetWhere where;
-    ClearWhere(where);
-    m_assets->Search(where);
-}
-
 void TCollectedData::Reload()
 {
-    readRegister();
+    m_entries.clear();
+    Stocktaking::ReadRegister([this](RStockAsset &&asset) { m_entries.push_back({std::move(asset)}); });
+    indexEntries();
     LoadFromRegister();
+}
+
+void TCollectedData::indexEntries()
+{
+    m_byScanValue.clear();
+    m_byScanValue.reserve(qsizetype(m_entries.size()));
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const QString &value = m_entries[i].Asset.ScanValue();
+        if (!value.isEmpty() && !m_byScanValue.contains(value)) // the first asset in Id order takes the counts
+            m_byScanValue.insert(value, i);
+    }
 }
 
 void TCollectedData::LoadFromRegister()
 {
     m_discrepanciesOnly = false;
-    m_entries.clear();
-    m_byBarCode.clear();
+    for (Entry &e : m_entries) {
+        e.Counted = false;
+        e.Regulate = 0;
+    }
     m_surplusCounts.clear();
     m_surplusIndex.clear();
-    const TDataSet *src = m_assets->DataSet();
-    const int idCol = m_assets->IdFld->Index(), barCol = m_assets->BarCodeFld->Index(),
-              qtyCol = m_assets->QtyFld->Index(), reducedCol = m_assets->ReduceDateFld->Index();
-    m_entries.reserve(size_t(src->RecordCount()));
-    for (int r = 0; r < src->RecordCount(); ++r) {
-        Entry e;
-        e.AssetId = src->ValueAt(r, idCol).toInt();
-        e.BarCode = src->ValueAt(r, barCol).toString();
-        e.Qty = src->ValueAt(r, qtyCol).toInt();
-        e.Held = !src->ValueAt(r, reducedCol).isValid();
-        e.AssetRow = r;
-        if (!e.BarCode.isEmpty() && !m_byBarCode.contains(e.BarCode)) // the first asset in Id order takes the counts
-            m_byBarCode.insert(e.BarCode, m_entries.size());
-        m_entries.push_back(std::move(e));
-    }
     showRows();
     showSurplus();
     showMissing();
@@ -130,44 +235,43 @@ void TCollectedData::LoadFromRegister()
 
 int TCollectedData::ReadCollectorFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw EZoError(u"文件不存在,"_s + path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZoError(u"无法读取文件,"_s + path + u"\r\n"_s + file.errorString());
-    return ReadCollectorData(file.readAll(), path);
+    return ReadCollectorData(readCollectorFile(path), path);
 }
 
 int TCollectedData::ReadCollectorData(const QByteArray &bytes, const QString &name)
 {
-    if (bytes.isEmpty())
-        throw EZoError(u"文件无内容,"_s + name);
+    const QString text = collectorText(bytes, name);
+    struct Line {
+        QStringView BarCode;
+        int Count, Line;
+    };
+    std::vector<Line> lines;
     QString stopped;
-    const std::vector<CountLine> lines = parseCountLines(decodeCollectorText(bytes), name, &stopped);
+    forEachCountLine(text, name, &stopped, [&](QStringView barCode, int count, int line) { lines.push_back({barCode, count, line}); });
     // Checked before anything is added, so that a failure leaves the counts as they were.
-    std::vector<qint64> added(m_entries.size(), 0);
-    for (const CountLine &l : lines) {
-        auto it = m_byBarCode.constFind(l.BarCode);
-        if (it == m_byBarCode.constEnd())
+    QHash<size_t, qint64> added;
+    for (const Line &l : lines) {
+        auto it = m_byScanValue.constFind(l.BarCode.toString());
+        if (it == m_byScanValue.constEnd())
             continue;
         qint64 &sum = added[*it];
         sum += l.Count;
-        const qint64 total = m_entries[*it].Regulate + sum;
-        if (total > INT_MAX || total < INT_MIN)
-            throw EConvertError(u"文件%1第%2行: 条形码%3的盘点数量累计超出范围, 该文件的盘点数量未读入."_s.arg(name).arg(l.Line).arg(l.BarCode));
+        if (!inIntRange(m_entries[*it].Regulate + sum))
+            countOutOfRange(name, l.Line, l.BarCode);
     }
-    for (const CountLine &l : lines) {
-        auto it = m_byBarCode.constFind(l.BarCode);
-        if (it != m_byBarCode.constEnd()) {
+    for (const Line &l : lines) {
+        const QString barCode = l.BarCode.toString();
+        auto it = m_byScanValue.constFind(barCode);
+        if (it != m_byScanValue.constEnd()) {
             Entry &e = m_entries[*it];
             e.Counted = true;
             e.Regulate += l.Count;
             continue;
         }
-        auto s = m_surplusIndex.constFind(l.BarCode);
+        auto s = m_surplusIndex.constFind(barCode);
         if (s == m_surplusIndex.constEnd()) {
-            s = m_surplusIndex.insert(l.BarCode, m_surplusCounts.size());
-            m_surplusCounts.push_back({l.BarCode, 0, l.Line});
+            s = m_surplusIndex.insert(barCode, m_surplusCounts.size());
+            m_surplusCounts.push_back({barCode, 0, l.Line});
         }
         m_surplusCounts[*s].Count += l.Count;
     }
@@ -189,7 +293,7 @@ int TCollectedData::DiscrepancyCount() const
 {
     int n = 0;
     for (const Entry &e : m_entries)
-        n += e.Counted && e.Regulate != e.Qty;
+        n += e.Counted && e.Regulate != e.Asset.Qty;
     return n;
 }
 
@@ -199,14 +303,16 @@ void TCollectedData::showRows()
     rows.reserve(m_entries.size());
     const int fields = DataSet()->FieldCount();
     for (const Entry &e : m_entries) {
-        if (m_discrepanciesOnly && !(e.Counted && e.Regulate != e.Qty))
+        if (m_discrepanciesOnly && !(e.Counted && e.Regulate != e.Asset.Qty))
             continue;
         TDataSet::Row row(static_cast<size_t>(fields));
-        row[size_t(AssetIdFld->Index())] = e.AssetId;
-        row[size_t(BarCodeFld->Index())] = e.BarCode;
-        row[size_t(QtyFld->Index())] = e.Qty;
+        row[size_t(AssetIdFld->Index())] = e.Asset.AssetId;
+        row[size_t(BarCodeFld->Index())] = e.Asset.BarCode;
+        row[size_t(CodeFld->Index())] = e.Asset.Code;
+        row[size_t(NameFld->Index())] = e.Asset.Name;
+        row[size_t(QtyFld->Index())] = e.Asset.Qty;
         row[size_t(RegulateFld->Index())] = nullableInt(e.Counted, e.Regulate);
-        row[size_t(DiscrepancyFld->Index())] = nullableInt(e.Counted, e.Regulate - e.Qty);
+        row[size_t(DiscrepancyFld->Index())] = nullableInt(e.Counted, e.Regulate - e.Asset.Qty);
         rows.push_back(std::move(row));
     }
     DataSet()->LoadRows(std::move(rows));
@@ -225,44 +331,29 @@ void TCollectedData::showSurplus()
 
 void TCollectedData::showMissing()
 {
-    const TDataSet *src = m_assets->DataSet();
-    const QList<TField *> columns = {m_assets->IdFld, m_assets->CodeFld, m_assets->NameFld, m_assets->BarCodeFld,
-                                     m_assets->QtyFld, m_assets->UseDeptNameFld, m_assets->LayPlaceFld};
     std::vector<TDataSet::Row> rows;
     for (const Entry &e : m_entries) {
-        if (!e.Held || e.Counted)
+        if (!e.Asset.Held || e.Counted)
             continue;
-        TDataSet::Row row;
-        row.reserve(size_t(columns.size()));
-        for (TField *f : columns)
-            row.push_back(src->ValueAt(e.AssetRow, f->Index()));
-        rows.push_back(std::move(row));
+        const RStockAsset &a = e.Asset;
+        rows.push_back({QVariant(a.AssetId), QVariant(a.Code), QVariant(a.Name), QVariant(a.BarCode), QVariant(a.Qty),
+                        QVariant(a.UseDeptName), QVariant(a.LayPlace)});
     }
     m_missing->DataSet()->LoadRows(std::move(rows));
 }
 
 int TCollectedData::ApplyCounts()
 {
-    int written = 0;
-    TDataSet *src = m_assets->DataSet();
-    const int qtyCol = m_assets->QtyFld->Index();
-    try {
-        TTransaction transaction(m_assets->Database());
-        for (const Entry &e : m_entries) {
-            if (!e.Counted || e.Regulate == e.Qty)
-                continue;
-            m_assets->Database().Execute(u"update assets set Qty=:Qty where Id=:Id"_s,
-                                         {DBParam(u"Qty"_s, int(e.Regulate)), DBParam(u"Id"_s, e.AssetId)});
-            ++written;
-        }
-        transaction.Commit();
-    } catch (...) {
-        readRegister(); // the list shows what the database holds
-        throw;
-    }
+    std::vector<std::pair<int, int>> counts;
     for (const Entry &e : m_entries)
-        if (e.Counted && e.Regulate != e.Qty)
-            src->SetValueAt(e.AssetRow, qtyCol, int(e.Regulate));
+        if (e.Counted && e.Regulate != e.Asset.Qty)
+            counts.emplace_back(e.Asset.AssetId, int(e.Regulate));
+    // A failure rolls the register back and leaves every entry as it was: each
+    // entry carries its own asset, no position in another list.
+    const int written = Stocktaking::WriteCounts(counts);
+    for (Entry &e : m_entries)
+        if (e.Counted && e.Regulate != e.Asset.Qty)
+            e.Asset.Qty = int(e.Regulate);
     return written;
 }
 

@@ -64,6 +64,35 @@ QString rowOf(TCollectedData &data, int assetId)
 int qtyInRegister(int id) { return Scalar(QStringLiteral("select Qty from assets where Id=%1").arg(id)).toInt(); }
 
 const QString Counts = QStringLiteral("A001,1\nA001,2\nB002,1\nonly-a-bar-code\nZZZ9,4\n柜01, 2 \r\nZZZ9,1\n\n");
+
+// What a stocktaking found, one word per finding: "差异 id counted", "盘盈 value count line", "盘亏 id".
+QStringList findingsOf(TCollectedData &data)
+{
+    QStringList found;
+    data.ShowDiscrepanciesOnly(true);
+    TDataSet *ds = data.DataSet();
+    for (int r = 0; r < ds->RecordCount(); ++r)
+        found << QStringLiteral("差异 %1 %2").arg(ds->ValueAt(r, data.AssetIdFld->Index()).toInt()).arg(ds->ValueAt(r, data.RegulateFld->Index()).toInt());
+    data.ShowDiscrepanciesOnly(false);
+    for (const RSurplusCount &s : data.SurplusCounts())
+        found << QStringLiteral("盘盈 %1 %2 %3").arg(s.BarCode).arg(s.Count).arg(s.FirstLine);
+    TDataSet *missing = data.Missing()->DataSet();
+    for (int r = 0; r < missing->RecordCount(); ++r)
+        found << QStringLiteral("盘亏 %1").arg(missing->ValueAt(r, 0).toInt());
+    return found;
+}
+
+QStringList findingsOf(const TStocktake &take)
+{
+    QStringList found;
+    for (const TStocktake::RDiffering &d : take.Differing())
+        found << QStringLiteral("差异 %1 %2").arg(d.Asset.AssetId).arg(d.Counted);
+    for (const RSurplusCount &s : take.Surplus())
+        found << QStringLiteral("盘盈 %1 %2 %3").arg(s.BarCode).arg(s.Count).arg(s.FirstLine);
+    for (const RStockAsset &a : take.Missing())
+        found << QStringLiteral("盘亏 %1").arg(a.AssetId);
+    return found;
+}
 } // namespace
 
 class TestStocktaking : public QObject {
@@ -74,6 +103,8 @@ private Q_SLOTS:
     void badFilesAddNothing();
     void applyCountsAllOrNothing_data() { AddBackendRows(); }
     void applyCountsAllOrNothing();
+    void oneFileInOnePass_data();
+    void oneFileInOnePass();
 };
 
 void TestStocktaking::readsCounts_data()
@@ -199,15 +230,61 @@ void TestStocktaking::applyCountsAllOrNothing()
     AppDatabase().Execute(QStringLiteral("drop trigger refuse") +
                           (backend == QStringLiteral("sqlite") ? QString() : QStringLiteral(" on assets")));
 
+    // The register changed meanwhile: the list still marks the assets it counted, not rows at their old places.
+    AppDatabase().Execute(QStringLiteral("delete from assets where Id=%1").arg(reg.b002));
     QCOMPARE(data.ApplyCounts(), 2);
     QCOMPARE(qtyInRegister(reg.a001), 5);
     QCOMPARE(qtyInRegister(reg.cabinet), 0); // a count of 0 is written
-    QCOMPARE(qtyInRegister(reg.b002), 1);
     QCOMPARE(qtyInRegister(reg.sharedA001), 2);
     QCOMPARE(qtyInRegister(reg.noBarCode), 1);
     QCOMPARE(rowOf(data, reg.a001), QStringLiteral("3/5/2")); // the list keeps its quantities until reset
     data.LoadFromRegister();
     QCOMPARE(rowOf(data, reg.a001), QStringLiteral("5/-/-"));
+    QCOMPARE(rowOf(data, reg.cabinet), QStringLiteral("0/-/-"));
+    QCOMPARE(rowOf(data, reg.sharedA001), QStringLiteral("2/-/-"));
+
+    // A counted asset deleted since the list was read refuses the whole apply.
+    data.ReadCollectorData(QByteArrayLiteral("B002,4\nA001,6\n"), QStringLiteral("d"));
+    QVERIFY_THROWS_EXCEPTION(EZoError, data.ApplyCounts());
+    QCOMPARE(qtyInRegister(reg.a001), 5);
+}
+
+// The command line's stocktake (one pass of the register, nothing kept but the
+// findings) finds what the window's list finds. A label without a bar code
+// prints the asset code: scanning it counts that asset.
+void TestStocktaking::oneFileInOnePass_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected"); // empty: only compared with the list
+    for (const QString &backend : Backends()) {
+        QTest::addRow("%s mixed", qPrintable(backend)) << backend << Counts.toUtf8() << QStringList();
+        QTest::addRow("%s code of an asset without bar code", qPrintable(backend))
+            << backend << QByteArray("K5,1\nK1,3\nA001,3\nB002,1\n柜01,1\nA001,2\nE005,1\n")
+            << QStringList({QStringLiteral("差异 %1 5"), QStringLiteral("盘盈 K1 3 2"), QStringLiteral("盘亏 %2")});
+    }
+}
+
+void TestStocktaking::oneFileInOnePass()
+{
+    QFETCH(QString, backend);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    TLedger ledger(backend);
+    const Register reg = fillRegister();
+    TCollectedData data;
+    data.ReadCollectorData(bytes, QStringLiteral("c"));
+    TStocktake take;
+    take.Compare(bytes, QStringLiteral("c"));
+    QCOMPARE(findingsOf(take), findingsOf(data));
+    if (!expected.isEmpty()) {
+        expected[0] = expected[0].arg(reg.a001);
+        expected[2] = expected[2].arg(reg.sharedA001);
+        QCOMPARE(findingsOf(take), expected);
+    }
+    QCOMPARE(take.AllAgree(), false);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, take.Compare(QByteArrayLiteral("A001,1\nA001,x\n"), QStringLiteral("bad")));
+    QVERIFY(take.AllAgree());
 }
 
 QTEST_GUILESS_MAIN(TestStocktaking)

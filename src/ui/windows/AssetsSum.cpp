@@ -30,7 +30,7 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
       cmbItem1(new QComboBox(this)), cmbShowType1(new QComboBox(this)), btnOk1(new QPushButton(u"确定"_s, this)),
       Button2(new QPushButton(u"功能 ▼"_s, this)), btnSaveChart1(new QPushButton(u"保存图表..."_s, this)),
       Pages1(new QStackedWidget(this)), DBGrid1(new TKamoDBGrid(this)), Chart1(new QChartView(this)),
-      m_assets(std::make_unique<TAssetsSet>()), m_sum(std::make_unique<TCustomAssetSumset>())
+      m_sum(std::make_unique<TCustomAssetSumset>())
 {
     setObjectName(u"AssetsSumFrm"_s);
     setWindowTitle(u"报表"_s);
@@ -69,7 +69,6 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     layout->addLayout(band);
     layout->addWidget(Pages1, 1);
 
-    m_sum->SourceSet = m_assets.get();
     DBGrid1->SetDataSet(m_sum->DataSet());
     DBGrid1->SetLayoutId(LayoutKey);
     for (TField *f : {m_sum->AmountFld, m_sum->OriginValueFld, m_sum->EndValueFld, m_sum->NetValueFld, m_sum->OriginValuePercentFld,
@@ -118,8 +117,7 @@ void TAssetsSumFrm::Summarize()
 {
     setCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([this] { unsetCursor(); });
-    m_assets->Search(m_where);
-    m_sum->Summarize(cmbItem1->currentData().toString());
+    m_sum->Summarize(m_where, cmbItem1->currentData().toString());
     fillChart(cmbItem1->currentText());
 }
 

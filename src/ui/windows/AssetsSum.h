@@ -9,7 +9,6 @@ class QPushButton;
 class QStackedWidget;
 class QChartView;
 class QPieSeries;
-class TAssetsSet;
 class TCustomAssetSumset;
 class TKamoDBGrid;
 class TTitle1Fra;
@@ -54,7 +53,6 @@ private:
     void saveChartAs();
     void fillChart(const QString &title);
 
-    std::unique_ptr<TAssetsSet> m_assets;
     std::unique_ptr<TCustomAssetSumset> m_sum;
     RAssetWhere m_where;
     QPieSeries *m_series = nullptr;

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void readsSortsAddsUpAndFindsAsTheWholeList_data() { AddBackendRows(); }
     void readsSortsAddsUpAndFindsAsTheWholeList();
     void gridFeaturesOnALargeList();
+    void navigationKeysOnAPagedList();
 };
 
 void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
@@ -234,6 +235,64 @@ void TestLargeList::gridFeaturesOnALargeList()
     for (int r = 0; r < ds->RecordCount(); ++r)
         moved += ds->ValueAt(r, large.LayPlaceFld->Index()).toString() == QStringLiteral("三楼");
     QCOMPARE(moved, 2);
+}
+
+// Home/End, Ctrl+Home/Ctrl+End and PageUp/PageDown pressed on a list read a
+// page at a time; the NO column shows the largest row number whole.
+void TestLargeList::navigationKeysOnAPagedList()
+{
+    TLedger ledger;
+    AppDatabase().Execute(QStringLiteral("insert into assets (Code, Name, Qty) with recursive n(x) as (select 1 union all "
+                                         "select x+1 from n where x<1000) select 'B'||substr('000'||x, -4), 'N'||x, 1 from n"));
+    TLargeFrom hundred(100);
+    TAssetsSet large;
+    RAssetWhere all;
+    ClearWhere(all);
+    QCOMPARE(large.Search(all), 1000);
+    TDataSet *ds = large.DataSet();
+    QVERIFY(ds->Paged());
+    TzoDBGrid grid;
+    grid.SetDataSet(ds);
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QList<int> columns;
+    for (int v = 0; v < grid.horizontalHeader()->count(); ++v)
+        if (const int logical = grid.horizontalHeader()->logicalIndex(v); !grid.horizontalHeader()->isSectionHidden(logical))
+            columns.append(logical);
+    grid.setCurrentIndex(grid.model()->index(0, columns[1]));
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&grid, Qt::Key(key), modifiers);
+        return std::pair(grid.currentIndex().row(), grid.currentIndex().column());
+    };
+    const int last = columns.last(), first = columns.first();
+    QCOMPARE(press(Qt::Key_End), std::pair(0, last));
+    QCOMPARE(press(Qt::Key_Home), std::pair(0, first));
+    QCOMPARE(press(Qt::Key_End, Qt::ControlModifier), std::pair(999, last));
+    QCOMPARE(ds->RecNo(), 999);
+    QCOMPARE(large.CodeFld->AsString(), QStringLiteral("B1000"));
+    const int page = grid.viewport()->height() / grid.rowHeight(0);
+    const int up = press(Qt::Key_PageUp).first;
+    QVERIFY2(999 - up >= page - 1 && 999 - up <= page, qPrintable(QString::number(up)));
+    QCOMPARE(ds->RecNo(), up);
+    QCOMPARE(press(Qt::Key_Home, Qt::ControlModifier), std::pair(0, first));
+    const int down = press(Qt::Key_PageDown).first;
+    QVERIFY2(down >= page - 1 && down <= page, qPrintable(QString::number(down)));
+    QCOMPARE(large.CodeFld->AsString(), QStringLiteral("B%1").arg(down + 1, 4, 10, QLatin1Char('0')));
+
+    // Six digits of row numbers fit the NO column; a short list keeps it narrow.
+    TZoClientDataSet numbers;
+    numbers.AddFieldDef(TFieldKind::Integer, QStringLiteral("N"), 0, true, QStringLiteral("N"));
+    numbers.CreateDataSet();
+    std::vector<TDataSet::Row> rows(123456, TDataSet::Row{QVariant(1)});
+    numbers.DataSet()->LoadRows(std::move(rows));
+    grid.SetDataSet(numbers.DataSet());
+    QFont bold = grid.verticalHeader()->font();
+    bold.setBold(true);
+    QVERIFY(grid.verticalHeader()->width() > QFontMetrics(bold).horizontalAdvance(QStringLiteral("123456")) + 6);
+    numbers.DataSet()->LoadRows({{QVariant(1)}});
+    QCOMPARE(grid.verticalHeader()->width(), 30);
+    grid.SetDataSet(nullptr);
 }
 
 QTEST_MAIN(TestLargeList)

@@ -253,6 +253,11 @@ void TestAnalysisWindows::stocktakingReadsAndWrites()
     frm.show();
     QCOMPARE(frm.DBGrid1->LayoutKey(), 5);
     QCOMPARE(frm.Data().DataSet()->RecordCount(), 5);
+    QStringList titles; // the code and name stand beside the bar code
+    for (int v = 0; v < frm.DBGrid1->horizontalHeader()->count(); ++v)
+        if (const int c = frm.DBGrid1->horizontalHeader()->logicalIndex(v); !frm.DBGrid1->horizontalHeader()->isSectionHidden(c))
+            titles << frm.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles.mid(0, 3), QStringList({u"条形码"_s, u"资产编码"_s, u"资产名称"_s}));
 
     ledger.Prompter().FileNames << file(u"c.txt"_s, "A001,1\nA003,2\nA003,1\nX999,4\n");
     QTest::mouseClick(frm.btnRead1, Qt::LeftButton);

@@ -79,6 +79,10 @@ TzoDBGrid::TzoDBGrid(QWidget *parent)
     });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_view, signal, this, &TzoDBGrid::footerChanged);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_view, signal, this, &TzoDBGrid::fitIndicator);
+    connect(m_view, &QAbstractItemModel::modelReset, this, &TzoDBGrid::fitIndicator);
+    connect(m_view, &QAbstractItemModel::layoutChanged, this, &TzoDBGrid::fitIndicator);
     connect(m_view, &QAbstractItemModel::dataChanged, this, &TzoDBGrid::footerChanged);
     // The footer's cells stand under their columns wherever the grid is scrolled.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
@@ -385,16 +389,27 @@ void TzoDBGrid::SetFooterVisible(bool visible)
 {
     m_footerVisible = visible;
     m_footer->setVisible(visible);
-    if (visible) {
-        // The indicator column is wide enough for the footer's caption.
-        QFont bold = m_footer->font();
-        bold.setBold(true);
-        const int needed = QFontMetrics(bold).horizontalAdvance(FooterCaption()) + 8;
-        if (verticalHeader()->width() < needed)
-            verticalHeader()->setFixedWidth(needed);
-    }
+    fitIndicator();
     updateGeometries();
     footerChanged();
+}
+
+void TzoDBGrid::fitIndicator()
+{
+    // The current row's number is bold: measured bold, with the widest digit.
+    QFont bold = verticalHeader()->font();
+    bold.setBold(true);
+    const int digits = int(QString::number(qMax(1, m_view->rowCount())).size());
+    int needed = qMax(30, QFontMetrics(bold).horizontalAdvance(QString(digits, u'0')) + 12);
+    if (m_footerVisible) {
+        QFont caption = m_footer->font();
+        caption.setBold(true);
+        needed = qMax(needed, QFontMetrics(caption).horizontalAdvance(FooterCaption()) + 8);
+    }
+    if (verticalHeader()->width() != needed) {
+        verticalHeader()->setFixedWidth(needed);
+        updateGeometries();
+    }
 }
 
 void TzoDBGrid::SetFooterSum(TField *field)
@@ -524,8 +539,14 @@ void TzoDBGrid::keyPressEvent(QKeyEvent *event)
     }
     case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
         // The view moves over the shown records only (Shift extends the
-        // selection); the data set follows the current row.
+        // selection); the data set follows the current row. Home and End go to
+        // the first and last shown column, with Ctrl to the first and last row;
+        // only the rows that come into sight are read.
         if (ds)
             QTableView::keyPressEvent(event);
         break;

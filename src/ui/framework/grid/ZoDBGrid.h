@@ -127,6 +127,8 @@ private:
     void syncFromHeader();
     void applyFilter();
     void keepCurrentShown();
+    // The indicator column is wide enough for the largest row number and the footer's caption.
+    void fitIndicator();
     void footerChanged();
     void fitFooterColumns();
     int defaultWidth(const TField &field) const;
