@@ -2,8 +2,10 @@
 #include "app/CustomLabels.h"
 #include "app/Gbk.h"
 #include "app/Prompter.h"
+#include "ledger/AssetCodes.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/AssetNumbering.h"
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
 #include <QHash>
@@ -248,9 +250,12 @@ static QString briefOf(const RAsset &asset) { return (asset.Code + u" "_s + asse
 
 bool TAssetsSet::SaveAsset(RAsset &asset)
 {
-    TDBParameters params = saveParameters(asset);
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
+    if (asset.Id <= 0)
+        AssetNumbering::AssignMissing(asset);
+    AssetCodes::RequireFree(asset.Code, asset.Id);
+    TDBParameters params = saveParameters(asset);
     if (asset.Id > 0) {
         RAsset before = asset;
         if (!FetchAsset(before, 1))

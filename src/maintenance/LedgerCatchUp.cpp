@@ -1,6 +1,7 @@
 #include "maintenance/LedgerCatchUp.h"
 #include "extras/LinkColumns.h"
 #include "ledger/AssetHistory.h"
+#include "maintenance/AssetCodesCatchUp.h"
 
 namespace LedgerCatchUp {
 
@@ -8,6 +9,7 @@ void AfterConnect(TDatabase &db)
 {
     AssetHistory::EnsureTable(db);
     LinkColumns::Widen(db);
+    AssetCodesCatchUp::Run(db);
 }
 
 } // namespace LedgerCatchUp

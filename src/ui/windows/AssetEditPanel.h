@@ -52,6 +52,12 @@ protected:
 
 private:
     void pickClass();
+    void followTypedValues();
+    void followQuantityAndPrice();
+    void followOriginValue();
+    void followResidual();
+    void followResidualRate();
+    void takeClassDefaults();
     int m_id = 0;
     QLabel *m_customLabels[12];
 };
