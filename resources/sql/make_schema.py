@@ -5,7 +5,7 @@ tables = [
  ("assets", [("Id","int","pk"),("Code","t50"),("BarCode","t50"),("CataId","int"),("Name","t50"),("PartNo","t50"),("GBCode","t50"),("Config","t250"),("Factory","t50"),("BuildDate","t20"),("Qty","int"),("Price","float"),("Unit","t10"),("AddKind","t50"),("UseDeptId","int"),("UseState","t50"),("LayPlace","t50"),("Depositary","t50"),("AccountDate","dt"),("OriginValue","cur"),("EndValue","cur"),("EndValueRate","int"),("UseYears","int"),("AssetNote","t250"),("MethodId","int"),("ReduceDate","dt"),("ReduceWay","t20"),("ReduceHandman","t20"),("ReduceCheckman","t20"),("ReduceNote","t20")]
    + [("Str%d"%i,"t50") for i in range(1,7)] + [("Float%d"%i,"float") for i in range(1,4)] + [("Date%d"%i,"dt") for i in range(1,4)]),
  ("catalog", [("Id","int","pk"),("Code","t50","unique"),("Name","t250"),("Description","memo"),
-              ("UseYears","int"),("EndValueRate","int"),("MethodId","int"),("Unit","t10"),("TaxCategory","t50")]),
+              ("DefUseYears","int"),("DefEndValueRate","int"),("DefMethodId","int"),("DefUnit","t10"),("TaxCategory","t50")]),
  ("department", [("Id","int","pk"),("Code","t50","unique"),("Name","t50"),("Manager","t30"),("Tel","t30"),("Fax","t30"),("Address","t50"),("Note","t50")]),
  ("method", [("Id","int","pk"),("Name","t50")]),
  ("modification", [("Id","int","pk"),("AssetId","int"),("ModifyDate","dt"),("ModifyReason","t50"),("UseDept1","t50"),("UseDept2","t50"),("UseState1","t50"),("UseState2","t50"),("Depositary1","t50"),("Depositary2","t50"),("Layplace1","t50"),("Layplace2","t50"),("OriginalValue1","float"),("OriginalValue2","float"),("Qty1","float"),("Qty2","float"),("Description","memo"),("Handman","t20"),("Sanctionman","t20"),("Remark","t250"),("Checkman","t20"),("CheckTime","dt")]),

@@ -48,10 +48,10 @@ create table catalog (
   Code varchar(50) unique,
   Name varchar(250),
   Description text,
-  UseYears integer,
-  EndValueRate integer,
-  MethodId integer,
-  Unit varchar(10),
+  DefUseYears integer,
+  DefEndValueRate integer,
+  DefMethodId integer,
+  DefUnit varchar(10),
   TaxCategory varchar(50)
 );
 create table department (

@@ -48,10 +48,10 @@ create table catalog (
   Code text unique,
   Name text,
   Description text,
-  UseYears integer,
-  EndValueRate integer,
-  MethodId integer,
-  Unit text,
+  DefUseYears integer,
+  DefEndValueRate integer,
+  DefMethodId integer,
+  DefUnit text,
   TaxCategory text
 );
 create table department (

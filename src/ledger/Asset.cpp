@@ -254,12 +254,12 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
     TTransaction trans(db);
     if (asset.Id <= 0)
         AssetNumbering::AssignMissing(asset);
-    AssetCodes::RequireFree(asset.Code, asset.Id);
     TDBParameters params = saveParameters(asset);
     if (asset.Id > 0) {
         RAsset before = asset;
         if (!FetchAsset(before, 1))
             return false;
+        AssetCodes::RequireFree(asset.Code, asset.Id);
         params.append(DBParam(u"Id"_s, asset.Id));
         if (db.ExecSQL(updateStatement(), params) != 1)
             return false;
@@ -273,6 +273,7 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
         asset = after;
         return true;
     }
+    AssetCodes::RequireFree(asset.Code, 0);
     int affected = 0;
     const int id = db.InsertWithNewId(u"assets"_s, [&](int newId) {
         TDBParameters withId = params;

@@ -102,8 +102,6 @@ void AssignMissing(const RAssetNumbering &pattern, RAsset &asset)
     if (!pattern.Enabled || !asset.Code.trimmed().isEmpty())
         return;
     asset.Code = TakeNext(pattern, asset);
-    if (asset.BarCode.trimmed().isEmpty())
-        asset.BarCode = asset.Code;
 }
 
 void AssignMissing(RAsset &asset) { AssignMissing(Read(), asset); }

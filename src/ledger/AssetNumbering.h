@@ -31,8 +31,10 @@ QString Example(const RAssetNumbering &pattern);
 // (skipping codes already in use), in the caller's transaction: the counter
 // row stays locked until it ends, so concurrent savers never get one code.
 QString TakeNext(const RAssetNumbering &pattern, const RAsset &asset);
-// A new asset without a code gets the next code and, without a bar code, the
-// same text as bar code. Nothing happens when numbering is off or a code is given.
+// A new asset without a code gets the next code. Its bar code stays as it is:
+// an asset without one is labelled and scanned by its code, so the code is
+// its bar code until the user enters another. Nothing happens when numbering
+// is off or a code is given.
 void AssignMissing(RAsset &asset);
 void AssignMissing(const RAssetNumbering &pattern, RAsset &asset);
 } // namespace AssetNumbering

@@ -149,20 +149,17 @@ void TestAssetCodes::automaticCodes()
     Node(u"catalog"_s, 1, u"01"_s, u"电子设备"_s);
     Node(u"catalog"_s, 2, u"02"_s, u"家具"_s);
     AssetNumbering::Write(RAssetNumbering::Decode(pattern));
-    QStringList got, barCodes;
+    QStringList got;
     for (int cls : {1, 1, 2}) {
         RAsset a = named(QString(), u"卡片"_s);
         a.CataId = cls;
         QVERIFY(TAssetsSet::SaveAsset(a));
         got.append(a.Code);
-        barCodes.append(a.BarCode);
     }
     QCOMPARE(got, codes);
-    QCOMPARE(barCodes, codes); // the bar code defaults to the code
     RAsset typed = named(u"MY-1"_s, u"自编"_s);
     QVERIFY(TAssetsSet::SaveAsset(typed));
     QCOMPARE(typed.Code, u"MY-1"_s);
-    QCOMPARE(typed.BarCode, QString());
 }
 
 void TestAssetCodes::numberingSkipsCodesInUseAndNumbersImports()

@@ -103,7 +103,7 @@ void TestImport::workbookRowsBecomeAssets()
     QCOMPARE(q.value(7).toInt(), 2);
     QCOMPARE(q.value(8).toInt(), 5);
     QVERIFY(NextRow(q));
-    QVERIFY(q.value(0).toString().isEmpty());
+    QCOMPARE(q.value(0).toString(), u"ZC0001"_s); // a row without a code is numbered
     QVERIFY(NextRow(q));
     QCOMPARE(q.value(0).toString(), u"1003"_s); // a number in a text field, without ".0"
     QVERIFY(q.value(2).isNull());

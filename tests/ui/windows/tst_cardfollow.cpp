@@ -96,7 +96,7 @@ void TestCardFollow::newCardTakesClassDefaults()
             TypeText(frm.findChild<TzoEdit *>(QString::fromLatin1(name)), text);
         QTest::mouseClick(frm.btnOk1, Qt::LeftButton);
     }
-    QCOMPARE(Scalar(u"select UseYears || '/' || EndValueRate || '/' || MethodId || '/' || Unit || '/' || TaxCategory from catalog"_s).toString(),
+    QCOMPARE(Scalar(u"select DefUseYears || '/' || DefEndValueRate || '/' || DefMethodId || '/' || DefUnit || '/' || TaxCategory from catalog"_s).toString(),
              u"3/4/1/台/电子设备"_s);
 
     TAssetEditPanel panel;
