@@ -6,6 +6,7 @@
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/windows/AssetEditPanel.h"
 #include "ui/windows/Catalog.h"
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,7 +19,8 @@ namespace {
 void retype(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
 }
@@ -88,7 +90,7 @@ void TestCardFollow::newCardTakesClassDefaults()
         TCatalogFrm frm;
         frm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
-        QTest::mouseClick(frm.btnAdd1, Qt::LeftButton); // an empty tree adds at the top
+        frm.N_AddSibling->trigger(); // an empty tree adds at the top
         TypeText(frm.edtName1, u"电子设备"_s);
         for (const auto &[name, text] : {std::pair{"edtUseYears1", u"3"_s}, std::pair{"edtEndValueRate1", u"4"_s},
                                          std::pair{"edtMethod1", u"直线法"_s}, std::pair{"edtUnit1", u"台"_s},
