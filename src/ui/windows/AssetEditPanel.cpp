@@ -427,7 +427,7 @@ void TAssetEditPanel::followQuantityAndPrice()
     if (!qty || !price)
         return;
     edtOriginValue1->setText(decimalText(*qty * *price, 2));
-    followResidual();
+    followCost();
 }
 
 void TAssetEditPanel::followOriginValue()
@@ -435,16 +435,24 @@ void TAssetEditPanel::followOriginValue()
     const auto cost = typedNumber(edtOriginValue1), qty = typedNumber(edtQty1);
     if (cost && qty && *qty > 0)
         edtPrice1->setText(decimalText(*cost / *qty, 4));
-    followResidual();
+    followCost();
 }
 
+// A new cost: the residual follows the rate, or without a rate the rate follows the residual.
+void TAssetEditPanel::followCost()
+{
+    if (typedNumber(edtEndValueRate1))
+        followResidual();
+    else
+        followResidualRate();
+}
+
+// Never writes into the edit being typed: the rate sets the residual, the residual the rate.
 void TAssetEditPanel::followResidual()
 {
     const auto cost = typedNumber(edtOriginValue1), rate = typedNumber(edtEndValueRate1);
     if (cost && rate)
         edtEndValue1->setText(decimalText(*cost * *rate / 100, 2));
-    else if (cost && !rate)
-        followResidualRate();
 }
 
 void TAssetEditPanel::followResidualRate()

@@ -55,6 +55,7 @@ private:
     void followTypedValues();
     void followQuantityAndPrice();
     void followOriginValue();
+    void followCost();
     void followResidual();
     void followResidualRate();
     void takeClassDefaults();
