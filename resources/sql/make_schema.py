@@ -4,7 +4,8 @@
 tables = [
  ("assets", [("Id","int","pk"),("Code","t50"),("BarCode","t50"),("CataId","int"),("Name","t50"),("PartNo","t50"),("GBCode","t50"),("Config","t250"),("Factory","t50"),("BuildDate","t20"),("Qty","int"),("Price","float"),("Unit","t10"),("AddKind","t50"),("UseDeptId","int"),("UseState","t50"),("LayPlace","t50"),("Depositary","t50"),("AccountDate","dt"),("OriginValue","cur"),("EndValue","cur"),("EndValueRate","int"),("UseYears","int"),("AssetNote","t250"),("MethodId","int"),("ReduceDate","dt"),("ReduceWay","t20"),("ReduceHandman","t20"),("ReduceCheckman","t20"),("ReduceNote","t20")]
    + [("Str%d"%i,"t50") for i in range(1,7)] + [("Float%d"%i,"float") for i in range(1,4)] + [("Date%d"%i,"dt") for i in range(1,4)]),
- ("catalog", [("Id","int","pk"),("Code","t50","unique"),("Name","t250"),("Description","memo")]),
+ ("catalog", [("Id","int","pk"),("Code","t50","unique"),("Name","t250"),("Description","memo"),
+              ("DefUseYears","int"),("DefEndValueRate","int"),("DefMethodId","int"),("DefUnit","t10"),("TaxCategory","t50")]),
  ("department", [("Id","int","pk"),("Code","t50","unique"),("Name","t50"),("Manager","t30"),("Tel","t30"),("Fax","t30"),("Address","t50"),("Note","t50")]),
  ("method", [("Id","int","pk"),("Name","t50")]),
  ("modification", [("Id","int","pk"),("AssetId","int"),("ModifyDate","dt"),("ModifyReason","t50"),("UseDept1","t50"),("UseDept2","t50"),("UseState1","t50"),("UseState2","t50"),("Depositary1","t50"),("Depositary2","t50"),("Layplace1","t50"),("Layplace2","t50"),("OriginalValue1","float"),("OriginalValue2","float"),("Qty1","float"),("Qty2","float"),("Description","memo"),("Handman","t20"),("Sanctionman","t20"),("Remark","t250"),("Checkman","t20"),("CheckTime","dt")]),
@@ -21,11 +22,15 @@ tables = [
  ("syscols", [("F02","int","pk"),("F06","memo")]),
  ("backup", [("TypeId","int"),("BackDir","t250")]),
  ("upgrade", [("Id","int","pk"),("Version","t50"),("SqlText","memo")]),
+ ("assetcounter", [("Scope","t100","pk"),("LastNo","int")]),
  ("assethistory", [("Id","int","pk"),("AssetId","int"),("Kind","int"),("Operator","t20"),("Time","dt"),("Details","memo")]),
  ("idcounter", [("TableName","t50","pk"),("LastId","int")]),
 ]
 indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","CataId"),("assets","UseDeptId"),("assets","ReduceDate"),
            ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId")]
+
+# An asset code belongs to one asset; assets without a code are not counted.
+unique_indexes = [("ux_assets_code", "assets", "Code", "Code is not null and Code <> ''")]
 
 def typ(k, pg):
     if k == "int": return "integer"
@@ -49,4 +54,6 @@ for pg, name in ((False, "schema-sqlite.sql"), (True, "schema-postgresql.sql")):
         out.append("create table %s (\n%s\n);\n" % (t, ",\n".join(lines)))
     for t, c in indexes:
         out.append("create index ix_%s_%s on %s (%s);\n" % (t.lower(), c.lower(), t, c))
+    for ux, t, c, where in unique_indexes:
+        out.append("create unique index %s on %s (%s) where %s;\n" % (ux, t, c, where))
     open(name, "w").write("".join(out))

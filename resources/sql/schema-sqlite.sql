@@ -47,7 +47,12 @@ create table catalog (
   Id integer primary key,
   Code text unique,
   Name text,
-  Description text
+  Description text,
+  DefUseYears integer,
+  DefEndValueRate integer,
+  DefMethodId integer,
+  DefUnit text,
+  TaxCategory text
 );
 create table department (
   Id integer primary key,
@@ -180,6 +185,10 @@ create table upgrade (
   Version text,
   SqlText text
 );
+create table assetcounter (
+  Scope text primary key,
+  LastNo integer
+);
 create table assethistory (
   Id integer primary key,
   AssetId integer,
@@ -206,3 +215,4 @@ create index ix_reduce_assetid on reduce (AssetId);
 create index ix_depreciation_assetid on depreciation (AssetId);
 create index ix_report_grpid on report (GrpId);
 create index ix_assethistory_assetid on assethistory (AssetId);
+create unique index ux_assets_code on assets (Code) where Code is not null and Code <> '';

@@ -15,6 +15,7 @@ enum TKeyId {
     kPickReduceWay = 20,
     kPickRepairKind = 21,
     kPickRepairDept = 22,
+    kAssetNumbering = 23, // the pattern of automatic asset codes
 };
 
 // The keyvalue table: single settings, labels and pick lists.

@@ -2,8 +2,10 @@
 #include "app/CustomLabels.h"
 #include "app/Gbk.h"
 #include "app/Prompter.h"
+#include "ledger/AssetCodes.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/AssetNumbering.h"
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
 #include <QHash>
@@ -249,13 +251,16 @@ static QString briefOf(const RAsset &asset) { return (asset.Code + u" "_s + asse
 bool TAssetsSet::SaveAsset(RAsset &asset)
 {
     AssetValue::RequireRules(asset);
-    TDBParameters params = saveParameters(asset);
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
+    if (asset.Id <= 0)
+        AssetNumbering::AssignMissing(asset);
+    TDBParameters params = saveParameters(asset);
     if (asset.Id > 0) {
         RAsset before = asset;
         if (!FetchAsset(before, 1))
             return false;
+        AssetCodes::RequireFree(asset.Code, asset.Id);
         params.append(DBParam(u"Id"_s, asset.Id));
         if (db.ExecSQL(updateStatement(), params) != 1)
             return false;
@@ -269,6 +274,7 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
         asset = after;
         return true;
     }
+    AssetCodes::RequireFree(asset.Code, 0);
     int affected = 0;
     const int id = db.InsertWithNewId(u"assets"_s, [&](int newId) {
         TDBParameters withId = params;

@@ -2,6 +2,7 @@
 #include "app/Paths.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
+#include "ledger/ClassDefaults.h"
 #include "ledger/Tree.h"
 #include <QFile>
 
@@ -9,7 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace StandardClasses {
 
-QString FilePath() { return ZoPaths::Resource(u"classes/fixed-asset-classes-gbt14885-2010.tsv"_s); }
+QString FilePath(TList list)
+{
+    return ZoPaths::Resource(list == TList::National ? u"classes/fixed-asset-classes-gbt14885-2010.tsv"_s
+                                                     : u"classes/fixed-asset-classes-enterprise.tsv"_s);
+}
 
 namespace {
 
@@ -17,13 +22,17 @@ struct RStandardClass {
     QString Code;
     int Level;
     QString Name;
+    QStringList Defaults; // the enterprise list's: years, rate, method, unit, tax category
 };
 
-QList<RStandardClass> readFile()
+QString listName(TList list) { return list == TList::National ? u"国家标准分类"_s : u"企业常用分类"_s; }
+
+QList<RStandardClass> readFile(TList list)
 {
-    QFile file(FilePath());
+    QFile file(FilePath(list));
     if (!file.open(QIODevice::ReadOnly))
-        throw EZoError(u"无法读取国家标准分类文件 %1."_s.arg(FilePath()));
+        throw EZoError(u"无法读取%1文件 %2."_s.arg(listName(list), FilePath(list)));
+    const int columns = list == TList::National ? 3 : 8;
     QList<RStandardClass> classes;
     int lineNo = 0;
     for (const QByteArray &raw : file.readAll().split('\n')) {
@@ -31,37 +40,50 @@ QList<RStandardClass> readFile()
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const QStringList cells = line.split(u'\t');
+        QStringList cells = line.split(u'\t');
         bool ok = false;
         const int level = cells.value(1).toInt(&ok);
         // A class two levels below the last one has no parent to go under.
         const int deepest = classes.isEmpty() ? 1 : classes.last().Level + 1;
-        if (cells.size() != 3 || !ok || level < 1 || level > deepest || cells[0].isEmpty() || cells[2].isEmpty())
-            throw EZoError(u"国家标准分类文件第 %1 行格式不正确."_s.arg(lineNo));
-        classes.append({cells[0], level, cells[2]});
+        if (cells.size() > columns || cells.size() < 3 || !ok || level < 1 || level > deepest || cells[0].isEmpty()
+            || cells[2].isEmpty())
+            throw EZoError(u"%1文件第 %2 行格式不正确."_s.arg(listName(list)).arg(lineNo));
+        cells.resize(columns);
+        classes.append({cells[0], level, cells[2], cells.mid(3)});
     }
     return classes;
 }
 
 } // namespace
 
-int Load()
+int Load(TList list)
 {
-    const QList<RStandardClass> classes = readFile();
+    const QList<RStandardClass> classes = readFile(list);
     TDatabase &db = AppDatabase();
     TTransaction work(db);
     if (QueryValue(u"select count(*) from catalog"_s).toInt() > 0)
-        throw EZoError(u"账套中已有资产分类, 不能再装入国家标准分类.\r\n国家标准分类只能装入还没有任何分类的账套."_s);
-    QStringList parentCodes; // the code of the last class of each level
+        throw EZoError(u"账套中已有资产分类, 不能再装入%1.\r\n%1只能装入还没有任何分类的账套."_s.arg(listName(list)));
+    QList<RCatalog> parents; // the last class of each level
     for (const RStandardClass &c : classes) {
         RCatalog node;
-        node.ParentCode = c.Level > 1 ? parentCodes[c.Level - 2] : QString();
+        parents.resize(c.Level - 1);
+        if (c.Level > 1)
+            node = parents.last(); // a sub-class starts with its parent's defaults
+        node.ParentCode = c.Level > 1 ? parents.last().Code : QString();
         node.Name = c.Name;
-        node.Description = u"GB/T 14885-2010 代码 %1"_s.arg(c.Code);
+        node.Description = list == TList::National ? u"GB/T 14885-2010 代码 %1"_s.arg(c.Code) : QString();
+        if (list == TList::Enterprise) {
+            QStringList texts = ClassDefaults::Texts(node);
+            for (int i = 0; i < c.Defaults.size(); ++i)
+                if (!c.Defaults[i].isEmpty())
+                    texts[i] = c.Defaults[i];
+            ClassDefaults::Read(texts, node);
+        }
+        node.Id = 0;
+        node.Code.clear();
         if (!TCatalogSet::NewChild(node))
             throw EZoError(u"无法添加分类“%1”."_s.arg(c.Name));
-        parentCodes.resize(c.Level - 1);
-        parentCodes.append(node.Code);
+        parents.append(node);
     }
     work.Commit();
     return int(classes.size());

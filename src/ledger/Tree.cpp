@@ -75,10 +75,17 @@ bool deleteSubtree(const QString &table, const QString &assetColumn, const QStri
     return deleted > 0;
 }
 
+QVariant nullable(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
+
 TDBParameters catalogValues(const RCatalog &n)
 {
-    return {DBParam(u"Name"_s, n.Name), DBParam(u"Description"_s, n.Description)};
+    return {DBParam(u"Name"_s, n.Name), DBParam(u"Description"_s, n.Description),
+            DBParam(u"DefUseYears"_s, nullable(n.UseYears)), DBParam(u"DefEndValueRate"_s, nullable(n.EndValueRate)),
+            DBParam(u"DefMethodId"_s, nullable(n.MethodId > 0 ? std::optional<int>(n.MethodId) : std::nullopt)),
+            DBParam(u"DefUnit"_s, n.Unit), DBParam(u"TaxCategory"_s, n.TaxCategory)};
 }
+
+std::optional<int> optionalInt(const TField *f) { return f->IsNull() ? std::nullopt : std::optional<int>(f->AsInteger()); }
 
 TDBParameters departmentValues(const RDepartment &n)
 {
@@ -132,7 +139,8 @@ QString TTreeSet::parentPath() const
     return father > 0 ? DataSet()->ValueAt(father - 1, PathFld->Index()).toString() : QString();
 }
 
-TCatalogSet::TCatalogSet(QObject *parent) : TTreeSet(catalogTable, {u"Name"_s, u"Description"_s}, parent)
+TCatalogSet::TCatalogSet(QObject *parent)
+    : TTreeSet(catalogTable, {u"Name"_s, u"Description"_s, u"DefUseYears"_s, u"DefEndValueRate"_s, u"DefMethodId"_s, u"DefUnit"_s, u"TaxCategory"_s}, parent)
 {
     IdFld = AddField(TFieldKind::Integer, u"Id"_s, false, QString());
     CodeFld = AddFieldDef(TFieldKind::WideString, u"Code"_s, 50, true, u"编码"_s);
@@ -140,6 +148,11 @@ TCatalogSet::TCatalogSet(QObject *parent) : TTreeSet(catalogTable, {u"Name"_s, u
     NoteFld = AddField(TFieldKind::Memo, u"Description"_s, true, u"说明"_s);
     FatherIndexFld = AddField(TFieldKind::Integer, u"FatherIdx"_s, true, u"父节点位置"_s);
     PathFld = AddField(TFieldKind::Memo, u"Path"_s, true, u"所有分类"_s);
+    UseYearsFld = AddField(TFieldKind::Integer, u"DefUseYears"_s, false, u"折旧年限"_s);
+    EndValueRateFld = AddField(TFieldKind::Integer, u"DefEndValueRate"_s, false, u"净残值率(%)"_s);
+    MethodIdFld = AddField(TFieldKind::Integer, u"DefMethodId"_s, false, u"折旧方法"_s);
+    UnitFld = AddFieldDef(TFieldKind::WideString, u"DefUnit"_s, 10, false, u"计量单位"_s);
+    TaxCategoryFld = AddFieldDef(TFieldKind::WideString, u"TaxCategory"_s, 50, false, u"税法类别"_s);
 }
 
 RCatalog TCatalogSet::AsData() const
@@ -153,6 +166,11 @@ RCatalog TCatalogSet::AsData() const
     n.Description = NoteFld->AsString();
     n.FatherIdx = FatherIndexFld->AsInteger();
     n.Path = PathFld->AsString();
+    n.UseYears = optionalInt(UseYearsFld);
+    n.EndValueRate = optionalInt(EndValueRateFld);
+    n.MethodId = MethodIdFld->AsInteger();
+    n.Unit = UnitFld->AsString();
+    n.TaxCategory = TaxCategoryFld->AsString();
     return n;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/RecordSet.h"
+#include <optional>
 
 // One node of the class tree.
 struct RCatalog {
@@ -8,6 +9,11 @@ struct RCatalog {
     QString Code, Name, Description;
     int FatherIdx = 0; // 1-based position of the parent in the code-sorted list; 0 = top level
     QString Path;
+    // What a new card of the class starts with (absent: nothing); the tax
+    // category is kept for the tax book.
+    std::optional<int> UseYears, EndValueRate;
+    int MethodId = 0;
+    QString Unit, TaxCategory;
 };
 
 // One node of the department tree.
@@ -48,6 +54,8 @@ class TCatalogSet : public TTreeSet {
 public:
     explicit TCatalogSet(QObject *parent = nullptr);
     RCatalog AsData() const;
+
+    TField *UseYearsFld, *EndValueRateFld, *MethodIdFld, *UnitFld, *TaxCategoryFld;
 
     // Adds the node under node.ParentCode with the next free code; fills Id and Code.
     static bool NewChild(RCatalog &node);

@@ -2,6 +2,8 @@
 #include "app/CustomLabels.h"
 #include "data/Database.h"
 #include "ledger/AssetBulkInsert.h"
+#include "ledger/AssetCodes.h"
+#include "ledger/AssetNumbering.h"
 #include "ledger/AssetFields.h"
 
 using namespace Qt::StringLiterals;
@@ -125,6 +127,19 @@ QVariant TAssetImporter::Value(int row, const QString &field) const
     return v;
 }
 
+// Rows without a code get the next automatic code, and no code may be
+// repeated or already held; all in the import's one transaction.
+static void insertWithCodes(QList<RAsset> &rows)
+{
+    TTransaction work(AppDatabase());
+    AssetCodes::RequireFree(rows);
+    const RAssetNumbering pattern = AssetNumbering::Read();
+    for (RAsset &asset : rows)
+        AssetNumbering::AssignMissing(pattern, asset);
+    AssetBulkInsert::Insert(rows);
+    work.Commit();
+}
+
 int TAssetImporter::SaveAll(bool skipNoted)
 {
     bool leavesOut = false;
@@ -132,7 +147,7 @@ int TAssetImporter::SaveAll(bool skipNoted)
         leavesOut = !Notes(r).isEmpty();
     if (!leavesOut) {
         // The prepared rows go as they are (they get their new keys); no copy of a large import.
-        AssetBulkInsert::Insert(m_assets);
+        insertWithCodes(m_assets);
         return Count();
     }
     QList<RAsset> rows;
@@ -140,6 +155,6 @@ int TAssetImporter::SaveAll(bool skipNoted)
     for (int r = 0; r < Count(); ++r)
         if (!skipNoted || Notes(r).isEmpty())
             rows.append(m_assets[r]);
-    AssetBulkInsert::Insert(rows);
+    insertWithCodes(rows);
     return int(rows.size());
 }

@@ -2,6 +2,7 @@
 #include "extras/LinkColumns.h"
 #include "ledger/AssetHistory.h"
 #include "maintenance/IdCounter.h"
+#include "maintenance/AssetCodesCatchUp.h"
 
 namespace LedgerCatchUp {
 
@@ -10,6 +11,7 @@ void AfterConnect(TDatabase &db)
     AssetHistory::EnsureTable(db);
     IdCounter::EnsureTable(db); // after the history, whose asset keys it counts
     LinkColumns::Widen(db);
+    AssetCodesCatchUp::Run(db);
 }
 
 } // namespace LedgerCatchUp

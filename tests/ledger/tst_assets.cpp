@@ -239,8 +239,10 @@ void TestAssets::labelsBriefAndLists()
     a.Unit = QStringLiteral("台");
     a.Name = QStringLiteral("电脑");
     Save(a);
+    a.Code = QStringLiteral("BR-2"); // one code, one asset
     a.Unit = QStringLiteral("台");
     Save(a);
+    a.Code = QStringLiteral("BR-3");
     a.Name = QStringLiteral("打印机");
     a.Unit.clear();
     Save(a);

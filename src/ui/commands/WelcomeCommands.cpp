@@ -78,14 +78,21 @@ void showLedger(TmainFrm &frm)
         welcome->Refresh();
 }
 
-void loadStandardClasses(TmainFrm &frm)
+// Either shipped class list, on a ledger that has no classes yet; or none:
+// the user builds the tree in the class window.
+void loadClassList(TmainFrm &frm, StandardClasses::TList list)
 {
     Rights::Require(TRight::CatalogEdit);
-    if (!Prompter().YesNo(TPrompter::Icon::Question,
-                          u"\r\n要把国家标准《固定资产分类与代码》(GB/T 14885-2010) 的门类和大类装入为资产分类吗?\r\n"
-                          "每个分类的说明中记有它的国家标准代码; 装入后仍可在“资产分类编制”中修改、增加或删除.\t"_s))
+    const QString question =
+        list == StandardClasses::TList::National
+            ? u"\r\n要把国家标准《固定资产分类与代码》(GB/T 14885-2010) 的门类和大类装入为资产分类吗?\r\n"
+              "每个分类的说明中记有它的国家标准代码; 装入后仍可在“资产分类编制”中修改、增加或删除.\t"_s
+            : u"\r\n要装入企业常用的资产分类吗?\r\n房屋及建筑物、机器设备、运输设备、电子设备、办公设备、工具器具、其他, "
+              "及其下的小类; 每个分类带有新增资产的折旧年限(按企业所得税法规定的最低年限)、净残值率、折旧方法和计量单位, "
+              "装入后仍可在“资产分类编制”中修改、增加或删除.\t"_s;
+    if (!Prompter().YesNo(TPrompter::Icon::Question, question))
         return;
-    const int count = StandardClasses::Load();
+    const int count = StandardClasses::Load(list);
     Q_EMIT TAppEvents::Instance().classesChanged();
     frm.ShowAll();
     ShowInfo(u"已装入 %1 个资产分类."_s.arg(count));
@@ -134,7 +141,10 @@ void OfferDemoOnFirstRun(TmainFrm &frm)
 
 void Bind(TmainFrm &frm)
 {
-    addCommand(frm, frm.Action(u"N_Options"_s), u"N_StandardClasses"_s, u"装入国家标准分类..."_s, [&frm] { loadStandardClasses(frm); });
+    addCommand(frm, frm.Action(u"N_Options"_s), u"N_StandardClasses"_s, u"装入国家标准分类..."_s,
+               [&frm] { loadClassList(frm, StandardClasses::TList::National); });
+    addCommand(frm, frm.Action(u"N_Options"_s), u"N_EnterpriseClasses"_s, u"装入企业常用分类..."_s,
+               [&frm] { loadClassList(frm, StandardClasses::TList::Enterprise); });
     QAction *relogin = frm.Action(u"N_sep13"_s);
     addCommand(frm, relogin, u"N_OpenDemo"_s, u"打开演示账套"_s, [&frm] { OpenDemoLedger(frm); });
     addCommand(frm, relogin, u"N_CloseDemo"_s, u"返回我的账套"_s, [&frm] { CloseDemoLedger(frm); })->setVisible(false);

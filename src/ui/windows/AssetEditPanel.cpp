@@ -69,12 +69,25 @@ std::optional<Currency> moneyFrom(const TEdit *e)
 QString moneyText(const std::optional<Currency> &c) { return c ? Money::ToText(*c) : QString(); }
 
 // "0.#": at most one decimal.
-QString oneDecimal(double v)
+// A number rounded to `decimals` places, without trailing zeros ("0.##").
+QString decimalText(double v, int decimals)
 {
-    QString s = QString::number(std::round(v * 10) / 10, 'f', 1);
-    if (s.endsWith(u".0"_s))
-        s.chop(2);
-    return s;
+    QString s = QString::number(v, 'f', decimals);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s == u"-0"_s ? u"0"_s : s;
+}
+
+// The number in an edit while it is being typed; nothing for an empty or unfinished text.
+std::optional<double> typedNumber(const TEdit *edit)
+{
+    bool ok = false;
+    const double v = edit->text().trimmed().remove(u',').toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
 }
 } // namespace
 
@@ -208,6 +221,7 @@ TAssetEditPanel::TAssetEditPanel(QWidget *parent) : QWidget(parent)
     edtEndValue1->installEventFilter(this);
     edtEndValueRate1->installEventFilter(this);
     edtOriginValue1->installEventFilter(this);
+    followTypedValues();
     ApplyLabels();
     LoadLists();
 }
@@ -337,7 +351,7 @@ void TAssetEditPanel::SuggestEndValue()
 {
     if (edtOriginValue1->text().isEmpty() || edtEndValueRate1->text().isEmpty())
         return;
-    edtEndValue1->setText(oneDecimal(edtOriginValue1->AsDouble() * edtEndValueRate1->AsInteger() / 100));
+    edtEndValue1->setText(decimalText(edtOriginValue1->AsDouble() * edtEndValueRate1->AsInteger() / 100, 2));
 }
 
 void TAssetEditPanel::SuggestEndValueRate()
@@ -377,7 +391,88 @@ void TAssetEditPanel::pickClass()
             edtClass1->SelectCatalog(chosen);
         else
             edtClass1->setCurrentIndex(-1);
+        takeClassDefaults();
         return true;
     });
     dlg.exec();
+}
+
+// The amounts follow each other as they are typed: 原值 = 数量 × 单价, a typed
+// 原值 is kept and 单价 follows it, 净残值 = 原值 × 净残值率 and a typed 净残值
+// sets the rate. Only the user's edits start this (textEdited), so the
+// values set here do not start it again.
+void TAssetEditPanel::followTypedValues()
+{
+    const auto guarded = [this](void (TAssetEditPanel::*follow)()) {
+        return [this, follow] { TZoApplication::Guard([&] { (this->*follow)(); }); };
+    };
+    connect(edtQty1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followQuantityAndPrice));
+    connect(edtPrice1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followQuantityAndPrice));
+    connect(edtOriginValue1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followOriginValue));
+    connect(edtEndValueRate1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followResidual));
+    connect(edtEndValue1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followResidualRate));
+    connect(edtClass1, &QComboBox::activated, this, guarded(&TAssetEditPanel::takeClassDefaults));
+}
+
+void TAssetEditPanel::followQuantityAndPrice()
+{
+    const auto qty = typedNumber(edtQty1), price = typedNumber(edtPrice1);
+    if (!qty || !price)
+        return;
+    edtOriginValue1->setText(decimalText(*qty * *price, 2));
+    followCost();
+}
+
+void TAssetEditPanel::followOriginValue()
+{
+    const auto cost = typedNumber(edtOriginValue1), qty = typedNumber(edtQty1);
+    if (cost && qty && *qty > 0)
+        edtPrice1->setText(decimalText(*cost / *qty, 4));
+    followCost();
+}
+
+// A new cost: the residual follows the rate, or without a rate the rate follows the residual.
+void TAssetEditPanel::followCost()
+{
+    if (typedNumber(edtEndValueRate1))
+        followResidual();
+    else
+        followResidualRate();
+}
+
+// Never writes into the edit being typed: the rate sets the residual, the residual the rate.
+void TAssetEditPanel::followResidual()
+{
+    const auto cost = typedNumber(edtOriginValue1), rate = typedNumber(edtEndValueRate1);
+    if (cost && rate)
+        edtEndValue1->setText(decimalText(*cost * *rate / 100, 2));
+}
+
+void TAssetEditPanel::followResidualRate()
+{
+    const auto cost = typedNumber(edtOriginValue1), residual = typedNumber(edtEndValue1);
+    if (cost && residual && *cost > 0)
+        edtEndValueRate1->SetAsInteger(int(std::trunc(*residual / *cost * 100 + 1e-9)));
+}
+
+// A new card takes the chosen class's 折旧年限, 净残值率, 折旧方法 and 计量单位
+// (those the class has); the user may change them afterwards.
+void TAssetEditPanel::takeClassDefaults()
+{
+    if (m_id > 0)
+        return;
+    RCatalog cls;
+    edtClass1->GetCatalog(cls);
+    if (cls.Id <= 0)
+        return;
+    if (cls.UseYears)
+        edtUseYears1->SetAsInteger(*cls.UseYears);
+    if (cls.EndValueRate) {
+        edtEndValueRate1->SetAsInteger(*cls.EndValueRate);
+        followResidual();
+    }
+    if (cls.MethodId > 0)
+        cmbMethodName1->SelectMethod(cls.MethodId);
+    if (!cls.Unit.isEmpty())
+        cmbUnit1->setCurrentText(cls.Unit);
 }

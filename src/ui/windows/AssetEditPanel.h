@@ -53,6 +53,13 @@ protected:
 
 private:
     void pickClass();
+    void followTypedValues();
+    void followQuantityAndPrice();
+    void followOriginValue();
+    void followCost();
+    void followResidual();
+    void followResidualRate();
+    void takeClassDefaults();
     int m_id = 0;
     QLabel *m_customLabels[12];
 };

@@ -1,9 +1,13 @@
 #include "ui/windows/Catalog.h"
+#include "ledger/ClassDefaults.h"
 
 using namespace Qt::StringLiterals;
 
 TCatalogFrm::TCatalogFrm(QWidget *parent)
-    : TTreeFrm(parent, u"上级分类"_s, {{u"edtDescription1"_s, u"说明"_s, true}}, true)
+    : TTreeFrm(parent, u"上级分类"_s,
+               {{u"edtDescription1"_s, u"说明"_s, true}, {u"edtUseYears1"_s, u"折旧年限"_s}, {u"edtEndValueRate1"_s, u"净残值率(%)"_s},
+                {u"edtMethod1"_s, u"折旧方法"_s}, {u"edtUnit1"_s, u"计量单位"_s}, {u"edtTaxCategory1"_s, u"税法类别"_s}},
+               true)
 {
     setObjectName(u"CatalogFrm"_s);
     setWindowTitle(u"资产分类"_s);
@@ -25,12 +29,13 @@ RCatalog TCatalogFrm::ToCatalog(const RTreeNode &node)
     c.ParentPath = node.ParentPath;
     c.Path = node.Path;
     c.Description = node.Details.value(0);
+    ClassDefaults::Read(node.Details.mid(1), c); // the new-card defaults follow the description
     return c;
 }
 
 RTreeNode TCatalogFrm::FromCatalog(const RCatalog &c)
 {
-    return {c.Id, c.Code, c.Name, c.ParentCode, c.ParentPath, c.Path, {c.Description}};
+    return {c.Id, c.Code, c.Name, c.ParentCode, c.ParentPath, c.Path, QStringList{c.Description} + ClassDefaults::Texts(c)};
 }
 
 QList<RTreeNode> TCatalogFrm::ReadTree()

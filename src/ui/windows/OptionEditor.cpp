@@ -2,6 +2,11 @@
 #include "app/AppEvents.h"
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
+#include "ledger/AssetNumbering.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 TOptionEditorFrm::TOptionEditorFrm(QWidget *parent) : TaFrm(parent)
 {
@@ -23,6 +30,7 @@ TOptionEditorFrm::TOptionEditorFrm(QWidget *parent) : TaFrm(parent)
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->addTab(QStringLiteral("标签"));
     TabControl1->addTab(QStringLiteral("选项"));
+    TabControl1->addTab(QStringLiteral("资产编号"));
     root->addWidget(TabControl1);
     m_pages = new QStackedWidget(this);
     root->addWidget(m_pages, 1);
@@ -63,6 +71,7 @@ TOptionEditorFrm::TOptionEditorFrm(QWidget *parent) : TaFrm(parent)
     memoColumn->addWidget(Memo1, 1);
     listRow->addLayout(memoColumn, 1);
     m_pages->addWidget(Panel2);
+    m_pages->addWidget(buildNumberingPage());
 
     m_lists = {{QStringLiteral("增加方式"), kPickAddKind, {}}, {QStringLiteral("使用情况"), kPickUseState, {}},
                {QStringLiteral("存放地点"), kPickLayPlace, {}}, {QStringLiteral("职员"), kPickStaff, {}},
@@ -114,10 +123,69 @@ void TOptionEditorFrm::Save()
         TKeyValue2::WriteValues(kFirstLabel + i, m_labelEdits[i]->text(), false, 0, 0);
     for (const PickList &list : m_lists)
         TKeyValue2::WriteValues(list.keyId, list.text, false, 0, 0);
+    AssetNumbering::Write(Numbering());
     // An emptied label falls back to its default now, as it will at the next start.
     const QStringList defaults = CustomLabels::Defaults();
     for (int i = 0; i < CustomLabels::Count; ++i)
         CustomLabels::SetLabel(i, m_labelEdits[i]->text().isEmpty() ? defaults[i] : m_labelEdits[i]->text());
     Q_EMIT TAppEvents::Instance().labelsChanged();
     Q_EMIT TAppEvents::Instance().pickListsChanged();
+}
+
+// The pattern of automatic asset codes, with an example of the codes it makes.
+QWidget *TOptionEditorFrm::buildNumberingPage()
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("Panel3"));
+    auto *form = new QFormLayout(page);
+    chkAutoCode1 = new QCheckBox(QStringLiteral("新增、复制增加和导入的资产没有填写编码时, 自动编号"), page);
+    chkAutoCode1->setObjectName(QStringLiteral("chkAutoCode1"));
+    form->addRow(chkAutoCode1);
+    edtCodePrefix1 = new QLineEdit(page);
+    edtCodePrefix1->setObjectName(QStringLiteral("edtCodePrefix1"));
+    edtCodePrefix1->setMaxLength(20);
+    form->addRow(QStringLiteral("前缀"), edtCodePrefix1);
+    cmbCodeScope1 = new QComboBox(page);
+    cmbCodeScope1->setObjectName(QStringLiteral("cmbCodeScope1"));
+    cmbCodeScope1->addItems({QStringLiteral("全账套统一编号"), QStringLiteral("按资产分类分别编号(编码中含分类编码)")});
+    form->addRow(QStringLiteral("编号范围"), cmbCodeScope1);
+    cmbCodeDate1 = new QComboBox(page);
+    cmbCodeDate1->setObjectName(QStringLiteral("cmbCodeDate1"));
+    for (const auto &[caption, format] : {std::pair{QStringLiteral("无"), QString()}, std::pair{QStringLiteral("年 (2024)"), QStringLiteral("yyyy")},
+                                          std::pair{QStringLiteral("年月 (202405)"), QStringLiteral("yyyyMM")},
+                                          std::pair{QStringLiteral("年月日 (20240531)"), QStringLiteral("yyyyMMdd")}})
+        cmbCodeDate1->addItem(caption, format);
+    form->addRow(QStringLiteral("日期部分(取启用日期)"), cmbCodeDate1);
+    spnCodeWidth1 = new QSpinBox(page);
+    spnCodeWidth1->setObjectName(QStringLiteral("spnCodeWidth1"));
+    spnCodeWidth1->setRange(1, 9);
+    form->addRow(QStringLiteral("顺序号位数"), spnCodeWidth1);
+    lblCodeExample1 = new QLabel(page);
+    lblCodeExample1->setObjectName(QStringLiteral("lblCodeExample1"));
+    form->addRow(QStringLiteral("示例"), lblCodeExample1);
+
+    const RAssetNumbering stored = AssetNumbering::Read();
+    chkAutoCode1->setChecked(stored.Enabled);
+    edtCodePrefix1->setText(stored.Prefix);
+    cmbCodeScope1->setCurrentIndex(stored.PerClass ? 1 : 0);
+    cmbCodeDate1->setCurrentIndex(std::max(0, cmbCodeDate1->findData(stored.DatePart)));
+    spnCodeWidth1->setValue(stored.Width);
+    const auto showExample = [this] { lblCodeExample1->setText(AssetNumbering::Example(Numbering())); };
+    connect(edtCodePrefix1, &QLineEdit::textChanged, this, showExample);
+    connect(cmbCodeScope1, &QComboBox::currentIndexChanged, this, showExample);
+    connect(cmbCodeDate1, &QComboBox::currentIndexChanged, this, showExample);
+    connect(spnCodeWidth1, &QSpinBox::valueChanged, this, showExample);
+    showExample();
+    return page;
+}
+
+RAssetNumbering TOptionEditorFrm::Numbering() const
+{
+    RAssetNumbering p;
+    p.Enabled = chkAutoCode1->isChecked();
+    p.Prefix = edtCodePrefix1->text().trimmed();
+    p.PerClass = cmbCodeScope1->currentIndex() == 1;
+    p.DatePart = cmbCodeDate1->currentData().toString();
+    p.Width = spnCodeWidth1->value();
+    return p;
 }

@@ -30,17 +30,20 @@ TWelcomePanel::TWelcomePanel(TmainFrm &frm) : QFrame(frm.Grid()->viewport()), m_
     auto *steps = new QGridLayout;
     steps->setHorizontalSpacing(12);
     int row = 0;
-    const auto step = [&](const QString &text, QPushButton *first, QPushButton *second = nullptr) {
+    const auto step = [&](const QString &text, QPushButton *first, QPushButton *second = nullptr, QPushButton *third = nullptr) {
         auto *label = new QLabel(text, this);
         label->setWordWrap(true);
         steps->addWidget(label, row, 0);
         steps->addWidget(first, row, 1);
         if (second)
             steps->addWidget(second, row, 2);
+        if (third)
+            steps->addWidget(third, row, 3);
         ++row;
     };
-    step(u"1. 建立资产分类: 自己编制, 或装入国家标准 GB/T 14885-2010 的分类"_s,
+    step(u"1. 建立资产分类: 自己编制, 或装入企业常用分类(带折旧年限等默认值), 或装入国家标准 GB/T 14885-2010 的分类"_s,
          commandButton(u"btnWelcomeCatalog"_s, u"建立资产分类"_s, u"N_Catalog"_s),
+         commandButton(u"btnWelcomeEnterprise"_s, u"装入企业常用分类"_s, u"N_EnterpriseClasses"_s),
          commandButton(u"btnWelcomeStandard"_s, u"装入国家标准分类"_s, u"N_StandardClasses"_s));
     step(u"2. 建立使用部门"_s, commandButton(u"btnWelcomeDepartment"_s, u"建立部门"_s, u"N_Department"_s));
     step(u"3. 登记资产: 逐项增加, 或从 Excel 批量导入"_s, commandButton(u"btnWelcomeAdd"_s, u"增加资产"_s, u"N_AddAsset"_s),

@@ -239,7 +239,7 @@ void TestAssetCard::addAssetWithEveryField()
     QCOMPARE(stored.Qty, 2);
     QCOMPARE(stored.Price, 1500.5);
     QCOMPARE(stored.OriginValue, Money::FromDouble(3001));
-    QCOMPARE(stored.EndValue, Money::FromDouble(150));
+    QCOMPARE(stored.EndValue, Money::FromDouble(150.05)); // the residual follows the rate typed last: 3001 × 5 %
     QCOMPARE(stored.EndValueRate, 5);
     QCOMPARE(stored.UseYears, 6);
     QCOMPARE(stored.AccountDate->date(), QDate(2021, 3, 15));
