@@ -366,6 +366,7 @@ void TestAssetCard::copyAsNewOfDisposedAsset()
     expected.Code = copy.Code;
     expected.BarCode.clear();
     expected.ReduceDate.reset();
+    expected.Stamp = copy.Stamp; // read from another row
     QCOMPARE(copy, expected);
     QCOMPARE(listCode(frm), u"A006"_s);
     card->close();

@@ -14,6 +14,7 @@
 #include "ui/windows/AccessoryEditor.h"
 #include "ui/windows/AssetChangesPanel.h"
 #include "ui/windows/AssetDisposalPanel.h"
+#include "ui/windows/AssetEditPanel.h"
 #include "ui/windows/AssetEditor.h"
 #include "ui/windows/AssetRepairsPanel.h"
 #include "ui/windows/ClearData2.h"
