@@ -122,16 +122,16 @@ bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &chan
     const QDateTime checkTime = db.ServerNow();
     RModification stored = change; // the caller's record changes only on success
     TTransaction work(db);
-    // The "before" values are the asset as the editor read it: another
-    // operator's edit since then is not overwritten unseen.
-    RAsset current;
-    if (!TAssetsSet::LockUnchanged(newAsset, current))
-        throw assetGone();
     if (!SaveChange(stored))
         return false;
     if (db.ExecSQL(u"update modification set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id and (CheckTime is Null)"_s,
                    {DBParam(u"Checkman"_s, checkman), DBParam(u"CheckTime"_s, checkTime), DBParam(u"Id"_s, stored.Id)}) != 1)
         return false;
+    // The "before" values are the asset as the editor read it: another
+    // operator's edit since then is not overwritten unseen.
+    RAsset current;
+    if (!TAssetsSet::LockUnchanged(newAsset, current))
+        throw assetGone();
     const int assets = db.ExecSQL(
         u"update assets set UseDeptId=:UseDeptId, UseState=:UseState, LayPlace=:LayPlace, Depositary=:Depositary, "
         "OriginValue=:OriginValue, Qty=:Qty where Id=:Id"_s,
