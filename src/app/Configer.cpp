@@ -79,6 +79,9 @@ QString TConfiger::derivedConnectionString() const
 
 QString TConfiger::ConnectionString()
 {
+    if (ProviderIdx < piServer || ProviderIdx > piDip)
+        throw EZoError(QStringLiteral("\r\n配置文件 %1 中的数据库类型 providerIdx=%2 无效: 应为 0 (数据库服务器), 1 (本地文件) 或 2 (连接服务). "
+                                      "请在“数据库连接”中重新选择数据库.\t").arg(m_ini.Path()).arg(ProviderIdx));
     if (UsesDefaultDatabase())
         return DefaultDatabaseConnectionString();
     if (ProviderIdx == piDip)

@@ -2,6 +2,7 @@
 #include "app/Prompter.h"
 #include "app/Startup.h"
 #include "cli/CliCommand.h"
+#include "data/DatabaseErrors.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <exception>
@@ -57,7 +58,7 @@ int run(int argc, char *argv[])
     } catch (const EAbort &) {
         return 1; // the reason went to standard error through the prompter
     } catch (const EZoError &e) {
-        Cli::Err(PlainMessageText(e.Message()) + u'\n');
+        Cli::Err(PlainMessageText(DatabaseErrors::UserMessage(e)) + u'\n');
         return 1;
     } catch (const std::bad_alloc &) {
         Cli::Err(u"内存不足, 命令没有完成.\n"_s);

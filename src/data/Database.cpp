@@ -192,8 +192,10 @@ void TDatabase::checkLedgerTables(const QString &path)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     const QString sql = QStringLiteral("select name from sqlite_master where type='table'");
+    // The driver's own text: a damaged file, a full disk or a lock held by
+    // another program are told apart where the message is shown.
     if (!q.exec(sql))
-        throw EDatabaseError(QStringLiteral("文件“%1”不是固定资产账套: 它不是 SQLite 数据库文件 (%2).").arg(path, providerText(q.lastError())), QString());
+        throw EDatabaseError(providerText(q.lastError()), sql, q.lastError().nativeErrorCode());
     QSet<QString> present;
     while (NextRow(q, sql))
         present.insert(q.value(0).toString().toLower());

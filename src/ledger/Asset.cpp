@@ -8,6 +8,10 @@
 #include "ledger/AssetNumbering.h"
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
+#include "ledger/EditConflict.h"
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
 #include <QHash>
 #include <utility>
 
@@ -62,6 +66,18 @@ QHash<QString, QVariant> memberValues(const RAsset &asset)
     QHash<QString, QVariant> values;
     VisitAsset(asset, [&](const QString &name, const auto &member) { values.insert(name, AssetValue::ToVariant(member)); });
     return values;
+}
+
+// The columns a save writes, as they were read. The disposal columns are left
+// out: the card does not write them, and disposal has its own editor.
+QByteArray stampOf(const RAsset &asset)
+{
+    const QHash<QString, QVariant> values = memberValues(asset);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const QString &column : savedColumns())
+        out << values.value(column);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
 QVariant positiveOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
@@ -248,6 +264,19 @@ bool TAssetsSet::FetchAsset(RAsset &asset, int direction)
 // Code and name: what a history entry of a whole asset says.
 static QString briefOf(const RAsset &asset) { return (asset.Code + u" "_s + asset.Name).trimmed(); }
 
+bool TAssetsSet::LockUnchanged(const RAsset &loaded, RAsset &stored)
+{
+    // Writing the row takes it for this transaction on both back ends, so
+    // that nobody changes it between this read and the caller's write.
+    AppDatabase().Execute(u"update assets set Id=Id where Id=:Id"_s, {DBParam(u"Id"_s, loaded.Id)});
+    stored = loaded;
+    if (!FetchAsset(stored, 1))
+        return false;
+    if (!loaded.Stamp.isEmpty() && loaded.Stamp != stored.Stamp)
+        throw EEditConflict(u"该资产"_s);
+    return true;
+}
+
 bool TAssetsSet::SaveAsset(RAsset &asset)
 {
     AssetValue::RequireRules(asset);
@@ -257,8 +286,8 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
         AssetNumbering::AssignMissing(asset);
     TDBParameters params = saveParameters(asset);
     if (asset.Id > 0) {
-        RAsset before = asset;
-        if (!FetchAsset(before, 1))
+        RAsset before;
+        if (!LockUnchanged(asset, before))
             return false;
         AssetCodes::RequireFree(asset.Code, asset.Id);
         params.append(DBParam(u"Id"_s, asset.Id));
@@ -338,6 +367,7 @@ RAsset TAssetsSet::AsData() const
     VisitAsset(asset, [&](const QString &name, auto &member) {
         AssetValue::FromVariant(ds->CurrentValue(ds->FieldByName(name)->Index()), member);
     });
+    asset.Stamp = stampOf(asset);
     return asset;
 }
 

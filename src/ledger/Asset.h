@@ -34,6 +34,10 @@ struct RAsset {
     QString Str1, Str2, Str3, Str4, Str5, Str6;
     std::optional<double> Float1, Float2, Float3;
     std::optional<QDateTime> Date1, Date2, Date3;
+    // A fingerprint of the stored columns as they were read (empty for a
+    // record that was not read from the ledger): a save compares it with the
+    // row as it is now, so that nobody overwrites another operator's edit unseen.
+    QByteArray Stamp;
 
     bool operator==(const RAsset &) const = default;
 };
@@ -55,7 +59,15 @@ public:
     // Operations on the database alone.
     // direction: 0 next smaller Id, 1 this Id, 2 next larger Id, 3 largest Id.
     static bool FetchAsset(RAsset &asset, int direction);
+    // Stores the asset (Id <= 0: a new one). A record read from the ledger
+    // (Stamp set) is refused with EEditConflict when another operator has
+    // changed the stored row since; an empty Stamp stores without that check.
     static bool SaveAsset(RAsset &asset);
+    // Inside the caller's transaction: takes the asset's row for the rest of
+    // it (other writers wait), reads it into `stored` and raises EEditConflict
+    // when `loaded` carries a Stamp that the stored row no longer matches.
+    // False when the asset no longer exists.
+    static bool LockUnchanged(const RAsset &loaded, RAsset &stored);
     // Deletes the asset with its dependent rows in one transaction; false when
     // no such asset exists. A database error is raised with nothing deleted.
     static bool PurgeAsset(int id);

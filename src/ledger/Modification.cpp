@@ -113,6 +113,8 @@ bool TModificationSet::SaveChange(RModification &change)
     return true;
 }
 
+static EZoError assetGone() { return EZoError(u"\r\n该资产已被删除, 变更没有保存.\t"_s); }
+
 bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &change)
 {
     TDatabase &db = AppDatabase();
@@ -125,6 +127,11 @@ bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &chan
     if (db.ExecSQL(u"update modification set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id and (CheckTime is Null)"_s,
                    {DBParam(u"Checkman"_s, checkman), DBParam(u"CheckTime"_s, checkTime), DBParam(u"Id"_s, stored.Id)}) != 1)
         return false;
+    // The "before" values are the asset as the editor read it: another
+    // operator's edit since then is not overwritten unseen.
+    RAsset current;
+    if (!TAssetsSet::LockUnchanged(newAsset, current))
+        throw assetGone();
     const int assets = db.ExecSQL(
         u"update assets set UseDeptId=:UseDeptId, UseState=:UseState, LayPlace=:LayPlace, Depositary=:Depositary, "
         "OriginValue=:OriginValue, Qty=:Qty where Id=:Id"_s,
@@ -133,7 +140,7 @@ bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &chan
          DBParam(u"OriginValue"_s, AssetValue::ToVariant(newAsset.OriginValue)),
          DBParam(u"Qty"_s, AssetValue::ToVariant(newAsset.Qty)), DBParam(u"Id"_s, newAsset.Id)});
     if (assets != 1)
-        throw EZoError(u"\r\n该资产已被删除, 变更没有保存.\t"_s);
+        throw assetGone();
     AssetHistory::Record(newAsset.Id, THistoryKind::ChangeConfirmed, describeChange(stored));
     work.Commit();
     change = stored;

@@ -4,6 +4,7 @@
 #include "app/Operator.h"
 #include "app/Prompter.h"
 #include "app/Startup.h"
+#include "data/DatabaseErrors.h"
 #include "data/RecordSet.h"
 #include "maintenance/LedgerCatchUp.h"
 #include "ui/commands/ExtrasCommands.h"
@@ -30,7 +31,7 @@ bool ConnectDatabase(QWidget *dialogParent)
             break;
         } catch (const EZoError &e) {
             if (!e.Message().isEmpty())
-                ShowInfo(e.Message());
+                ShowInfo(DatabaseErrors::UserMessage(e));
         }
         if (dialog.exec() != QDialog::Accepted)
             break;

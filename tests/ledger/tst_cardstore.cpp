@@ -6,6 +6,8 @@
 #include "ledger/AssetCardData.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/AssetImages.h"
+#include "ledger/EditConflict.h"
+#include "ledger/Modification.h"
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QImage>
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void assetHistory();
     void failingWritesLeaveNoEntry_data() { AddBackendRows(); }
     void failingWritesLeaveNoEntry();
+    void anotherOperatorsEditIsNotOverwritten_data() { AddBackendRows(); }
+    void anotherOperatorsEditIsNotOverwritten();
     void pictureFormats();
     void cardTemplatesNameOnlyHandedFields_data();
     void cardTemplatesNameOnlyHandedFields();
@@ -222,6 +226,52 @@ void TestCardStore::failingWritesLeaveNoEntry()
     QCOMPARE(count(u"assets"_s), 1);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, TAssetsSet::PurgeAsset(a.Id));
     QCOMPARE(count(u"assets"_s), 1);
+}
+
+// Two programs on one ledger: a save from a copy read before the other's
+// save is refused with nothing written, by the card and by a change alike.
+void TestCardStore::anotherOperatorsEditIsNotOverwritten()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const RAsset read = storedAsset();
+    QVERIFY(!read.Stamp.isEmpty());
+    TDatabase other;
+    other.Connect(ledger.ConnectionString());
+    QCOMPARE(other.ExecSQL(u"update assets set LayPlace='仓库' where Id=:Id"_s, {DBParam(u"Id"_s, read.Id)}), 1);
+
+    RAsset mine = read;
+    mine.Name = u"笔记本"_s;
+    QVERIFY_THROWS_EXCEPTION(EEditConflict, TAssetsSet::SaveAsset(mine));
+    RAsset moved = read;
+    moved.Depositary = u"李四"_s;
+    RModification change;
+    change.AssetId = read.Id;
+    QVERIFY_THROWS_EXCEPTION(EEditConflict, TModificationSet::ConfirmChange(moved, change));
+    RAsset now = read;
+    QVERIFY(TAssetsSet::FetchAsset(now, 1));
+    QCOMPARE(now.Name, u"电脑"_s);
+    QCOMPARE(now.LayPlace, u"仓库"_s);
+    QCOMPARE(now.Depositary, read.Depositary);
+    QCOMPARE(count(u"modification"_s), 0);
+    QCOMPARE(entriesOf(read.Id).size(), 1); // its addition only
+
+    // Read again, the edit goes in, and each save hands back the stamp of what it stored.
+    mine = now;
+    mine.Name = u"笔记本"_s;
+    QVERIFY(TAssetsSet::SaveAsset(mine));
+    QCOMPARE(mine.LayPlace, u"仓库"_s);
+    mine.AssetNote = u"第二次"_s;
+    QVERIFY(TAssetsSet::SaveAsset(mine));
+    moved = mine;
+    moved.Depositary = u"李四"_s;
+    QVERIFY(TModificationSet::ConfirmChange(moved, change));
+    // A record that was not read from the ledger (an import, a batch) is stored as it is.
+    QCOMPARE(other.ExecSQL(u"update assets set LayPlace='二楼' where Id=:Id"_s, {DBParam(u"Id"_s, read.Id)}), 1);
+    RAsset unread = mine;
+    unread.Stamp.clear();
+    QVERIFY(TAssetsSet::SaveAsset(unread));
+    QCOMPARE(unread.LayPlace, u"仓库"_s);
 }
 
 void TestCardStore::pictureFormats()

@@ -43,6 +43,13 @@ std::optional<QDateTime> dateFrom(const QVariant &v)
     return v.toDateTime();
 }
 
+// The picker shows days: a stored value whose day was left alone keeps its time of day.
+std::optional<QDateTime> dateFrom(const QVariant &v, const std::optional<QDateTime> &loaded)
+{
+    const std::optional<QDateTime> picked = dateFrom(v);
+    return picked && loaded && loaded->date() == picked->date() ? loaded : picked;
+}
+
 std::optional<int> intFrom(const TEdit *e)
 {
     const QVariant v = e->AsVariant();
@@ -250,6 +257,7 @@ void TAssetEditPanel::ApplyLabels()
 void TAssetEditPanel::EditAsset(const RAsset &a)
 {
     m_id = a.Id;
+    m_loadedDates = {a.AccountDate, a.Date1, a.Date2, a.Date3};
     edtCode1->setText(a.Code);
     edtBarCode1->setText(a.BarCode);
     cmbName1->setCurrentText(a.Name);
@@ -313,7 +321,7 @@ RAsset TAssetEditPanel::Record() const
     a.UseState = cmbUseState1->currentText();
     a.LayPlace = cmbLayPlace1->currentText();
     a.Depositary = cmbDepositary1->currentText();
-    a.AccountDate = dateFrom(edtAccountDate1->AsDate());
+    a.AccountDate = dateFrom(edtAccountDate1->AsDate(), m_loadedDates[0]);
     a.OriginValue = moneyFrom(edtOriginValue1);
     a.EndValue = moneyFrom(edtEndValue1).value_or(0); // an empty residual value is 0
     a.EndValueRate = intFrom(edtEndValueRate1);
@@ -331,7 +339,7 @@ RAsset TAssetEditPanel::Record() const
         *floats[i] = doubleFrom(edtFloat[i]);
     std::optional<QDateTime> *dates[3] = {&a.Date1, &a.Date2, &a.Date3};
     for (int i = 0; i < 3; ++i)
-        *dates[i] = dateFrom(edtDate[i]->AsDate());
+        *dates[i] = dateFrom(edtDate[i]->AsDate(), m_loadedDates[i + 1]);
     return a;
 }
 

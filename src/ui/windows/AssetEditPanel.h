@@ -1,6 +1,7 @@
 #pragma once
 #include "ledger/Asset.h"
 #include <QWidget>
+#include <array>
 
 class QLabel;
 class QPushButton;
@@ -61,5 +62,6 @@ private:
     void followResidualRate();
     void takeClassDefaults();
     int m_id = 0;
+    std::array<std::optional<QDateTime>, 4> m_loadedDates; // AccountDate, Date1..Date3 as loaded
     QLabel *m_customLabels[12];
 };

@@ -3,6 +3,7 @@
 #include "app/Prompter.h"
 #include "data/Field.h"
 #include "ledger/AssetCardData.h"
+#include "ledger/EditConflict.h"
 #include "reports/PrintMenu.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
@@ -365,8 +366,36 @@ void TAssetEditorFrm::OkClick()
         ShowInfo(refusal);
         return;
     }
-    if (OnDone && OnDone(asset))
-        ViewAsset(asset);
+    if (asset.Id > 0 && asset.Id == m_asset.Id)
+        asset.Stamp = m_asset.Stamp; // the row as this card read it
+    try {
+        if (OnDone && OnDone(asset))
+            ViewAsset(asset);
+    } catch (const EEditConflict &) {
+        resolveConflict(asset);
+    }
+}
+
+// Another operator saved the asset after this card read it: nothing is
+// overwritten until the user has chosen.
+void TAssetEditorFrm::resolveConflict(RAsset asset)
+{
+    const QString question = u"\r\n该资产已被其他操作员修改, 您正在编辑的是修改之前的内容.\r\n\r\n"
+                             "是: 重新读取对方保存的内容, 放弃您的修改;\r\n"
+                             "否: 用您的修改覆盖对方的修改;\r\n"
+                             "取消: 继续编辑.\t"_s;
+    switch (Prompter().YesNoCancel(TPrompter::Icon::Warning, question)) {
+    case TPrompter::Answer::Yes:
+        RefreshClick();
+        break;
+    case TPrompter::Answer::No:
+        asset.Stamp.clear(); // the user has seen the conflict and chosen to save over it
+        if (OnDone && OnDone(asset))
+            ViewAsset(asset);
+        break;
+    case TPrompter::Answer::Cancel:
+        break;
+    }
 }
 
 void TAssetEditorFrm::CancelClick()

@@ -135,7 +135,8 @@ TDBConfigFrm::TDBConfigFrm(QWidget *parent) : QDialog(parent), m_configer(std::m
     edtDipUrl1->setText(c.DipUrl);
     edtDipUser1->setText(c.DipUser);
     jetDefaultCheckBox1->setChecked(c.DefaultCon);
-    ComboBox1->setCurrentIndex(qBound(0, c.ProviderIdx, 2));
+    // A type this program does not know starts from the local file.
+    ComboBox1->setCurrentIndex(c.ProviderIdx >= piServer && c.ProviderIdx <= piDip ? c.ProviderIdx : piLocalFile);
     Notebook1->setCurrentIndex(ComboBox1->currentIndex());
     jetDefaultCheckBox1Click();
 

@@ -72,6 +72,9 @@ void TReduceEditFrm::LoadAsset(const RAsset &asset)
     edtBuildDate1->setText(asset.BuildDate);
     if (asset.ReduceDate)
         dtpReductionDate1->SetDateTime(*asset.ReduceDate);
+    // A stored way that has left the pick list is still the asset's.
+    if (!asset.ReduceWay.isEmpty() && cmbReductionWay1->findText(asset.ReduceWay) < 0)
+        cmbReductionWay1->addItem(asset.ReduceWay);
     cmbReductionWay1->SelectText(asset.ReduceWay);
     cmbHandman1->setCurrentText(asset.ReduceHandman);
     cmbSanctionman1->setCurrentText(asset.ReduceCheckman);
@@ -82,7 +85,9 @@ void TReduceEditFrm::LoadAsset(const RAsset &asset)
 RAsset TReduceEditFrm::Record() const
 {
     RAsset a = m_asset;
-    a.ReduceDate = QDateTime(dtpReductionDate1->DateTime().date(), QTime(0, 0));
+    // The picker shows the day: a stored date left alone keeps its time of day.
+    const QDate picked = dtpReductionDate1->DateTime().date();
+    a.ReduceDate = m_asset.ReduceDate && m_asset.ReduceDate->date() == picked ? *m_asset.ReduceDate : QDateTime(picked, QTime(0, 0));
     a.ReduceWay = cmbReductionWay1->SelectedText();
     a.ReduceHandman = cmbHandman1->currentText();
     a.ReduceCheckman = cmbSanctionman1->currentText();

@@ -153,6 +153,26 @@ QAction *menuItem(QMenu *menu, const QString &name)
 
 QString listCode(TmainFrm &frm) { return frm.Assets().CodeFld->AsString(); }
 
+// Answers Yes/No/Cancel questions with `Answer`, recording them.
+class TThreeWayPrompter : public TScriptedPrompter {
+public:
+    Answer Next = Answer::Cancel;
+    Answer YesNoCancel(Icon icon, const QString &text) override
+    {
+        Messages.append({icon, text});
+        return Next;
+    }
+};
+
+RAsset storedAsset(const QString &code)
+{
+    RAsset a;
+    a.Id = QueryValue(u"select Id from assets where Code=:c"_s, {DBParam(u"c"_s, code)}).toInt();
+    if (!TAssetsSet::FetchAsset(a, 1))
+        a.Id = 0;
+    return a;
+}
+
 } // namespace
 
 class TestAssetCard : public QObject {
@@ -163,6 +183,8 @@ private Q_SLOTS:
     void checksAndSuggestions();
     void copyAsNewOfDisposedAsset();
     void stepsMoveTheList();
+    void anotherOperatorsSaveIsNotOverwritten_data();
+    void anotherOperatorsSaveIsNotOverwritten();
     void deleteFirstThenOnly();
     void accessoriesRoundTrip_data() { AddBackendRows(); }
     void accessoriesRoundTrip();
@@ -344,9 +366,80 @@ void TestAssetCard::copyAsNewOfDisposedAsset()
     expected.Code = copy.Code;
     expected.BarCode.clear();
     expected.ReduceDate.reset();
+    expected.Stamp = copy.Stamp; // read from another row
     QCOMPARE(copy, expected);
     QCOMPARE(listCode(frm), u"A006"_s);
     card->close();
+}
+
+void TestAssetCard::anotherOperatorsSaveIsNotOverwritten_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("answer");
+    const QList<QPair<const char *, TPrompter::Answer>> answers = {
+        {"reload", TPrompter::Answer::Yes}, {"save over", TPrompter::Answer::No}, {"keep editing", TPrompter::Answer::Cancel}};
+    for (const QString &backend : Backends())
+        for (const auto &[name, answer] : answers)
+            QTest::newRow(qPrintable(backend + u'/' + QString::fromLatin1(name))) << backend << int(answer);
+}
+
+// Two operators have the same card open on one ledger; the second to save is
+// asked what to do and nothing is overwritten before the answer.
+void TestAssetCard::anotherOperatorsSaveIsNotOverwritten()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, answer);
+    TLedger ledger(backend);
+    Seed();
+    auto own = SetPrompter(std::make_unique<TThreeWayPrompter>());
+    auto &prompter = static_cast<TThreeWayPrompter &>(Prompter());
+    prompter.Next = TPrompter::Answer(answer);
+    const RAsset read = storedAsset(u"A001"_s);
+    TAssetEditorFrm card;
+    card.OnDone = [](RAsset &a) { return TAssetsSet::SaveAsset(a); };
+    card.ViewAsset(read);
+    card.show();
+    clickTool(&card, "EditAction1");
+    typeInto(&card, "edtAssetNote1", u"我的备注"_s);
+    {
+        TDatabase other; // the other operator's program
+        other.Connect(ledger.ConnectionString());
+        QCOMPARE(other.ExecSQL(u"update assets set AssetNote='对方的备注', LayPlace='仓库' where Id=:Id"_s,
+                               {DBParam(u"Id"_s, read.Id)}), 1);
+    }
+    clickButton(card.EditPanel(), "OkBtn1");
+    QCOMPARE(prompter.Messages.size(), 1);
+    QVERIFY(prompter.LastText().contains(u"该资产已被其他操作员修改"_s));
+    const RAsset now = storedAsset(u"A001"_s);
+    switch (TPrompter::Answer(answer)) {
+    case TPrompter::Answer::Yes: // the other's values are shown, and saved from there without a question
+        QVERIFY(!card.Editing());
+        QCOMPARE(shown(&card, "Edit9"), u"仓库"_s);
+        QCOMPARE(now.AssetNote, u"对方的备注"_s);
+        clickTool(&card, "EditAction1");
+        typeInto(&card, "edtAssetNote1", u"我的备注"_s);
+        clickButton(card.EditPanel(), "OkBtn1");
+        QVERIFY(!card.Editing());
+        QCOMPARE(prompter.Messages.size(), 1);
+        QCOMPARE(storedAsset(u"A001"_s).AssetNote, u"我的备注"_s);
+        QCOMPARE(storedAsset(u"A001"_s).LayPlace, u"仓库"_s);
+        break;
+    case TPrompter::Answer::No: // saved over it, as the user chose
+        QVERIFY(!card.Editing());
+        QCOMPARE(now.AssetNote, u"我的备注"_s);
+        QCOMPARE(now.LayPlace, read.LayPlace);
+        QCOMPARE(historyKinds(read.Id).count(int(THistoryKind::Edited)), 1);
+        break;
+    case TPrompter::Answer::Cancel: // still editing, nothing stored; the next save asks again
+        QVERIFY(card.Editing());
+        QCOMPARE(card.EditPanel()->edtAssetNote1->text(), u"我的备注"_s);
+        QCOMPARE(now.AssetNote, u"对方的备注"_s);
+        clickButton(card.EditPanel(), "OkBtn1");
+        QCOMPARE(prompter.Messages.size(), 2);
+        QCOMPARE(storedAsset(u"A001"_s).AssetNote, u"对方的备注"_s);
+        break;
+    }
+    SetPrompter(std::move(own));
 }
 
 void TestAssetCard::stepsMoveTheList()

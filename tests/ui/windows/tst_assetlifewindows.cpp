@@ -2,6 +2,7 @@
 #include "ZkTest.h"
 #include "app/Launcher.h"
 #include "app/Operator.h"
+#include "ledger/Accessories.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/Modification.h"
 #include "ledger/Repair.h"
@@ -10,8 +11,11 @@
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoMemo.h"
 #include "ui/framework/grid/ZoDBGrid.h"
+#include "ui/windows/AccessoryEditor.h"
 #include "ui/windows/AssetChangesPanel.h"
 #include "ui/windows/AssetDisposalPanel.h"
+#include "ui/windows/AssetEditPanel.h"
+#include "ui/windows/AssetEditor.h"
 #include "ui/windows/AssetRepairsPanel.h"
 #include "ui/windows/ClearData2.h"
 #include "ui/windows/MainFrm.h"
@@ -89,6 +93,8 @@ private Q_SLOTS:
     void repairEditorModes();
     void repairEditKeepsWhatItDidNotChange_data() { AddBackendRows(); }
     void repairEditKeepsWhatItDidNotChange();
+    void editorsKeepWhatTheyDidNotChange_data();
+    void editorsKeepWhatTheyDidNotChange();
     void repairReportSearchAndOpen();
     void cardPanels();
     void clearDataRestarts();
@@ -315,6 +321,78 @@ void TestAssetLifeWindows::repairEditKeepsWhatItDidNotChange()
     QCOMPARE(ed.windowTitle(), u"固定资产维修 - 浏览"_s);
     before.insert(u"note"_s, u"新"_s);
     QCOMPARE(rowOf(u"repair"_s, 1), before);
+}
+
+void TestAssetLifeWindows::editorsKeepWhatTheyDidNotChange_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("editor");
+    for (const QString &backend : Backends())
+        for (const char *editor : {"card", "change", "disposal", "accessory"})
+            QTest::newRow(qPrintable(backend + u'/' + QString::fromLatin1(editor))) << backend << QString::fromLatin1(editor);
+}
+
+// Each editor of a stored record, opened and confirmed without a touch, writes
+// back every column as it was: amounts to the last stored digit, dates with
+// their time of day, the columns it does not show.
+void TestAssetLifeWindows::editorsKeepWhatTheyDidNotChange()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, editor);
+    TLedger ledger(backend);
+    Seed();
+    const int id = assetId(u"A001"_s);
+    AppDatabase().Execute(
+        u"update assets set BarCode='6901', PartNo='T480', GBCode='GB-1', Config='16G', Factory='联想', BuildDate='2019-12', "
+        "Qty=3, Price=1234.5678, Unit='台', AddKind='购入', LayPlace='三楼', Depositary='张三', AccountDate=:acc, "
+        "OriginValue=3703.7034, EndValue=185.1852, EndValueRate=5, UseYears=5, AssetNote='旧', ReduceDate=:red, "
+        "ReduceWay='出售', ReduceHandman='甲', ReduceCheckman='乙', ReduceNote='卖了', Str1='s1', Str2='s2', Str3='s3', "
+        "Str4='s4', Str5='s5', Str6='s6', Float1=1.25, Float2=0.000123, Float3=-7.5, Date1=:d1, Date2=:d2, MethodId=1 "
+        "where Id=:id"_s,
+        {DBParam(u"acc"_s, QDateTime(QDate(2020, 1, 15), QTime(9, 15))), DBParam(u"red"_s, QDateTime(QDate(2024, 6, 30), QTime(16, 45))),
+         DBParam(u"d1"_s, QDateTime(QDate(2021, 2, 3), QTime(8, 0))), DBParam(u"d2"_s, QDateTime(QDate(2022, 4, 5), QTime(0, 0))),
+         DBParam(u"id"_s, id)});
+    AppDatabase().Execute(u"insert into accessories (Id, AssetId, ProductName, PartNo, Unit, Qty, Fund, Remark) "
+                          "values (1, :id, '电源', 'P-90', '个', 2, 99.1234, '原装')"_s, {DBParam(u"id"_s, id)});
+    const QString table = editor == u"accessory"_s ? u"accessories"_s : u"assets"_s;
+    const int rowId = editor == u"accessory"_s ? 1 : id;
+    const QMap<QString, QString> before = rowOf(table, rowId);
+    const RAsset asset = stored(id);
+
+    if (editor == u"card"_s) {
+        TAssetEditorFrm card;
+        card.OnDone = [](RAsset &a) { return TAssetsSet::SaveAsset(a); };
+        card.ViewAsset(asset);
+        card.show();
+        pressAction(&card, card.findChild<QAction *>(u"EditAction1"_s));
+        QVERIFY(card.Editing());
+        PressButton(card.EditPanel(), "OkBtn1");
+        QVERIFY(!card.Editing());
+    } else if (editor == u"change"_s) {
+        TModifyEditFrm dlg([](const RAsset &a, RModification &m) { return TModificationSet::ConfirmChange(a, m); });
+        dlg.LoadAsset(asset);
+        dlg.show();
+        PressButton(&dlg, "Button1");
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    } else if (editor == u"disposal"_s) {
+        TReduceEditFrm dlg([](RAsset &a) { return TAssetsSet::SaveReduce(std::as_const(a)); });
+        dlg.LoadAsset(asset);
+        dlg.show();
+        PressButton(&dlg, "Button1");
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    } else {
+        TAccessoriesSet list;
+        list.LoadForAsset(id);
+        RAccessory accessory;
+        list.ReadCurrent(accessory);
+        TAccessoryEditorFrm dlg([](RAccessory &a) { return TAccessoriesSet::SaveAccessory(a); });
+        dlg.LoadRecord(accessory);
+        dlg.show();
+        PressButton(&dlg, "OkBtn1");
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(ledger.Prompter().Texts().filter(u"错误"_s), QStringList());
+    QCOMPARE(rowOf(table, rowId), before);
 }
 
 void TestAssetLifeWindows::repairReportSearchAndOpen()

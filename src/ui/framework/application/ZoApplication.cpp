@@ -1,6 +1,7 @@
 #include "ui/framework/application/ZoApplication.h"
 #include "app/AppContext.h"
 #include "app/Prompter.h"
+#include "data/DatabaseErrors.h"
 #include "data/Exceptions.h"
 #include "reports/ExportFolder.h"
 #include "ui/framework/application/WindowMemory.h"
@@ -60,8 +61,9 @@ void TZoApplication::HandleException(std::exception_ptr error)
         // already shown, or nothing to show
     } catch (const EZoError &e) {
         // Raised on purpose with a message written for the user: shown as the
-        // information box that every window uses.
-        ShowInfo(e.Message());
+        // information box that every window uses; a database's failure in a
+        // sentence of its own, the driver's text behind it.
+        ShowInfo(DatabaseErrors::UserMessage(e));
     } catch (const std::exception &e) {
         reportError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
