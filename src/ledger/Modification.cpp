@@ -117,6 +117,7 @@ static EZoError assetGone() { return EZoError(u"\r\n该资产已被删除, 变�
 
 bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &change)
 {
+    AssetValue::RequireRules(newAsset); // a change takes the values the card would take, no others
     TDatabase &db = AppDatabase();
     const QString checkman = CurrentOperator().LoginId;
     const QDateTime checkTime = db.ServerNow();

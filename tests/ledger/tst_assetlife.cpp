@@ -114,6 +114,14 @@ void TestAssetLife::confirmChange()
     QCOMPARE(stored.LayPlace, u"二楼"_s);
     QCOMPARE(entries(THistoryKind::ChangeConfirmed).size(), 1);
 
+    // A change to a value the card would refuse is refused alike, writing nothing.
+    RModification bad = changeTo(stored, again);
+    again.OriginValue = Yuan(-5);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, TModificationSet::ConfirmChange(again, bad));
+    QCOMPARE(Scalar(u"select count(*) from modification"_s).toInt(), 1);
+    QVERIFY(TAssetsSet::FetchAsset(stored, 1));
+    QCOMPARE(stored.OriginValue.value_or(0), Yuan(1000));
+
     // Deleting the change leaves the asset as changed.
     QVERIFY(list.DeleteAndRefresh(m));
     QCOMPARE(list.DataSet()->RecordCount(), 0);
