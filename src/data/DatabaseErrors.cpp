@@ -97,7 +97,11 @@ QString ForUser(const EDatabaseError &error, const QString &place)
     const QString sentence = Sentence(KindOf(provider, error.NativeCode()), place);
     if (sentence.isEmpty())
         return error.Message();
-    return u"\r\n"_s + sentence + u"\r\n\r\n详细信息: "_s + error.Message().trimmed() + u'\t';
+    // A failed connection keeps its heading, the sentence says why.
+    static const QString connecting = u"连接时失败,提示如下:"_s;
+    if (error.Message().trimmed().startsWith(connecting))
+        return connecting + u"\r\n"_s + sentence + u"\r\n\r\n详细信息: "_s + provider.trimmed();
+    return sentence + u"\r\n\r\n详细信息: "_s + error.Message().trimmed();
 }
 
 QString UserMessage(const EZoError &error)

@@ -13,7 +13,7 @@ void Prepare(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw EZoError(QStringLiteral("无法创建文件 \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw EZoError(QStringLiteral("无法写入文件 %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     ::close(fd);
 }
 

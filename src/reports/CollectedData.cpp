@@ -140,6 +140,9 @@ void TStocktake::compareText(const QString &text, const QString &name)
         if (!inIntRange(t.Count))
             countOutOfRange(name, line, barCode);
     });
+    // A command that cannot count the whole file fails before it reads the register.
+    if (!stopped.isEmpty())
+        throw EConvertError(stopped);
     Stocktaking::ReadRegister([&](RStockAsset &&asset) {
         auto it = asset.ScanValue().isEmpty() ? tallies.end() : tallies.find(QStringView(asset.ScanValue()));
         if (it != tallies.end() && !it->Claimed) {
@@ -154,9 +157,6 @@ void TStocktake::compareText(const QString &text, const QString &name)
         if (!it->Claimed)
             m_surplus.push_back({it.key().toString(), it->Count, it->FirstLine});
     std::sort(m_surplus.begin(), m_surplus.end(), [](const RSurplusCount &a, const RSurplusCount &b) { return a.FirstLine < b.FirstLine; });
-    // The comparison of the lines before a bad one is kept, but the run fails.
-    if (!stopped.isEmpty())
-        throw EConvertError(stopped);
 }
 
 int TStocktake::Apply() const

@@ -76,7 +76,7 @@ void TestLedgerErrors::damagedFiles()
         spoil(path, 16, 4096 - 16, '\x7f');
     const Run r = cli({u"info"_s, u"--database"_s, path});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(u"账套文件“%1”已损坏, 无法读取."_s.arg(path)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"账套文件“%1”已损坏, 无法读取."_s.arg(path)), qPrintable(r.err));
     QVERIFY2(r.err.contains(u"详细信息: "_s) && r.err.contains(driverText), qPrintable(r.err));
     QVERIFY(!r.err.contains(u"不是 SQLite 数据库文件"_s));
 }
@@ -91,7 +91,7 @@ void TestLedgerErrors::refusedServer()
     TFreshHome home;
     const Run r = cli({u"info"_s, u"--pg"_s, u"host=127.0.0.1 port=%1 dbname=ledger user=postgres"_s.arg(port)});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(u"无法连接数据库服务器“127.0.0.1:%1”."_s.arg(port)), qPrintable(r.err));
+    QVERIFY2(r.err.contains(u"无法连接数据库服务器“127.0.0.1:%1”."_s.arg(port)), qPrintable(r.err));
     QVERIFY2(r.err.contains(u"详细信息: "_s) && r.err.contains(u"refused"_s, Qt::CaseInsensitive), qPrintable(r.err));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/windows/Regulater.h"
 #include "app/Prompter.h"
+#include "data/Exceptions.h"
 #include "reports/CollectedData.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
@@ -109,10 +110,24 @@ void TRegulaterFrm::ReadClick()
 
 void TRegulaterFrm::ReadFile(const QString &path)
 {
-    const int lines = m_data->ReadCollectorFile(path);
+    int lines = 0;
+    try {
+        lines = m_data->ReadCollectorFile(path);
+    } catch (const EConvertError &) {
+        // A reading that stopped at a bad line has added the lines before it:
+        // the list and the counts show them before the message says where.
+        showRead(-1);
+        throw;
+    }
+    showRead(lines);
+}
+
+void TRegulaterFrm::showRead(int lines)
+{
     m_data->ShowDiscrepanciesOnly(cbDiscrepancy1->isChecked());
     showCounts();
-    StatusText->setText(u"已读入 %1 行盘点数据; 差异 %2 项, 盘盈 %3 个条形码, 盘亏 %4 项."_s.arg(lines)
+    const QString read = lines < 0 ? u"盘点数据未全部读入"_s : u"已读入 %1 行盘点数据"_s.arg(lines);
+    StatusText->setText(u"%1; 差异 %2 项, 盘盈 %3 个条形码, 盘亏 %4 项."_s.arg(read)
                             .arg(m_data->DiscrepancyCount())
                             .arg(m_data->SurplusCounts().size())
                             .arg(m_data->Missing()->DataSet()->RecordCount()));

@@ -36,6 +36,8 @@ public:
 
 private:
     void showCounts();
+    // The list, the tabs' counts and the status after a reading (`lines` < 0: it stopped early).
+    void showRead(int lines);
     void previewList(bool design);
 
     std::unique_ptr<TCollectedData> m_data;

@@ -225,6 +225,7 @@ void TestLargeList::gridFeaturesOnALargeList()
     QList<int> written;
     grid.BatchProc = [&] {
         RAsset a = large.AsData();
+        a.Stamp.clear(); // a batch writes over what is stored, as an import does: its row was changed in the list
         QVERIFY(TAssetsSet::SaveAsset(a));
         written.append(ds->RecNo());
     };

@@ -271,9 +271,10 @@ void TestZoEditors::pickerWithoutTickIsNull()
     QVERIFY(!picker.AsTime().isValid());
     QVERIFY(!picker.AsDateTime().isValid());
     picker.SetAsDate(QDate(2011, 5, 6));
-    QVERIFY(!picker.Checked()); // setting a date leaves the box as it was
-    QTest::mouseClick(picker.CheckBox(), Qt::LeftButton);
+    QVERIFY(picker.Checked()); // a stored date ticks the box: it is read back as it was
     QCOMPARE(picker.AsDate(), QVariant(QDate(2011, 5, 6)));
+    QTest::mouseClick(picker.CheckBox(), Qt::LeftButton);
+    QVERIFY(!picker.AsDate().isValid()); // untick: no date
     picker.Clear();
     QVERIFY(!picker.AsDate().isValid());
 }

@@ -274,7 +274,7 @@ void TestAnalysisWindows::stocktakingReadsAndWrites()
     ledger.Prompter().FileNames << file(u"bad.txt"_s, "A001,1\nA001,one\n");
     QTest::mouseClick(frm.btnRead1, Qt::LeftButton);
     QVERIFY(ledger.Prompter().LastText().contains(u"第2行"_s));
-    QVERIFY(frm.StatusText->text().contains(u"差异 1 项"_s)); // nothing of the bad file was added
+    QVERIFY(frm.StatusText->text().contains(u"差异 2 项"_s)); // the line before the bad one was added: A001 counts 2
 
     ledger.Prompter().Answers << false;
     QTest::mouseClick(frm.btnUpdate1, Qt::LeftButton);
@@ -282,7 +282,7 @@ void TestAnalysisWindows::stocktakingReadsAndWrites()
     QCOMPARE(Scalar(u"select Qty from assets where Code='A003'"_s).toInt(), 1);
     QTest::mouseClick(frm.btnUpdate1, Qt::LeftButton);
     QCOMPARE(Scalar(u"select Qty from assets where Code='A003'"_s).toInt(), 3);
-    QCOMPARE(Scalar(u"select sum(Qty) from assets"_s).toInt(), 7);
+    QCOMPARE(Scalar(u"select sum(Qty) from assets"_s).toInt(), 8);
 
     frm.DBGrid1->PopupMenuZo()->actions().last()->trigger(); // 重置
     QVERIFY(!frm.cbDiscrepancy1->isChecked());

@@ -84,7 +84,8 @@ void TestStartup::unreachableServerThenLocalDefault()
     });
     QVERIFY(ZoEntry::ConnectDatabase());
     QVERIFY(dialogSeen);
-    QVERIFY(home.Prompter().Messages.first().text.startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")));
+    const QString shown = home.Prompter().Messages.first().text;
+    QVERIFY2(shown.startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")), qPrintable(shown));
     QCOMPARE(AppDatabase().DataSourceName(), ZoPaths::DefaultDatabase());
     TConfiger saved;
     QCOMPARE(saved.ProviderIdx, int(piLocalFile));
