@@ -7,6 +7,7 @@
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoColors.h"
+#include "ui/framework/forms/TypedInput.h"
 #include "ui/framework/photos/ImageBox.h"
 #include "ui/windows/AssetAccessoriesPanel.h"
 #include "ui/windows/AssetChangesPanel.h"
@@ -300,8 +301,17 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
     for (const TShownField &f : viewFields())
         if (f.text)
             m_viewEdits.value(QString::fromLatin1(f.name))->setText(f.text(asset));
+    // The barcode is the "其他" tab's, but it is shown beside the other fields whatever tab is open.
+    m_viewEdits.value(u"Edit42"_s)->setText(asset.BarCode);
     m_faces->setCurrentIndex(0);
     showTab(TabControl1->currentIndex());
+}
+
+// The edit face's entries as they were filled.
+static TEscapeGuard *escapeGuardOf(QWidget *card, QWidget *edit)
+{
+    auto *guard = card->findChild<TEscapeGuard *>(QString(), Qt::FindDirectChildrenOnly);
+    return guard ? guard : new TEscapeGuard(card, edit);
 }
 
 void TAssetEditorFrm::EditAsset(const RAsset &asset)
@@ -309,6 +319,7 @@ void TAssetEditorFrm::EditAsset(const RAsset &asset)
     m_edit->EditAsset(asset);
     m_faces->setCurrentWidget(m_edit);
     m_edit->edtCode1->setFocus();
+    escapeGuardOf(this, m_edit)->Fill();
 }
 
 void TAssetEditorFrm::NewClick() { EditAsset(RAsset()); }
@@ -379,9 +390,13 @@ void TAssetEditorFrm::CancelClick()
 
 void TAssetEditorFrm::keyPressEvent(QKeyEvent *event)
 {
+    // Esc closes an open drop-down first; what was typed goes only after a question.
     if (event->key() == Qt::Key_Escape && Editing()) {
-        TZoApplication::Guard([this] { CancelClick(); });
+        if (escapeGuardOf(this, m_edit)->Escape() == TEscapeGuard::TOutcome::Discard)
+            TZoApplication::Guard([this] { CancelClick(); });
         return;
     }
+    if (event->key() == Qt::Key_Escape && TypedInput::ClosePopup())
+        return;
     TWinFrm::keyPressEvent(event);
 }

@@ -20,7 +20,9 @@
 #include "ui/windows/AssetHistoryPanel.h"
 #include "ui/windows/ImageDlg.h"
 #include "ui/windows/MainFrm.h"
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QInputDialog>
@@ -163,6 +165,7 @@ private Q_SLOTS:
     void checksAndSuggestions();
     void copyAsNewOfDisposedAsset();
     void stepsMoveTheList();
+    void escClosesTheDropDownFirst();
     void deleteFirstThenOnly();
     void accessoriesRoundTrip_data() { AddBackendRows(); }
     void accessoriesRoundTrip();
@@ -377,6 +380,42 @@ void TestAssetCard::stepsMoveTheList()
     QCOMPARE(shown(card, "Edit2"), u"新名"_s);
     QCOMPARE(frm.Assets().NameFld->AsString(), u"新名"_s);
     card->close();
+}
+
+// Esc in an open drop-down closes only the list; the next Esc asks before
+// the typed asset is thrown away. Keys go where a user's keys go: to the
+// open list while there is one.
+void TestAssetCard::escClosesTheDropDownFirst()
+{
+    TLedger ledger;
+    Seed();
+    TmainFrm frm;
+    frm.show();
+    clickTool(&frm, "btnAdd1");
+    QPointer<TAssetEditorFrm> card = currentCard(frm);
+    QVERIFY(card && card->Editing());
+    typeInto(card, "edtCode1", u"B200"_s);
+    auto *addKind = card->findChild<QComboBox *>(u"cmbAddKind1"_s);
+    addKind->setFocus();
+    QTest::keyClick(addKind, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(addKind->view()->isVisible());
+    shot(card, u"card-dropdown-open"_s);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Escape);
+    QTRY_VERIFY(!addKind->view()->isVisible());
+    QVERIFY(card && card->isVisible() && card->Editing());
+    QCOMPARE(card->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"B200"_s);
+    QVERIFY(ledger.Prompter().Texts().isEmpty());
+    shot(card, u"card-after-esc"_s);
+
+    ledger.Prompter().Answers = {false};
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Escape);
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n输入的内容尚未保存, 确定要放弃吗?\t"_s);
+    QVERIFY(card && card->Editing());
+    QCOMPARE(card->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"B200"_s);
+    ledger.Prompter().Answers = {true};
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Escape);
+    QTRY_VERIFY(!card || !card->isVisible());
+    QCOMPARE(Scalar(u"select count(*) from assets where Code='B200'"_s).toInt(), 0);
 }
 
 void TestAssetCard::deleteFirstThenOnly()
