@@ -107,9 +107,14 @@ void addShownFields(QWidget *page, const QList<TShownField> &fields, QHash<QStri
         edit->setObjectName(QString::fromLatin1(f.name));
         edit->setReadOnly(true);
         edit->SetColorOnReadOnly(ZoColors::Yellow());
+        edits.insert(edit->objectName(), edit);
+        // An unnamed custom field (字符型1 ...) is not shown, as in the list.
+        if (f.custom && caption == CustomLabels::Defaults().value(CustomLabels::FieldNames().indexOf(QString::fromLatin1(f.custom)))) {
+            edit->hide();
+            continue;
+        }
         grid->addWidget(new QLabel(caption, page), i / 3, (i % 3) * 2);
         grid->addWidget(edit, i / 3, (i % 3) * 2 + 1);
-        edits.insert(edit->objectName(), edit);
         ++i;
     }
     for (int c = 1; c < 6; c += 2)

@@ -64,15 +64,13 @@ TEscapeGuard::TEscapeGuard(QWidget *window, QWidget *entries) : QObject(window),
     window->installEventFilter(this);
 }
 
-void TEscapeGuard::Fill()
-{
-    m_filled = TypedInput::Values(m_entries);
-    m_shown = true;
-}
+void TEscapeGuard::Fill() { m_filled = TypedInput::Values(m_entries); }
 
+// Each show() starts anew (a dialog may be shown again); a window coming back
+// from the task bar (a spontaneous show) keeps what was typed.
 bool TEscapeGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && !m_shown)
+    if (event->type() == QEvent::Show && !event->spontaneous())
         Fill();
     return QObject::eventFilter(watched, event);
 }

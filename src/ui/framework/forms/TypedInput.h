@@ -17,8 +17,9 @@ bool MayDiscard(const QWidget *root, const QStringList &before);
 } // namespace TypedInput
 
 // Esc of one window: knows the entries of `entries` as they were filled
-// (when the window is first shown, or after Fill()).
+// (each time the window is shown, or after Fill()).
 class TEscapeGuard : public QObject {
+    Q_OBJECT
 public:
     TEscapeGuard(QWidget *window, QWidget *entries);
     // The entries as they are now count as filled.
@@ -34,5 +35,4 @@ protected:
 private:
     QWidget *m_entries;
     QStringList m_filled;
-    bool m_shown = false;
 };
