@@ -123,6 +123,16 @@ void TzoDBGrid::SetDataSet(TDataSet *dataSet)
     m_model->SetDataSet(dataSet);
     if (dataSet) {
         connect(dataSet, &TDataSet::currentChanged, this, &TzoDBGrid::followDataSetCursor);
+        // A row that leaves or joins the list changes the sums (whatever the view reports).
+        for (auto rowMoved : {&TDataSet::rowRemoved, &TDataSet::rowInserted})
+            connect(dataSet, rowMoved, this, &TzoDBGrid::footerChanged);
+        // Rows read anew (a search, a refresh) come unsorted: the marked order
+        // is applied again, so the markers never claim an order the rows lack.
+        connect(dataSet, &TDataSet::reset, this, [this] {
+            TDataSet *ds = DataSet();
+            if (ds && ds->Active() && !m_sortKeys.isEmpty() && ds->SortText().isEmpty())
+                ds->Sort(SortOrder());
+        });
         connect(dataSet, &TDataSet::fieldsChanged, this, [this] {
             m_header->viewport()->update();
             followHiddenByDefault();
@@ -488,6 +498,20 @@ void TzoDBGrid::updateGeometries()
 
 // ---- sorting ----
 
+QString TzoDBGrid::SortOrder() const { return SortText::FromTitleClicks(m_sortKeys); }
+
+void TzoDBGrid::SetSortOrder(const QString &text)
+{
+    m_sortKeys.clear();
+    TDataSet *ds = DataSet();
+    for (const auto &[name, direction] : SortText::Parse(text))
+        if (ds && ds->FindField(name))
+            m_sortKeys.append({name, direction == QStringLiteral("DESC")});
+    if (ds && ds->Active() && !m_sortKeys.isEmpty())
+        ds->Sort(SortOrder());
+    m_header->viewport()->update();
+}
+
 void TzoDBGrid::TitleClick(int modelColumn)
 {
     TDataSet *ds = DataSet();
@@ -503,7 +527,7 @@ void TzoDBGrid::TitleClick(int modelColumn)
         it->Descending = true;
     else
         m_sortKeys.erase(it);
-    ds->Sort(SortText::FromTitleClicks(m_sortKeys));
+    ds->Sort(SortOrder());
     m_header->viewport()->update();
 }
 
