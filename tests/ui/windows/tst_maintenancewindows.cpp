@@ -1,17 +1,24 @@
 #include "LedgerFixture.h"
+#include "LedgerUi.h"
+#include "app/Launcher.h"
+#include "ui/windows/MainFrm.h"
+#include <QPointer>
 #include "ZkTest.h"
 #include "app/Paths.h"
 #include "data/Database.h"
 #include "maintenance/AssetImporter.h"
 #include "maintenance/Backup.h"
 #include "maintenance/RepairImporter.h"
+#include "ui/framework/application/WindowMemory.h"
 #include "ui/windows/Backup.h"
 #include "ui/windows/DataImport.h"
 #include "ui/windows/Upgrade.h"
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +39,8 @@ private Q_SLOTS:
     void importWizardImportsTheAssetTemplate();
     void importWizardMissingFileAndDeletedRows();
     void repairTemplateWithAnUnknownCodeLeftOut();
+    void importListKeepsItsColumnWidths();
+    void restoreSaysBeforeItRestarts();
     void backupDialogSavesPlanBacksUpAndRestores();
     void upgradeWindowRunsAScriptAndHidesItsEditor();
     void editorDeletionCancelledKeepsTheScript();
@@ -142,6 +151,7 @@ void TestMaintenanceWindows::importWizardMissingFileAndDeletedRows()
 void TestMaintenanceWindows::repairTemplateWithAnUnknownCodeLeftOut()
 {
     TLedger ledger;
+    const int other = LedgerFixture::Save(LedgerFixture::Asset(u"ZC000002"_s, 1, QDate(2012, 1, 1), 5, 1000, 0));
     TRepairImporter importer;
     const QString templ = ZoPaths::Resource(u"import/repairs.xlsx"_s);
     TDataImportFrm wizard(importer, templ, nullptr);
@@ -155,9 +165,28 @@ void TestMaintenanceWindows::repairTemplateWithAnUnknownCodeLeftOut()
     QVERIFY(wizard.chkSkipNoted1->isVisible());
     QVERIFY2(wizard.lblNotes1->text().contains(u"资产编码“ZC000001”不存在"_s), qPrintable(wizard.lblNotes1->text()));
     QCOMPARE(wizard.DBGrid1->model()->index(0, 0).data().toString(), u"资产编码“ZC000001”不存在"_s);
+
+    // A code typed over the wrong one in the list settles the row: its note goes.
+    QAbstractItemModel *rows = wizard.DBGrid1->model();
+    int codeColumn = 1;
+    while (rows->headerData(codeColumn, Qt::Horizontal).toString() != u"资产编码"_s)
+        QVERIFY(++codeColumn < rows->columnCount());
+    wizard.DBGrid1->setCurrentIndex(rows->index(0, codeColumn));
+    QTest::keyClick(wizard.DBGrid1, Qt::Key_F2);
+    auto *editor = wizard.DBGrid1->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, u"ZC000002"_s);
+    QCOMPARE(editor->text(), u"ZC000002"_s);
+    QTest::keyClick(editor, Qt::Key_Return); // the list takes the value once the key is handled
+    QTRY_COMPARE(rows->index(0, codeColumn).data().toString(), u"ZC000002"_s);
+    QCOMPARE(rows->index(0, 0).data().toString(), QString());
+    QCOMPARE(wizard.lblNotes1->text(), QString());
+    QVERIFY(!wizard.chkSkipNoted1->isVisible());
     wizard.chkSkipNoted1->setChecked(true);
     click(wizard.pnlDone1, u"btnOk4"_s);
-    QCOMPARE(Scalar(u"select count(*) from repair"_s).toInt(), 0);
+    QCOMPARE(Scalar(u"select AssetId from repair"_s).toInt(), other);
+    AppDatabase().Execute(u"delete from repair"_s);
 
     // With the asset in the register the same sheet is saved with its asset.
     const int assetId = LedgerFixture::Save(LedgerFixture::Asset(u"ZC000001"_s, 1, QDate(2012, 1, 1), 5, 1000, 0));
@@ -167,6 +196,54 @@ void TestMaintenanceWindows::repairTemplateWithAnUnknownCodeLeftOut()
     QCOMPARE(second.SaveAll(true), 1);
     QCOMPARE(Scalar(u"select AssetId from repair"_s).toInt(), assetId);
     QCOMPARE(Scalar(u"select Fund from repair"_s).toDouble(), 260.0);
+}
+
+// The import list keeps the column widths the user dragged, per kind of list.
+void TestMaintenanceWindows::importListKeepsItsColumnWidths()
+{
+    TLedger ledger;
+    TRepairImporter importer;
+    {
+        TDataImportFrm wizard(importer, QString(), nullptr);
+        wizard.DBGrid1->horizontalHeader()->resizeSection(2, 222);
+        WindowMemory::Save(&wizard);
+    }
+    TDataImportFrm again(importer, QString(), nullptr);
+    WindowMemory::RestoreParts(&again);
+    QCOMPARE(again.DBGrid1->horizontalHeader()->sectionSize(2), 222);
+    TAssetImporter assets; // other columns: widths of their own
+    TDataImportFrm other(assets, QString(), nullptr);
+    WindowMemory::RestoreParts(&other);
+    QVERIFY(other.DBGrid1->horizontalHeader()->sectionSize(2) != 222);
+}
+
+// After a restore from 自动备份与恢复 the program says that it restarts, and why, before it does.
+void TestMaintenanceWindows::restoreSaysBeforeItRestarts()
+{
+    TLedger ledger;
+    LedgerFixture::Save(LedgerFixture::Asset(u"B1"_s, 1, QDate(2012, 1, 1), 5, 1000, 0));
+    const QString file = ledger.Path() + u"/before.bak"_s;
+    Backup::BackupTo(file);
+    QStringList started;
+    Launcher::SetStarter([&started](const QString &program, const QStringList &) {
+        started.append(program);
+        return true;
+    });
+    auto *frm = new TmainFrm;
+    QPointer<TmainFrm> alive = frm;
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    frm->show();
+    ledger.Prompter().FileNames = {file};
+    ledger.Prompter().Answers = {true};
+    LedgerUi::WhenModal("TFrmBackup", [](QWidget *dlg) { click(dlg, u"btnRestore1"_s); });
+    frm->Action(u"N_Backup"_s)->trigger();
+    const QStringList texts = ledger.Prompter().Texts();
+    const qsizetype done = texts.indexOf(u"\r\n恢复操作执行成功!"_s);
+    QVERIFY(done >= 0 && done + 1 < texts.size());
+    QVERIFY2(texts[done + 1].contains(u"程序将重新启动: 恢复的数据在重新登录后才能使用."_s), qPrintable(texts[done + 1]));
+    QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()});
+    QTRY_VERIFY(!alive || !alive->isVisible());
+    Launcher::SetStarter({});
 }
 
 void TestMaintenanceWindows::backupDialogSavesPlanBacksUpAndRestores()
