@@ -166,6 +166,11 @@ void TestZoGrid::defaultColumnsFollowVisibleFields()
     QCOMPARE(grid.FindColumn(f.ds.Field(2)), -1);
     QCOMPARE(grid.PopupMenuZo()->actions().size(), 7);
     QCOMPARE(grid.PopupMenuZo()->actions().first()->text(), QStringLiteral("排序"));
+    // A "-" added by a window is a plain separator line, never an item or a heading called "-".
+    grid.PopupMenuZo()->AddItem(QStringLiteral("-"), true, {});
+    QVERIFY(grid.PopupMenuZo()->actions().first()->isSeparator());
+    for (const QAction *a : grid.PopupMenuZo()->actions())
+        QVERIFY(a->isSeparator() ? a->text().isEmpty() : a->text() != QStringLiteral("-"));
 }
 
 void TestZoGrid::titleClicksCycleTheSortMarkers()
