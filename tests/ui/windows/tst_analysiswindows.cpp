@@ -307,6 +307,7 @@ void TestAnalysisWindows::windowsFitTheScreen()
     stock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&stock));
     QVERIFY(stock.frameGeometry().width() <= available.width());
+    shot(&stock, u"stocktake.png"_s);
     TReportPreview preview{TRptDocument()};
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
