@@ -40,7 +40,7 @@ QString PlainMessageText(const QString &text)
 {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.remove(u'\r');
+    t.replace(u'\r', u'\n'); // a bare CR breaks the line too, as the tool editor's checks use it
     t.replace(u'\t', QStringLiteral("    "));
     return t.trimmed();
 }

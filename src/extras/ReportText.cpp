@@ -1,4 +1,5 @@
 #include "extras/ReportText.h"
+#include "extras/Httper.h"
 #include "app/Company.h"
 #include "app/Configer.h"
 #include "app/Identity.h"
@@ -115,6 +116,12 @@ QString FailureMessage(const QString &reply)
 {
     if (!reply.isEmpty())
         return reply;
+    // Nothing was sent at all: say so, and where the address goes.
+    if (Endpoint().isEmpty())
+        return u"没有设置接收报告的网址, 报告没有发送.\r\n请在数据目录的 cfg.ini 中 [report] 一节写上 url=网址 (qq= 和 mail= 写联系方式)."_s;
+    // A QQ number is named only when one is set.
+    if (MakerQQ().isEmpty())
+        return u"对不起,发送失败,请检查网络后重试."_s;
     return u"对不起,发送失败,请检查网络后重试,如果仍不成功请与我们QQ联系"_s + MakerQQ() + u"."_s;
 }
 

@@ -31,7 +31,9 @@ QString FeedbackText(const RFeedback &feedback);
 // The maker's instant-messaging number and e-mail address ([report] qq and mail of cfg.ini).
 QString MakerQQ();
 QString MakerMail();
-// The server's own text, or the standard failure message when it gave none.
+// The server's own text, or the standard failure message when it gave none:
+// with no address set, that no report went out and where the address is set;
+// the QQ number only when one is set.
 QString FailureMessage(const QString &reply);
 
 } // namespace Reports

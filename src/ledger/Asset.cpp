@@ -217,6 +217,7 @@ RKeyedQuery TAssetsSet::searchQuery(const RAssetWhere &where) const
 
 int TAssetsSet::Search(const RAssetWhere &where)
 {
+    m_listsDisposed = where.Reduced;
     return Open(searchQuery(where));
 }
 
@@ -429,7 +430,10 @@ bool TAssetsSet::SaveReduce(RAsset &asset)
 {
     if (!SaveReduce(std::as_const(asset)))
         return false;
-    putInList(asset);
+    if (!m_listsDisposed || *m_listsDisposed == asset.ReduceDate.has_value())
+        putInList(asset);
+    else if (DataSet()->Locate(u"Id"_s, asset.Id))
+        DataSet()->Delete();
     return true;
 }
 

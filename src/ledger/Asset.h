@@ -92,7 +92,9 @@ public:
     // Operations that keep the list current; see the register's editor callbacks.
     bool Save(RAsset &asset);
     bool Delete(RAsset &asset);
-    bool SaveReduce(RAsset &asset); // the static SaveReduce, then the list row
+    // The static SaveReduce, then the list row; a row whose disposal no
+    // longer fits the list's 范围 (held or disposed assets only) leaves it.
+    bool SaveReduce(RAsset &asset);
     bool Refresh(RAsset &asset);
     bool PriorOf(RAsset &asset);
     bool NextOf(RAsset &asset);
@@ -122,4 +124,5 @@ private:
 
     RDepreciationAmounts m_amounts;
     QString m_calcError;
+    std::optional<bool> m_listsDisposed; // the last search's 范围: disposed or held assets only
 };

@@ -94,6 +94,7 @@ TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
             const auto it = refs.constFind(text);
             a.*id = it == refs.cend() ? 0 : it->Id;
             a.*name = it == refs.cend() ? QString() : text;
+            dropNotes(row, what); // a corrected name leaves no note behind
             if (it == refs.cend() && !text.isEmpty())
                 addNote(row, u"%1“%2”不存在"_s.arg(what, text));
         };

@@ -66,6 +66,11 @@ protected:
     virtual void removeRecord(int row) = 0;
     virtual void clearRecords() = 0;
     void addNote(int row, const QString &note) { m_notes[row].append(note); }
+    // Forgets the notes about one field ("资产分类“…”不存在") when a new value is stored into it.
+    void dropNotes(int row, const QString &what)
+    {
+        m_notes[row].removeIf([&what](const QString &note) { return note.startsWith(what + u'“'); });
+    }
 
 private:
     QList<int> m_sheetRows;

@@ -45,6 +45,7 @@ void TRepairImporter::AssignValue(int row, const QString &field, const QVariant 
     if (field == u"Code"_s) {
         r.Code = ImportValue::Text(value);
         r.AssetId = m_assetIds.value(r.Code, 0);
+        dropNotes(row, u"资产编码"_s);
         if (r.AssetId == 0 && !r.Code.isEmpty())
             throw EConvertError(u"资产编码“%1”不存在."_s.arg(r.Code));
         return;

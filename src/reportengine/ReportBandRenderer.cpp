@@ -173,7 +173,12 @@ QStringList BreakLines(const QString &text, const TRptItem &item, double width)
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(mmToPx(qMax(1.0, width)));
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+            // A paragraph keeps its indent (a class tree is indented with
+            // spaces); the blanks where a line was broken go.
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            lines.append(line.textStart() == 0 ? part : part.trimmed());
         }
         layout.endLayout();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "reportengine/ReportModel.h"
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -41,6 +42,7 @@ struct TRptDataRow {
     QString Band;
     QStringList Cells;
     QList<double> Lefts;
+    TRptBandKind Kind = TRptBandKind::MasterData;
 };
 
 struct TRptDocument {

@@ -201,13 +201,15 @@ void TRptLayout::put(const TRptBandOut &out, double x, double y, int bandIndex)
             r.translate(x, y);
         page.Shapes.append(s);
     }
-    // The spreadsheet export takes the data rows and the first copy of each data header.
+    // The spreadsheet export takes the report's title, the first copy of each
+    // data header, the data rows and the summary (the 合计 row).
     const TRptBand &band = m_report.Bands[bandIndex];
-    const bool header = band.Kind == TRptBandKind::DataHeader && !m_dataHeaderSeen[bandIndex];
-    if (header)
+    const bool once = band.Kind == TRptBandKind::DataHeader || band.Kind == TRptBandKind::ReportTitle;
+    const bool first = once && !m_dataHeaderSeen[bandIndex];
+    if (first)
         m_dataHeaderSeen[bandIndex] = true;
-    if (header || IsDataBand(band.Kind))
-        m_doc.DataRows.append({band.Name, out.Cells, out.Lefts});
+    if (first || IsDataBand(band.Kind) || band.Kind == TRptBandKind::Summary)
+        m_doc.DataRows.append({band.Name, out.Cells, out.Lefts, band.Kind});
 }
 
 void TRptLayout::flow(int bandIndex)

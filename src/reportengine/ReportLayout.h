@@ -89,5 +89,5 @@ private:
     double m_rowHeight = 0;
     const TSection *m_activeSection = nullptr;
     int m_openGroups = 0;
-    QList<bool> m_dataHeaderSeen;
+    QList<bool> m_dataHeaderSeen; // bands shown once in the spreadsheet export (data header, title)
 };

@@ -47,6 +47,17 @@ QString BandKindCaption(TRptBandKind kind)
     return {};
 }
 
+QString BandCaption(const TRptBand &band)
+{
+    const QString kind = BandKindName(band.Kind), caption = BandKindCaption(band.Kind);
+    const QString number = band.Name.startsWith(kind) ? band.Name.mid(kind.size()) : band.Name;
+    bool numeric = false;
+    number.toUInt(&numeric);
+    if (band.Name.startsWith(kind) && (number.isEmpty() || numeric))
+        return caption + number;
+    return caption + QStringLiteral(": ") + band.Name;
+}
+
 TRptBandKind BandKindFromName(const QString &name, bool *ok)
 {
     for (const auto &k : BandKinds)

@@ -108,6 +108,9 @@ struct TRptReport {
 QString BandKindName(TRptBandKind kind);
 TRptBandKind BandKindFromName(const QString &name, bool *ok = nullptr);
 QString BandKindCaption(TRptBandKind kind); // as the designer shows it
+// A band as the designer names it: its kind's caption with the number of a
+// name given by the designer ("主数据1" for MasterData1), else caption: name.
+QString BandCaption(const TRptBand &band);
 QString ItemKindName(TRptItemKind kind);
 TRptItemKind ItemKindFromName(const QString &name, bool *ok = nullptr);
 QString ItemKindCaption(TRptItemKind kind);

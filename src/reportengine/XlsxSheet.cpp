@@ -1,6 +1,7 @@
 #include "reportengine/XlsxSheet.h"
 #include "data/OutputFile.h"
 #include "data/Exceptions.h"
+#include "data/SpreadsheetText.h"
 #include <QFile>
 #include <utility>
 #include <xlsxwriter.h>
@@ -24,21 +25,52 @@ TXlsxSheet::~TXlsxSheet()
     QFile::remove(m_path);
 }
 
-void TXlsxSheet::FormatAllAsText()
+// One format object per combination; null for a plain General cell.
+lxw_format *TXlsxSheet::format(const QString &numberFormat, Look look)
 {
-    m_text = workbook_add_format(m_book);
-    format_set_num_format_index(m_text, 49); // the built-in text format "@"
-    worksheet_set_column(m_sheet, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, m_text);
+    if (numberFormat.isEmpty() && look == Look::Plain)
+        return nullptr;
+    const QString key = numberFormat + u'\x1f' + QString::number(int(look));
+    if (lxw_format *known = m_formats.value(key))
+        return known;
+    lxw_format *f = workbook_add_format(m_book);
+    if (!numberFormat.isEmpty())
+        format_set_num_format(f, numberFormat.toUtf8().constData());
+    if (look != Look::Plain)
+        format_set_bold(f);
+    if (look == Look::Title)
+        format_set_font_size(f, 14);
+    m_formats.insert(key, f);
+    return f;
 }
 
-void TXlsxSheet::PutText(int row, int column, const QString &text)
+void TXlsxSheet::PutText(int row, int column, const QString &text, Look look)
 {
-    worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), m_text);
+    worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), SpreadsheetText::Defused(text).toUtf8().constData(),
+                           format(QString(), look));
 }
 
-void TXlsxSheet::PutNumber(int row, int column, double value)
+void TXlsxSheet::PutNumber(int row, int column, double value, const QString &numberFormat, Look look)
 {
-    worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr);
+    worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format(numberFormat, look));
+}
+
+void TXlsxSheet::PutDate(int row, int column, const QDateTime &value, const QString &numberFormat, Look look)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    lxw_datetime when = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+    worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when, format(numberFormat, look));
+}
+
+void TXlsxSheet::FreezeRows(int rows)
+{
+    worksheet_freeze_panes(m_sheet, lxw_row_t(rows), 0);
+}
+
+void TXlsxSheet::SetColumnWidth(int column, double width)
+{
+    worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr);
 }
 
 void TXlsxSheet::Close()

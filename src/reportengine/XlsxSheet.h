@@ -1,4 +1,6 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 
 struct lxw_workbook;
@@ -8,6 +10,8 @@ struct lxw_format;
 // A new .xlsx workbook of one sheet, for every program part that writes
 // one. Close() writes the file; a workbook never closed is discarded. A
 // file that cannot be written raises EZoError "无法写入文件 <path>...".
+// Text is always written as a string, never as a formula, and a text that
+// looks like one is written after an apostrophe (SpreadsheetText).
 class TXlsxSheet {
 public:
     explicit TXlsxSheet(const QString &path);
@@ -15,15 +19,22 @@ public:
     TXlsxSheet(const TXlsxSheet &) = delete;
     TXlsxSheet &operator=(const TXlsxSheet &) = delete;
 
-    // Every cell of the sheet formatted as text ("@"), as typed after formatting it so.
-    void FormatAllAsText();
-    void PutText(int row, int column, const QString &text);
-    void PutNumber(int row, int column, double value);
+    enum class Look { Plain, Bold, Title };
+    void PutText(int row, int column, const QString &text, Look look = Look::Plain);
+    // `format` is an Excel number format ("#,##0.00"); empty is General.
+    void PutNumber(int row, int column, double value, const QString &format = QString(), Look look = Look::Plain);
+    void PutDate(int row, int column, const QDateTime &value, const QString &format, Look look = Look::Plain);
+    // The rows above `rows` stay in place while the sheet scrolls.
+    void FreezeRows(int rows);
+    // Width in characters of the default font.
+    void SetColumnWidth(int column, double width);
     void Close();
 
 private:
+    lxw_format *format(const QString &numberFormat, Look look);
+
     QString m_path;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_text = nullptr;
+    QHash<QString, lxw_format *> m_formats;
 };

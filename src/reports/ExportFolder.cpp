@@ -1,9 +1,12 @@
 #include "reports/ExportFolder.h"
+#include "app/IniFile.h"
 #include "app/Paths.h"
 #include "data/Exceptions.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace ExportFolder {
 
@@ -46,6 +49,30 @@ int ClearOlderThan(const QDateTime &cutoff)
 int ClearStale()
 {
     return ClearOlderThan(QDateTime::currentDateTime().addDays(-1));
+}
+
+QString SuggestedPath(const QString &fileName)
+{
+    QString folder = TIniFile(ZoPaths::ConfigFile()).ReadString(QStringLiteral("Export"), QStringLiteral("Folder"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(fileName);
+}
+
+void RememberChosen(const QString &path)
+{
+    TIniFile ini(ZoPaths::ConfigFile());
+    ini.WriteString(QStringLiteral("Export"), QStringLiteral("Folder"), QFileInfo(path).absolutePath());
+    ini.Save();
+}
+
+QString FileNameOf(const QString &name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\r\\n\\t]+"));
+    QString safe = QString(name).replace(unsafe, QStringLiteral("_")).trimmed();
+    return safe.isEmpty() ? QStringLiteral("导出") : safe;
 }
 
 } // namespace ExportFolder

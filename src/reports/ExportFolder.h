@@ -13,4 +13,13 @@ QString NewFile(const QString &suffix);
 int ClearOlderThan(const QDateTime &cutoff);
 // The start-up clearing: files older than one day.
 int ClearStale();
+
+// Files the user keeps are saved where the user chooses. The name offered
+// for `fileName`: in the folder chosen last (kept in cfg.ini), else the
+// documents folder, else the home folder.
+QString SuggestedPath(const QString &fileName);
+// Remembers the folder of a file the user chose.
+void RememberChosen(const QString &path);
+// `name` without the characters a file name may not hold.
+QString FileNameOf(const QString &name);
 } // namespace ExportFolder

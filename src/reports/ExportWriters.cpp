@@ -3,8 +3,11 @@
 #include "app/Gbk.h"
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
+#include "data/Money.h"
+#include "data/SpreadsheetText.h"
 #include "reportengine/XlsxSheet.h"
 #include <QFile>
+#include <QRegularExpression>
 
 TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns)
     : m_dataSet(dataSet), m_columns(std::move(columns))
@@ -23,13 +26,22 @@ int TExportTable::RowCount() const
     return m_allRows ? m_dataSet->RecordCount() : int(m_rows.size());
 }
 
-QString TExportTable::Cell(int row, int column) const
+const TField *TExportTable::Field(int column) const
 {
     const int f = m_columns[column].FieldIndex;
-    if (f < 0 || f >= m_dataSet->FieldCount())
-        return QString();
-    const int record = m_allRows ? row : m_rows[row];
-    return m_dataSet->Field(f)->FormatValue(m_dataSet->ValueAt(record, f));
+    return f < 0 || f >= m_dataSet->FieldCount() ? nullptr : m_dataSet->Field(f);
+}
+
+QVariant TExportTable::Value(int row, int column) const
+{
+    const TField *f = Field(column);
+    return f ? m_dataSet->ValueAt(m_allRows ? row : m_rows[row], f->Index()) : QVariant();
+}
+
+QString TExportTable::Cell(int row, int column) const
+{
+    const TField *f = Field(column);
+    return f ? f->FormatValue(Value(row, column)) : QString();
 }
 
 namespace ExportWriters {
@@ -55,22 +67,41 @@ QString flattened(QString text)
     return text;
 }
 
-// Every line of a table: the titles, then the rows, each cell passed through `cell`.
-template <typename Line>
-QString eachLine(const TExportTable &table, Line line)
+bool numericColumn(const TExportTable &table, int column)
 {
-    QString text;
+    const TField *f = table.Field(column);
+    return f && f->IsNumeric();
+}
+
+// Every line of a table: the titles, then the rows. With `defused`, text
+// cells that would run as formulas come after an apostrophe.
+template <typename Line>
+QString eachLine(const TExportTable &table, Line line, bool defused = false)
+{
+    const auto text = [&](const QString &cell, bool numeric) {
+        return defused && !numeric ? SpreadsheetText::Defused(cell) : cell;
+    };
+    QString lines;
     QStringList cells;
     for (int c = 0; c < table.ColumnCount(); ++c)
-        cells.append(table.Title(c));
-    text += line(cells);
+        cells.append(text(table.Title(c), false));
+    lines += line(cells);
     for (int r = 0; r < table.RowCount(); ++r) {
         cells.clear();
         for (int c = 0; c < table.ColumnCount(); ++c)
-            cells.append(table.Cell(r, c));
-        text += line(cells);
+            cells.append(text(table.Cell(r, c), numericColumn(table, c)));
+        lines += line(cells);
     }
-    return text;
+    return lines;
+}
+
+// Columns in characters of the default font: a CJK character takes two.
+double textWidth(const QString &text)
+{
+    double width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 ? 2.1 : 1.1;
+    return width;
 }
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -112,12 +143,12 @@ void WriteDelimited(const TExportTable &table, const QString &path, QChar separa
         for (const QString &cell : cells)
             line += flattened(cell) + separator;
         return line + CRLF;
-    }));
+    }, true));
 }
 
 void WriteCsv(const TExportTable &table, const QString &path)
 {
-    writeGbkFile(path, eachLine(table, CsvLine));
+    writeGbkFile(path, eachLine(table, CsvLine, true));
 }
 
 void WriteHtml(const TExportTable &table, const QString &path)
@@ -133,15 +164,91 @@ void WriteHtml(const TExportTable &table, const QString &path)
     writeGbkFile(path, text);
 }
 
+QString ExcelFormat(const TField &field)
+{
+    QString format = field.DisplayFormat();
+    switch (field.Kind()) {
+    case TFieldKind::DateTime: {
+        if (format.isEmpty())
+            return QStringLiteral("yyyy-mm-dd");
+        // Minutes are "n" in the display formats, "m" after an hour in Excel's.
+        return format.replace(u'n', u'm').replace(u'N', u'm');
+    }
+    case TFieldKind::Currency:
+        if (format.isEmpty())
+            return QStringLiteral("#,##0.00");
+        break;
+    case TFieldKind::Integer:
+    case TFieldKind::Float:
+        if (format.isEmpty())
+            return QString();
+        break;
+    default:
+        return QString();
+    }
+    // ",0.00": thousands grouped; "0.##": optional decimals, which Excel would
+    // show as a trailing point on whole numbers, so General shows them.
+    if (format.startsWith(u','))
+        format = QStringLiteral("#,##") + format.mid(1);
+    static const QRegularExpression optionalDecimals(QStringLiteral("^0\\.#+"));
+    format.replace(optionalDecimals, QStringLiteral("General"));
+    return format;
+}
+
 void WriteXlsx(const TExportTable &table, const QString &path)
 {
     TXlsxSheet sheet(path);
-    sheet.FormatAllAsText();
+    using Look = TXlsxSheet::Look;
+    int row = 0;
+    if (!table.Caption().isEmpty())
+        sheet.PutText(row++, 0, table.Caption(), Look::Title);
+    QList<double> widths;
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        sheet.PutText(row, c, table.Title(c), Look::Bold);
+        widths.append(textWidth(table.Title(c)));
+    }
+    sheet.FreezeRows(++row);
+    QList<qint64> moneySums(table.ColumnCount(), 0);
+    QList<double> numberSums(table.ColumnCount(), 0);
+    QStringList formats;
     for (int c = 0; c < table.ColumnCount(); ++c)
-        sheet.PutText(0, c, table.Title(c));
-    for (int r = 0; r < table.RowCount(); ++r)
-        for (int c = 0; c < table.ColumnCount(); ++c)
-            sheet.PutText(r + 1, c, table.Cell(r, c));
+        formats.append(table.Field(c) ? ExcelFormat(*table.Field(c)) : QString());
+    for (int r = 0; r < table.RowCount(); ++r, ++row) {
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const TField *f = table.Field(c);
+            const QVariant value = table.Value(r, c);
+            if (!f || !value.isValid() || value.isNull())
+                continue;
+            if (f->Kind() == TFieldKind::Currency) {
+                moneySums[c] += value.toLongLong();
+                sheet.PutNumber(row, c, Money::ToDouble(value.toLongLong()), formats[c]);
+            } else if (f->IsNumeric()) {
+                numberSums[c] += value.toDouble();
+                sheet.PutNumber(row, c, value.toDouble(), formats[c]);
+            } else if (f->Kind() == TFieldKind::DateTime) {
+                sheet.PutDate(row, c, value.toDateTime(), formats[c]);
+            } else {
+                sheet.PutText(row, c, table.Cell(r, c));
+            }
+            if (r < 2000)
+                widths[c] = std::max(widths[c], textWidth(table.Cell(r, c)));
+        }
+    }
+    bool anySum = false;
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        const TField *f = table.Field(c);
+        if (!table.Summed(c) || !f || !f->IsNumeric())
+            continue;
+        anySum = true;
+        const double sum = f->Kind() == TFieldKind::Currency ? Money::ToDouble(moneySums[c]) : numberSums[c];
+        sheet.PutNumber(row, c, sum, formats[c], Look::Bold);
+        widths[c] = std::max(widths[c], textWidth(f->FormatValue(f->Kind() == TFieldKind::Currency ? QVariant(moneySums[c]) : QVariant(sum))));
+    }
+    // The caption sits in the first column unless that column holds a sum.
+    if (anySum && table.ColumnCount() > 0 && !(table.Summed(0) && table.Field(0) && table.Field(0)->IsNumeric()))
+        sheet.PutText(row, 0, QStringLiteral("合计"), Look::Bold);
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        sheet.SetColumnWidth(c, std::clamp(widths[c] + 2, 6.0, 60.0));
     sheet.Close();
 }
 

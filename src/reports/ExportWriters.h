@@ -2,13 +2,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TDataSet;
+class TField;
 
-// One exported column: its title and the data set field it shows.
+// One exported column: its title, the data set field it shows, and whether
+// a workbook gives it a 合计 (the sum of its exported rows).
 struct RExportColumn {
     QString Title;
     int FieldIndex = -1;
+    bool Summed = false;
 };
 using RExportColumns = QList<RExportColumn>;
 
@@ -24,16 +28,26 @@ public:
     int RowCount() const;
     QString Title(int column) const { return m_columns[column].Title; }
     QString Cell(int row, int column) const;
+    // The field of a column (null when there is none), the cached value of a cell.
+    const TField *Field(int column) const;
+    QVariant Value(int row, int column) const;
+    bool Summed(int column) const { return m_columns[column].Summed; }
+    // The workbook's title row: the report's name and the condition of its rows.
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString &caption) { m_caption = caption; }
 
 private:
     const TDataSet *m_dataSet;
+    QString m_caption;
     RExportColumns m_columns;
     QList<int> m_rows;
     bool m_allRows = true;
 };
 
 // Writers of export files. Text files are GBK with "\r\n" line ends; a file
-// that cannot be written raises EZoError with the reason.
+// that cannot be written raises EZoError with the reason. Text cells that a
+// spreadsheet would run as a formula are written after an apostrophe
+// (SpreadsheetText); number, money and date columns are written as they are.
 namespace ExportWriters {
 // Each value followed by `separator` (the tab of .txt and .xls text). Tabs
 // and line breaks inside values become one blank so that columns stay in place.
@@ -43,8 +57,13 @@ void WriteDelimited(const TExportTable &table, const QString &path, QChar separa
 void WriteCsv(const TExportTable &table, const QString &path);
 // An HTML table, one row per record; titles and values are escaped.
 void WriteHtml(const TExportTable &table, const QString &path);
-// An .xlsx workbook, one sheet, every cell formatted as text.
+// An .xlsx workbook, one sheet: the caption as a title row (when there is
+// one), the column titles (kept in view while scrolling), numbers and dates as
+// numbers in the column's display format, texts as texts, a 合计 row under
+// the summed columns, and columns wide enough for their texts.
 void WriteXlsx(const TExportTable &table, const QString &path);
+// The Excel number format that shows a value as `field` shows it.
+QString ExcelFormat(const TField &field);
 
 // Helpers shared with other writers.
 QString HtmlEscaped(const QString &text);

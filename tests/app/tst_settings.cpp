@@ -13,6 +13,8 @@ private Q_SLOTS:
     void startupLoadsLabelsAndCompany();
     void writeValuesUpdatesElseInserts_data() { AddBackendRows(); }
     void writeValuesUpdatesElseInserts();
+    void newLedgerHasTheUsualPickLists_data() { AddBackendRows(); }
+    void newLedgerHasTheUsualPickLists();
     void companyFilledByGbkBytes_data();
     void companyFilledByGbkBytes();
 };
@@ -49,6 +51,22 @@ void TestSettings::writeValuesUpdatesElseInserts()
     QVERIFY(TKeyValue2::ReadBool(kDailyTipPrompt));
     QCOMPARE(Scalar(QStringLiteral("select Vint from keyvalue where KeyId=1")).toInt(), 0);
     QCOMPARE(Scalar(QStringLiteral("select Vstr from keyvalue where KeyId=1")).toString(), QString());
+}
+
+// A new ledger offers the usual 增加方式, 使用情况, 减少方式 and 维修类别; the
+// lists a company fills itself (存放地点, 职员, 维修部门) start empty.
+void TestSettings::newLedgerHasTheUsualPickLists()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const auto lines = [](int key) { return TKeyValue2::ReadStr(key, QString()).split(QLatin1Char('\n')); };
+    QCOMPARE(lines(kPickAddKind).mid(0, 6), (QStringList{QStringLiteral("购入"), QStringLiteral("自建"), QStringLiteral("投资者投入"),
+                                                      QStringLiteral("捐赠"), QStringLiteral("盘盈"), QStringLiteral("融资租入")}));
+    QCOMPARE(lines(kPickUseState).mid(0, 3), (QStringList{QStringLiteral("在用"), QStringLiteral("未使用"), QStringLiteral("闲置")}));
+    QVERIFY(lines(kPickReduceWay).contains(QStringLiteral("捐赠转出")));
+    QCOMPARE(lines(kPickRepairKind).mid(0, 3), (QStringList{QStringLiteral("小修"), QStringLiteral("中修"), QStringLiteral("大修")}));
+    for (int key : {int(kPickStaff), int(kPickLayPlace), int(kPickRepairDept)})
+        QCOMPARE(TKeyValue2::ReadStr(key, QString()), QString());
 }
 
 void TestSettings::companyFilledByGbkBytes_data()

@@ -145,6 +145,23 @@ private Q_SLOTS:
         QVERIFY(cli({QStringLiteral("help"), QStringLiteral("--man")}).Out.contains(QStringLiteral("zokamo\\-cli report")));
         QVERIFY(cli({QStringLiteral("help")}).Out.contains(QStringLiteral("report [--group G] [--id N] [--pdf FILE] [--png DIR]")));
     }
+
+    // The two manual pages name each other; the window program's says where its files are.
+    void manualPagesOfBothPrograms()
+    {
+        QVERIFY(cli({QStringLiteral("help"), QStringLiteral("--man")}).Out.contains(QStringLiteral(".SH SEE ALSO\n\\fBzokamo\\fR(1)")));
+        QFile page(QStringLiteral(ZK_PACKAGING "/zokamo.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        QVERIFY(text.startsWith(QStringLiteral(".TH ZOKAMO 1 ")));
+        for (const QString &part : {QStringLiteral(".SH OPTIONS"), QStringLiteral(".SH FILES"), QStringLiteral(".SH ENVIRONMENT"),
+                                    QStringLiteral("\\fBZOKAMO_HOME\\fR"), QStringLiteral("\\fIcfg.ini\\fR"),
+                                    QStringLiteral(".SH SEE ALSO\n\\fBzokamo\\-cli\\fR(1)")})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        QFile install(QStringLiteral(ZK_PACKAGING "/CMakeLists.txt"));
+        QVERIFY(install.open(QIODevice::ReadOnly));
+        QVERIFY(install.readAll().contains("zokamo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportCli)

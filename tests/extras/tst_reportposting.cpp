@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "ZkTest.h"
+#include "app/Configer.h"
 #include "app/Gbk.h"
 #include "extras/Httper.h"
 #include "extras/ReportText.h"
@@ -104,6 +105,9 @@ void TestReportPosting::noAddressOrUnreachableFails()
     QVERIFY(Reports::Endpoint().isEmpty()); // nothing configured out of the box
     QVERIFY(!Reports::SendText(u"x"_s, reply));
     QVERIFY(reply.isEmpty());
+    // The user learns that nothing went out, and where the address is set.
+    QVERIFY(Reports::FailureMessage(reply).startsWith(u"没有设置接收报告的网址, 报告没有发送."_s));
+    QVERIFY(Reports::FailureMessage(reply).contains(u"cfg.ini 中 [report] 一节写上 url="_s));
     // A port that was just free: nobody listens there.
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -113,7 +117,11 @@ void TestReportPosting::noAddressOrUnreachableFails()
     reply = u"stale"_s;
     QVERIFY(!Reports::SendText(u"x"_s, reply));
     QVERIFY(reply.isEmpty());
-    QVERIFY(Reports::FailureMessage(reply).startsWith(u"对不起,发送失败,请检查网络后重试"_s));
+    QCOMPARE(Reports::FailureMessage(reply), u"对不起,发送失败,请检查网络后重试."_s); // no QQ number to name
+    TIniFile ini = TConfiger::OpenIni();
+    ini.WriteString(u"report"_s, u"qq"_s, u"12345"_s);
+    ini.Save();
+    QCOMPARE(Reports::FailureMessage(reply), u"对不起,发送失败,请检查网络后重试,如果仍不成功请与我们QQ联系12345."_s);
     QCOMPARE(Reports::FailureMessage(u"OK"_s), u"OK"_s);
 }
 

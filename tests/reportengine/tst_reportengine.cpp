@@ -1,5 +1,6 @@
 #include "RptFixture.h"
 #include "data/Exceptions.h"
+#include "reportengine/ReportBandRenderer.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
 #include <QFile>
@@ -66,6 +67,39 @@ double bottomOfBody(const TRptDocPage &page, double footerTop)
 class TstReportEngine : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Wrapped text keeps a paragraph's leading spaces (the composition report
+    // indents its class tree with them); the blanks at a break go.
+    // The designer names bands in Chinese, keeping the number of a generated name.
+    void testBandCaptions()
+    {
+        const struct {
+            TRptBandKind kind;
+            const char *name, *caption;
+        } cases[] = {{TRptBandKind::MasterData, "MasterData1", "主数据1"},   {TRptBandKind::ReportTitle, "ReportTitle", "报表标题"},
+                     {TRptBandKind::PageFooter, "PageFooter12", "页脚12"},   {TRptBandKind::MasterData, "明细", "主数据: 明细"},
+                     {TRptBandKind::MasterData, "MasterDataX", "主数据: MasterDataX"}};
+        for (const auto &c : cases) {
+            TRptBand band;
+            band.Kind = c.kind;
+            band.Name = QString::fromUtf8(c.name);
+            QCOMPARE(BandCaption(band), QString::fromUtf8(c.caption));
+        }
+    }
+
+    void testWrappedTextKeepsItsIndent()
+    {
+        TRptItem item;
+        item.W = 200;
+        QCOMPARE(ReportBandRenderer::BreakLines(QStringLiteral("    计算机设备\r\n  通用设备  "), item, item.W),
+                 (QStringList{QStringLiteral("    计算机设备"), QStringLiteral("  通用设备")}));
+        item.W = 12;
+        const QStringList lines = ReportBandRenderer::BreakLines(QStringLiteral("  alpha beta gamma delta"), item, item.W);
+        QVERIFY(lines.size() > 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("  alpha")));
+        for (const QString &line : lines.mid(1))
+            QVERIFY2(!line.startsWith(u' ') && !line.endsWith(u' '), qPrintable(line));
+    }
+
     void testPaginationRepeatsDataHeaderAndKeepsFooterFree()
     {
         auto d = Assets(100);

@@ -3,7 +3,10 @@
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXlsx.h"
 #include "data/Exceptions.h"
+#include <QDate>
+#include <QMap>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,48 @@ TRptItem barcode(const QString &type, const QString &content, double w, double h
     i.Kind = TRptItemKind::Barcode;
     i.BarcodeType = type;
     return i;
+}
+
+// The cells of the first sheet of a workbook: reference -> (value, number format).
+QMap<QString, QPair<QString, QString>> workbookCells(const QString &xlsx)
+{
+    auto member = [&](const QString &name) { return run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name}); };
+    QStringList shared;
+    QXmlStreamReader ss(member(QStringLiteral("xl/sharedStrings.xml")));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QStringLiteral("t"))
+            shared.append(ss.readElementText());
+    QHash<int, QString> codes = {{0, QStringLiteral("General")}, {9, QStringLiteral("0%")}, {14, QStringLiteral("m/d/yyyy")}};
+    QList<int> styles;
+    QXmlStreamReader st(member(QStringLiteral("xl/styles.xml")));
+    bool inXfs = false;
+    while (!st.atEnd()) {
+        const auto token = st.readNext();
+        if (token == QXmlStreamReader::StartElement && st.name() == QStringLiteral("numFmt"))
+            codes.insert(st.attributes().value(QStringLiteral("numFmtId")).toInt(), st.attributes().value(QStringLiteral("formatCode")).toString());
+        else if (token == QXmlStreamReader::StartElement && st.name() == QStringLiteral("cellXfs"))
+            inXfs = true;
+        else if (token == QXmlStreamReader::EndElement && st.name() == QStringLiteral("cellXfs"))
+            inXfs = false;
+        else if (inXfs && token == QXmlStreamReader::StartElement && st.name() == QStringLiteral("xf"))
+            styles.append(st.attributes().value(QStringLiteral("numFmtId")).toInt());
+    }
+    QMap<QString, QPair<QString, QString>> cells;
+    QXmlStreamReader xml(member(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref, type;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QStringLiteral("c")) {
+            ref = xml.attributes().value(QStringLiteral("r")).toString();
+            type = xml.attributes().value(QStringLiteral("t")).toString();
+            cells[ref] = {QString(), codes.value(styles.value(xml.attributes().value(QStringLiteral("s")).toInt()))};
+        } else if (xml.name() == QStringLiteral("v")) {
+            const QString v = xml.readElementText();
+            cells[ref].first = type == QStringLiteral("s") ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
 }
 
 TRptDocument renderWith(const TRptReport &r, TDataSet *d)
@@ -147,6 +192,45 @@ private Q_SLOTS:
         const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY2(sheet.contains(QStringLiteral("<v>100.5</v>")), qPrintable(sheet.left(400)));
         QCOMPARE(sheet.count(QStringLiteral("<row ")), 81);
+    }
+
+    // The workbook of a report: its title, the column titles (frozen), the
+    // amounts, dates and percentages as typed cells in their printed formats,
+    // and the summary's 合计 row.
+    void testWorkbookHasTitleTypedCellsAndTotal()
+    {
+        QTemporaryDir dir;
+        auto d = Assets(3);
+        TRptItem value = Text(QStringLiteral("[d.OriginValue]"), 30, 0, 30);
+        value.Format = QStringLiteral(",0.00");
+        TRptItem date = Text(QStringLiteral("[d.AccountDate]"), 60, 0, 30);
+        date.Format = QStringLiteral("yyyy-mm-dd");
+        TRptItem total = Text(QStringLiteral("[Sum(d.OriginValue)]"), 30, 0, 30);
+        total.Format = QStringLiteral(",0.00");
+        TRptReport r;
+        r.Bands = {Band(TRptBandKind::ReportTitle, 10, {Text(QStringLiteral("资产清单"), 0, 0, 60)}),
+                   Band(TRptBandKind::DataHeader, 6,
+                        {Text(QStringLiteral("编号"), 0, 0, 30), Text(QStringLiteral("原值"), 30, 0, 30),
+                         Text(QStringLiteral("启用日期"), 60, 0, 30), Text(QStringLiteral("残值率"), 90, 0, 20)}),
+                   Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.Code]"), 0, 0, 30), value, date, Text(QStringLiteral("5%"), 90, 0, 20)},
+                        QStringLiteral("d")),
+                   Band(TRptBandKind::Summary, 6, {Text(QStringLiteral("合计"), 0, 0, 30), total})};
+        const TRptDocument doc = renderWith(r, d.get());
+        const QString xlsx = dir.filePath(QStringLiteral("清单.xlsx"));
+        ReportXlsx::Save(doc, xlsx);
+        const auto cells = workbookCells(xlsx);
+        QCOMPARE(cells.value(QStringLiteral("A1")).first, QStringLiteral("资产清单"));
+        QCOMPARE(cells.value(QStringLiteral("B2")).first, QStringLiteral("原值"));
+        QCOMPARE(cells.value(QStringLiteral("A3")).first, QStringLiteral("ZK0001"));
+        QCOMPARE(cells.value(QStringLiteral("B4")), (QPair<QString, QString>{QStringLiteral("201"), QStringLiteral("#,##0.00")}));
+        QCOMPARE(cells.value(QStringLiteral("C3")).second, QStringLiteral("yyyy-mm-dd"));
+        QCOMPARE(cells.value(QStringLiteral("C3")).first.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2012, 1, 2))));
+        QCOMPARE(cells.value(QStringLiteral("D3")), (QPair<QString, QString>{QStringLiteral("0.05"), QStringLiteral("0%")}));
+        QCOMPARE(cells.value(QStringLiteral("A6")).first, QStringLiteral("合计"));
+        QCOMPARE(cells.value(QStringLiteral("B6")), (QPair<QString, QString>{QStringLiteral("603"), QStringLiteral("#,##0.00")}));
+        const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"2\"")), qPrintable(sheet.left(600)));
+        QVERIFY(sheet.contains(QStringLiteral("<cols>")));
     }
 
     // A file that cannot be written is raised with its name; the PDF writer

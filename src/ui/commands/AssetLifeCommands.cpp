@@ -45,7 +45,7 @@ void RepairAsset(TmainFrm &frm)
     RAsset asset;
     if (!currentAsset(frm, asset))
         return;
-    auto *editor = new TRepairEditFrm(nullptr); // owned by the application, outlives nothing
+    auto *editor = new TRepairEditFrm(&frm); // goes with the main window at the latest
     editor->NewFor(asset);
     editor->show();
 }
@@ -59,16 +59,16 @@ void ReduceAsset(TmainFrm &frm)
     ShowDisposalEditor(asset, [&list](RAsset &a) { return list.SaveReduce(a); }, &frm);
 }
 
-void ChangeReport()
+void ChangeReport(TmainFrm &frm)
 {
     Rights::Require(TRight::ChangeReport);
-    (new TModiReportsFrm(nullptr))->show();
+    (new TModiReportsFrm(&frm))->show();
 }
 
-void RepairReport()
+void RepairReport(TmainFrm &frm)
 {
     Rights::Require(TRight::RepairReport);
-    (new TRepairReportsFrm(nullptr))->show();
+    (new TRepairReportsFrm(&frm))->show();
 }
 
 void Restart(TmainFrm &frm)
@@ -93,8 +93,8 @@ void Bind(TmainFrm &frm)
         frm.Bind(name, [f] { RepairAsset(*f); });
     for (const QString &name : {u"N_ReduceAsset"_s, u"btnReduce1"_s})
         frm.Bind(name, [f] { ReduceAsset(*f); });
-    frm.Bind(u"N_ChangeReport"_s, [] { ChangeReport(); });
-    frm.Bind(u"N_RepairReport"_s, [] { RepairReport(); });
+    frm.Bind(u"N_ChangeReport"_s, [f] { ChangeReport(*f); });
+    frm.Bind(u"N_RepairReport"_s, [f] { RepairReport(*f); });
     frm.Bind(u"N_ClearData"_s, [f] { ClearData(*f); });
 }
 

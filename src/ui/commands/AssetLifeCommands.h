@@ -9,8 +9,8 @@ void Bind(TmainFrm &frm);
 void ChangeAsset(TmainFrm &frm);
 void RepairAsset(TmainFrm &frm);
 void ReduceAsset(TmainFrm &frm);
-void ChangeReport();
-void RepairReport();
+void ChangeReport(TmainFrm &frm);
+void RepairReport(TmainFrm &frm);
 void ClearData(TmainFrm &frm);
 // Starts a new instance of this program and closes the main window, which ends this one.
 void Restart(TmainFrm &frm);

@@ -47,6 +47,7 @@ void reportError(const QString &message)
 {
     const QWidget *focus = QApplication::focusWidget();
     const QWidget *active = QApplication::activeWindow();
+    const TBuggerFrm::RPlace place = TBuggerFrm::CurrentPlace(); // before the question takes the focus
     const QString senderClass = QString::fromLatin1(
         focus ? focus->metaObject()->className() : active ? active->metaObject()->className() : "QApplication");
     QString text = u"\r\n非常抱歉,系统遇到如下异常:\r\n\r\n"_s + message +
@@ -55,7 +56,7 @@ void reportError(const QString &message)
         text += u"\r\n"_s + contact;
     if (!Prompter().YesNo(TPrompter::Icon::Error, text))
         return;
-    TBuggerFrm report(message, senderClass, QApplication::activeWindow());
+    TBuggerFrm report(message, senderClass, place, QApplication::activeWindow());
     report.exec();
 }
 

@@ -45,8 +45,11 @@ void Bind(TmainFrm &frm)
         Rights::Require(TRight::BackupSettings);
         TFrmBackup dialog(&frm);
         dialog.exec();
-        if (dialog.Restored())
+        if (dialog.Restored()) {
+            // The windows still show the replaced ledger: the program starts again on the restored one.
+            ShowInfo(u"程序将重新启动: 恢复的数据在重新登录后才能使用."_s);
             Restart(frm);
+        }
     });
     frm.Bind(u"N_Upgrade"_s, [&frm] {
         CurrentOperator().RequireSa();

@@ -126,7 +126,7 @@ void TReportCanvas::paintBand(QPainter &p, int b) const
     small.setItalic(false);
     p.setFont(small);
     p.setPen(QColor(0x40, 0x40, 0x50));
-    QString title = BandKindCaption(band.Kind) + QStringLiteral(": ") + band.Name;
+    QString title = BandCaption(band);
     if (!band.DataSet.isEmpty())
         title += QStringLiteral(" [") + band.DataSet + u']';
     if (!band.Condition.isEmpty())

@@ -1,4 +1,5 @@
 #include "ui/reportdesigner/ReportDesigner.h"
+#include "ui/framework/forms/ScreenFit.h"
 #include "ui/framework/forms/AFrm.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
@@ -74,6 +75,7 @@ TReportDesigner::TReportDesigner(TRep &rep, QWidget *parent)
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowTitle(QStringLiteral("报表设计"));
     resize(1280, 820);
+    ScreenFit::Fit(this);
     m_canvas = new TReportCanvas;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -585,7 +587,7 @@ void TReportDesigner::refreshTree()
     page->setData(0, Qt::UserRole, QPoint(-1, -1));
     for (int b = 0; b < m_report.Bands.size(); ++b) {
         const TRptBand &band = m_report.Bands[b];
-        auto *bandItem = new QTreeWidgetItem(page, {BandKindCaption(band.Kind) + QStringLiteral(": ") + band.Name});
+        auto *bandItem = new QTreeWidgetItem(page, {BandCaption(band)});
         bandItem->setData(0, Qt::UserRole, QPoint(b, -1));
         for (int i = 0; i < band.Items.size(); ++i) {
             const TRptItem &item = band.Items[i];

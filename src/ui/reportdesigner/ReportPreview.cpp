@@ -1,9 +1,12 @@
 #include "ui/reportdesigner/ReportPreview.h"
+#include "ui/framework/forms/ScreenFit.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportPaper.h"
 #include "reportengine/ReportXlsx.h"
+#include "reports/ExportFolder.h"
+#include <QFileInfo>
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/forms/AFrm.h"
 #include <QLabel>
@@ -28,6 +31,7 @@ TReportPreview::TReportPreview(const TRptDocument &document, QWidget *parent)
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("预览"));
     resize(1000, 760);
+    ScreenFit::Fit(this);
     if (m_document.Pages.isEmpty())
         m_document.Pages.append(TRptDocPage());
     auto *bar = new QToolBar(this);
@@ -201,31 +205,44 @@ void TReportPreview::paintPages(QPrinter &printer, QPainter &painter, qreal scal
         }
 }
 
-// Asks for the file when `path` is empty; false when the user cancelled.
-static bool exportTo(QString path, const QString &title, const QString &filter, const std::function<void(const QString &)> &write)
+// Asks for the file when `path` is empty, offering the report's name in the
+// folder chosen last (which it remembers); false when the user cancelled.
+bool TReportPreview::exportTo(QString path, const QString &title, const QString &filter, const QString &suffix,
+                              const std::function<void(const QString &)> &write)
 {
-    if (path.isEmpty())
-        path = Prompter().FileName(true, title, filter, QString());
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) {
+        QString title = windowTitle(); // the report's own title when it prints one
+        for (const TRptDataRow &row : m_document.DataRows)
+            if (row.Kind == TRptBandKind::ReportTitle && !row.Cells.value(0).trimmed().isEmpty()) {
+                title = row.Cells.first().trimmed();
+                break;
+            }
+        const QString name = ExportFolder::FileNameOf(title) + u'.' + suffix;
+        path = Prompter().FileName(true, title, filter, ExportFolder::SuggestedPath(name));
+        if (path.isEmpty())
+            return false;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += u'.' + suffix;
+        ExportFolder::RememberChosen(path);
+    }
     write(path);
     return true;
 }
 
 bool TReportPreview::ExportPdf(QString path)
 {
-    return exportTo(path, QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)"),
+    return exportTo(path, QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"),
                     [this](const QString &file) { ReportPainter::SavePdf(m_document, file); });
 }
 
 bool TReportPreview::ExportImages(QString path)
 {
-    return exportTo(path, QStringLiteral("导出图片"), QStringLiteral("PNG图片 (*.png);;JPEG图片 (*.jpg)"),
+    return exportTo(path, QStringLiteral("导出图片"), QStringLiteral("PNG图片 (*.png);;JPEG图片 (*.jpg)"), QStringLiteral("png"),
                     [this](const QString &file) { ReportPainter::SaveImages(m_document, file, 150); });
 }
 
 bool TReportPreview::ExportXlsx(QString path)
 {
-    return exportTo(path, QStringLiteral("导出Excel"), QStringLiteral("Excel文件 (*.xlsx)"),
+    return exportTo(path, QStringLiteral("导出Excel"), QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"),
                     [this](const QString &file) { ReportXlsx::Save(m_document, file); });
 }

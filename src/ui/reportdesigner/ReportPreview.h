@@ -1,6 +1,7 @@
 #pragma once
 #include "reportengine/ReportDocument.h"
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,8 @@ private:
     void render();
     void showHelp();
     void paintPages(QPrinter &printer, QPainter &painter, qreal scale);
+    bool exportTo(QString path, const QString &title, const QString &filter, const QString &suffix,
+                  const std::function<void(const QString &)> &write);
     TRptDocument m_document;
     QLabel *m_pageView;
     QLabel *m_pageLabel;

@@ -215,7 +215,7 @@ TAssetEditPanel::TAssetEditPanel(QWidget *parent) : QWidget(parent)
     OkBtn1->setObjectName(u"OkBtn1"_s);
     CancelBtn1 = new QPushButton(u"取消"_s, this);
     CancelBtn1->setObjectName(u"CancelBtn1"_s);
-    CancelBtn1->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Esc is the card's: it closes an open drop-down first and asks before typed entries go.
     for (QPushButton *b : {OkBtn1, CancelBtn1}) {
         b->setFixedSize(75, 25);
         b->setAutoDefault(false);
@@ -248,10 +248,18 @@ void TAssetEditPanel::LoadLists()
 
 void TAssetEditPanel::ApplyLabels()
 {
-    const QStringList names = CustomLabels::FieldNames();
+    // A custom field still called by its default label (字符型1 ...) is not in
+    // use: hidden, as in the list, until the options window names it.
+    const QStringList names = CustomLabels::FieldNames(), defaults = CustomLabels::Defaults();
+    QWidget *const entries[12] = {edtStr[0],   edtStr[1],   edtStr[2],   edtStr[3],  edtStr[4],  edtStr[5],
+                                  edtFloat[0], edtFloat[1], edtFloat[2], edtDate[0], edtDate[1], edtDate[2]};
     for (int i = 0; i < 12 && i < names.size(); ++i)
-        if (m_customLabels[i])
-            m_customLabels[i]->setText(CustomLabels::LabelOf(names[i]));
+        if (m_customLabels[i]) {
+            const QString label = CustomLabels::LabelOf(names[i]);
+            m_customLabels[i]->setText(label);
+            m_customLabels[i]->setVisible(label != defaults.value(i));
+            entries[i]->setVisible(label != defaults.value(i));
+        }
 }
 
 void TAssetEditPanel::EditAsset(const RAsset &a)

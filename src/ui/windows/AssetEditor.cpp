@@ -8,6 +8,7 @@
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoColors.h"
+#include "ui/framework/forms/TypedInput.h"
 #include "ui/framework/photos/ImageBox.h"
 #include "ui/windows/AssetAccessoriesPanel.h"
 #include "ui/windows/AssetChangesPanel.h"
@@ -107,9 +108,14 @@ void addShownFields(QWidget *page, const QList<TShownField> &fields, QHash<QStri
         edit->setObjectName(QString::fromLatin1(f.name));
         edit->setReadOnly(true);
         edit->SetColorOnReadOnly(ZoColors::Yellow());
+        edits.insert(edit->objectName(), edit);
+        // An unnamed custom field (字符型1 ...) is not shown, as in the list.
+        if (f.custom && caption == CustomLabels::Defaults().value(CustomLabels::FieldNames().indexOf(QString::fromLatin1(f.custom)))) {
+            edit->hide();
+            continue;
+        }
         grid->addWidget(new QLabel(caption, page), i / 3, (i % 3) * 2);
         grid->addWidget(edit, i / 3, (i % 3) * 2 + 1);
-        edits.insert(edit->objectName(), edit);
         ++i;
     }
     for (int c = 1; c < 6; c += 2)
@@ -301,8 +307,17 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
     for (const TShownField &f : viewFields())
         if (f.text)
             m_viewEdits.value(QString::fromLatin1(f.name))->setText(f.text(asset));
+    // The barcode is the "其他" tab's, but it is shown beside the other fields whatever tab is open.
+    m_viewEdits.value(u"Edit42"_s)->setText(asset.BarCode);
     m_faces->setCurrentIndex(0);
     showTab(TabControl1->currentIndex());
+}
+
+// The edit face's entries as they were filled.
+static TEscapeGuard *escapeGuardOf(QWidget *card, QWidget *edit)
+{
+    auto *guard = card->findChild<TEscapeGuard *>(QString(), Qt::FindDirectChildrenOnly);
+    return guard ? guard : new TEscapeGuard(card, edit);
 }
 
 void TAssetEditorFrm::EditAsset(const RAsset &asset)
@@ -310,6 +325,7 @@ void TAssetEditorFrm::EditAsset(const RAsset &asset)
     m_edit->EditAsset(asset);
     m_faces->setCurrentWidget(m_edit);
     m_edit->edtCode1->setFocus();
+    escapeGuardOf(this, m_edit)->Fill();
 }
 
 void TAssetEditorFrm::NewClick() { EditAsset(RAsset()); }
@@ -408,9 +424,13 @@ void TAssetEditorFrm::CancelClick()
 
 void TAssetEditorFrm::keyPressEvent(QKeyEvent *event)
 {
+    // Esc closes an open drop-down first; what was typed goes only after a question.
     if (event->key() == Qt::Key_Escape && Editing()) {
-        TZoApplication::Guard([this] { CancelClick(); });
+        if (escapeGuardOf(this, m_edit)->Escape() == TEscapeGuard::TOutcome::Discard)
+            TZoApplication::Guard([this] { CancelClick(); });
         return;
     }
+    if (event->key() == Qt::Key_Escape && TypedInput::ClosePopup())
+        return;
     TWinFrm::keyPressEvent(event);
 }

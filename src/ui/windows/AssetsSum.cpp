@@ -125,13 +125,22 @@ void TAssetsSumFrm::fillChart(const QString &title)
 {
     m_series->clear();
     const TDataSet *ds = m_sum->DataSet();
+    QStringList leftOut;
     for (int r = 0; r < ds->RecordCount(); ++r) {
         const Currency net = ds->ValueAt(r, m_sum->NetValueFld->Index()).toLongLong();
-        if (net <= 0)
-            continue; // a pie shows shares of a positive whole
         const QString name = ds->ValueAt(r, m_sum->ItemNameFld->Index()).toString().trimmed();
+        if (net <= 0) {
+            leftOut.append(name + u' ' + Money::Format(net)); // a pie shows shares of a positive whole
+            continue;
+        }
         QPieSlice *slice = m_series->append(name + u' ' + Money::Format(net), Money::ToDouble(net));
         slice->setLabelVisible(true);
+    }
+    // The legend says what the pie leaves out, and why: a slice of nothing draws no sector.
+    if (!leftOut.isEmpty()) {
+        QPieSlice *note = m_series->append(u"未计入(净值为零或负数): "_s + leftOut.join(u"、"_s), 0);
+        note->setObjectName(u"LeftOutNote"_s);
+        note->setLabelVisible(false);
     }
     Chart1->chart()->setTitle(title);
 }

@@ -9,14 +9,29 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString objectNameOf(const QWidget *w) { return w ? w->objectName() : QString(); }
+QString nameOf(const QWidget *w)
+{
+    if (!w)
+        return QString();
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
 } // namespace
 
-TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, QWidget *parent) : TADlgFrm(parent)
+TBuggerFrm::RPlace TBuggerFrm::CurrentPlace()
 {
-    // Taken before this window becomes the active one.
-    Reports::RErrorReport error{message, senderClass, objectNameOf(QApplication::activeWindow()),
-                                objectNameOf(QApplication::focusWidget())};
+    return {nameOf(QApplication::activeWindow()), nameOf(QApplication::focusWidget())};
+}
+
+// Taken before this window becomes the active one.
+TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, QWidget *parent)
+    : TBuggerFrm(message, senderClass, CurrentPlace(), parent)
+{
+}
+
+TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, const RPlace &place, QWidget *parent)
+    : TADlgFrm(parent)
+{
+    const Reports::RErrorReport error{message, senderClass, place.Form, place.Control};
     setObjectName(u"BuggerFrm"_s);
     setWindowTitle(u"错误与缺陷报告"_s);
     auto *column = new QVBoxLayout(Body());

@@ -262,6 +262,8 @@ QWidget *TDataImportFrm::buildDonePage()
     DBGrid1->setModel(m_rowsModel);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A corrected cell may settle a row's note: the summary below follows.
+    connect(m_rowsModel, &QAbstractItemModel::dataChanged, this, [this] { showNotes(); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(DBGrid1);
     lblNotes1 = new QLabel(page);

@@ -123,6 +123,12 @@ void TDepreciationFrm::buildBand()
     Edit1->setFixedWidth(50);
     Edit2->setText(QString::number(today.month()));
     Edit2->setFixedWidth(30);
+    // The month's box keeps its place while the yearly table hides it: the buttons never move.
+    for (QWidget *w : {static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Label2)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedWidth(160);
     ProgressBar1->hide();
@@ -166,12 +172,16 @@ void TDepreciationFrm::attach(TzoDBGrid *grid, TZoClientDataSet *table, int layo
 
 void TDepreciationFrm::SetMode(TMode mode)
 {
+    const bool changed = mode != m_mode;
     m_mode = mode;
     QRadioButton *radio = mode == TMode::Monthly ? RadioButton1 : mode == TMode::Yearly ? RadioButton2 : RadioButton3;
     radio->setChecked(true);
     Pages1->setCurrentWidget(mode == TMode::Monthly ? pnlMonth1 : mode == TMode::Yearly ? pnlYear1 : pnlSummary1);
     Edit2->setVisible(mode != TMode::Yearly);
     Label2->setVisible(mode != TMode::Yearly);
+    // Once opened, the window shows the new mode's table at once, for the same period and filters.
+    if (changed && m_opened)
+        TZoApplication::Guard([this] { Open(); });
 }
 
 TzoDBGrid *TDepreciationFrm::currentGrid() const
@@ -215,11 +225,12 @@ void TDepreciationFrm::Open()
     const auto restoreCursor = qScopeGuard([this] { unsetCursor(); });
     if (m_mode == TMode::Yearly) {
         m_yearly->BuildTable(year, catalog.Code, department.Code);
-        return;
+    } else {
+        m_monthly->BuildTable(year, month, catalog.Code, department.Code);
+        if (m_mode == TMode::Summary)
+            m_summary->Summarize(*m_monthly);
     }
-    m_monthly->BuildTable(year, month, catalog.Code, department.Code);
-    if (m_mode == TMode::Summary)
-        m_summary->Summarize(*m_monthly);
+    m_opened = true;
 }
 
 void TDepreciationFrm::Print()

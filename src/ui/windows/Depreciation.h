@@ -66,4 +66,5 @@ private:
     std::unique_ptr<TDepreciationByYear> m_yearly;
     std::unique_ptr<TDepreciationSummary> m_summary;
     TMode m_mode = TMode::Monthly;
+    bool m_opened = false; // 打开 has built a table: a mode change builds the new one
 };

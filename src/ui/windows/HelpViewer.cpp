@@ -1,7 +1,9 @@
 #include "ui/windows/HelpViewer.h"
 #include "extras/HelpPages.h"
 #include "app/Launcher.h"
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +32,8 @@ THelpFrm::THelpFrm(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(u"HelpFrm"_s);
     setWindowTitle(u"帮助"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The windows it explains (the lists, the card) stay on top: so does help, or it would open behind them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *column = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     column->addLayout(bar);
@@ -93,12 +97,36 @@ THelpFrm::THelpFrm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 THelpFrm *THelpFrm::Instance() { return theWindow(); }
 
+// Beside the window it explains, on the side with more room, within the screen.
+static void placeBeside(QWidget *help, const QWidget *explained)
+{
+    const QScreen *screen = explained ? explained->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QSize size = help->size().boundedTo(room.size());
+    help->resize(size);
+    QPoint at = room.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (explained) {
+        const QRect r = explained->frameGeometry();
+        const int right = room.right() - r.right(), left = r.left() - room.left();
+        at = QPoint(right >= left ? r.right() + 1 : r.left() - size.width(), r.top());
+    }
+    at.setX(qBound(room.left(), at.x(), room.right() + 1 - size.width()));
+    at.setY(qBound(room.top(), at.y(), room.bottom() + 1 - size.height()));
+    help->move(at);
+}
+
 THelpFrm *THelpFrm::ShowPage(const QString &page)
 {
-    if (!theWindow())
+    QWidget *explained = QApplication::activeWindow();
+    if (!theWindow()) {
         theWindow() = new THelpFrm;
+        placeBeside(theWindow(), explained);
+    }
     THelpFrm *w = theWindow();
     w->Open(page);
+    // The program's own windows stay on top of others; help comes in front of them.
     w->show();
     w->raise();
     w->activateWindow();

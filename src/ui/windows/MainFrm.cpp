@@ -285,8 +285,25 @@ void TmainFrm::ShowAsLastTime()
         showMaximized();
 }
 
+// The other windows (help, reports, editors, its own or not) close with the
+// main window; one that stays open (its question answered 取消) keeps it open too.
+static bool closeOtherWindows(const QWidget *main)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        const Qt::WindowType type = w->windowType();
+        if (w != main && w->isVisible() && (type == Qt::Window || type == Qt::Dialog) && !w->close())
+            return false;
+    }
+    return true;
+}
+
 void TmainFrm::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !closeOtherWindows(this)) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         if (isVisible())
@@ -391,8 +408,14 @@ void TmainFrm::buildWorkArea()
         if (item == TreeView1->topLevelItem(0))
             item->setExpanded(true); // the root stays open
     });
+    // A filter narrows or widens the list as it stands: the keyword, the class
+    // and the other conditions of the last search stay.
     for (TComboBox *filter : {cmbState1, cmbUseState1})
-        connect(filter, &QComboBox::activated, this, [this] { runNodeHandler(TreeView1->currentItem()); });
+        connect(filter, &QComboBox::activated, this, [this] {
+            RAssetWhere where = *m_lastWhere;
+            applyFilters(where);
+            ApplyWhere(where);
+        });
     connect(Button1, &QPushButton::clicked, this, &TmainFrm::KeywordSearch);
     connect(cmbPartNo1, &QLineEdit::returnPressed, this, &TmainFrm::KeywordSearch);
     connect(Button2, &QPushButton::clicked, this, &TmainFrm::OpenFinder);
@@ -472,28 +495,27 @@ QTreeWidgetItem *TmainFrm::nodeOfClass(const QString &code) const
     return nullptr;
 }
 
-namespace {
-// The default conditions narrowed by the two filters.
-RAssetWhere filteredWhere(const TComboBox *state, const TComboBox *useState)
+void TmainFrm::applyFilters(RAssetWhere &where) const
 {
-    RAssetWhere where;
-    ClearWhere(where);
-    if (state->currentIndex() > 0)
-        where.Reduced = state->currentIndex() == 2;
-    if (useState->currentIndex() > 0)
-        where.UseState = useState->currentText();
-    return where;
+    where.Reduced.reset();
+    if (cmbState1->currentIndex() > 0)
+        where.Reduced = cmbState1->currentIndex() == 2;
+    where.UseState = cmbUseState1->currentIndex() > 0 ? cmbUseState1->currentText() : QString();
 }
-} // namespace
 
 void TmainFrm::ShowAll()
 {
-    ApplyWhere(filteredWhere(cmbState1, cmbUseState1));
+    RAssetWhere where;
+    ClearWhere(where);
+    applyFilters(where);
+    ApplyWhere(where);
 }
 
 void TmainFrm::ShowCatalog(const RCatalog &catalog)
 {
-    RAssetWhere where = filteredWhere(cmbState1, cmbUseState1);
+    RAssetWhere where;
+    ClearWhere(where);
+    applyFilters(where);
     where.CataCode = catalog.Code;
     ApplyWhere(where);
 }
@@ -502,6 +524,7 @@ void TmainFrm::KeywordSearch()
 {
     RAssetWhere where;
     ClearWhere(where);
+    applyFilters(where); // the 范围 and 使用情况 the boxes show
     where.Keyword = cmbPartNo1->text();
     ApplyWhere(where);
 }
@@ -536,6 +559,7 @@ void TmainFrm::showConditions(const RAssetWhere &where)
         useState = cmbUseState1->count() - 1;
     }
     cmbUseState1->setCurrentIndex(useState);
+    cmbPartNo1->setText(where.Keyword);
 
     QTreeWidgetItem *classNode = nodeOfClass(where.CataCode);
     if (!m_runningNode) {

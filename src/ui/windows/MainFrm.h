@@ -36,7 +36,7 @@ public:
     // The list under the two filters, for every class or for one class and its sub-classes.
     void ShowAll();
     void ShowCatalog(const RCatalog &catalog);
-    // 查找: the keyword alone, whatever the tree and the filters say.
+    // 查找: the keyword in every class, under the 范围 and 使用情况 the filters show.
     void KeywordSearch();
     // The search window, feeding the list.
     void OpenFinder();
@@ -81,6 +81,8 @@ private:
     void onClassesChanged();
     void addKeyActions();
     void showConditions(const RAssetWhere &where);
+    // The 范围 and 使用情况 the two filter boxes show, into `where`.
+    void applyFilters(RAssetWhere &where) const;
     void updateCount();
     QTreeWidgetItem *nodeOfClass(const QString &code) const;
 

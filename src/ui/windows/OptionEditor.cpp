@@ -45,13 +45,18 @@ TOptionEditorFrm::TOptionEditorFrm(QWidget *parent) : TaFrm(parent)
         auto *edit = new QLineEdit(CustomLabels::Label(i), Panel1);
         edit->setObjectName(QStringLiteral("edt") + names[i]);
         m_labelEdits.append(edit);
-        const int row = 1 + i / 3, col = (i % 3) * 2;
+        // As the note below says: the six texts two a row in the first three
+        // rows, the three numbers in rows 4 and 5, the three dates in the last row.
+        const int first = i < 6 ? 0 : i < 9 ? 6 : 9;     // of the kind
+        const int perRow = i < 9 ? 2 : 3;
+        const int row = (i < 6 ? 1 : i < 9 ? 4 : 6) + (i - first) / perRow;
+        const int col = ((i - first) % perRow) * 2;
         grid->addWidget(new QLabel(defaults[i], Panel1), row, col);
         grid->addWidget(edit, row, col + 1);
     }
     auto *note = new QLabel(QStringLiteral("其中:前三行各项为字符型, 第4,5行为数字型,最后一行为日期型"), Panel1);
-    grid->addWidget(note, 6, 0, 1, 6);
-    grid->setRowStretch(7, 1);
+    grid->addWidget(note, 7, 0, 1, 6);
+    grid->setRowStretch(8, 1);
     m_pages->addWidget(Panel1);
 
     auto *Panel2 = new QWidget(m_pages);

@@ -46,6 +46,7 @@ TRepairReportsFrm::TRepairReportsFrm(QWidget *parent)
     m_set->Tag = RepairReportGroup;
     AttachList(*m_set, RepairReportLayout);
     DBGrid1->SetFooterSum(m_set->FieldByName(u"Fund"_s));
+    DBGrid1->SetFooterVisible(true); // 合计 of the repair costs
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
     menu->AddSeparator(0);
     menu->AddItem(u"打开"_s, true, [this] { TZoApplication::Guard([this] { OpenClick(); }); })->setObjectName(u"OpenItem1"_s);

@@ -5,14 +5,19 @@
 //   a key sequence ("Escape", "Return", "Ctrl+Q") is typed into the open dialog
 //   (and waits until a dialog is open);
 //   "Close" closes the main window as its close box does (and waits until no
-//   dialog is open).
+//   dialog is open);
+//   "Action:NAME" triggers the main window's menu item of that object name, as
+//   a click on it does (and waits until no dialog is open).
 // The program itself needs no test hook for this.
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
@@ -34,6 +39,14 @@ private:
         }
         QWindow *dialog = QGuiApplication::modalWindow();
         const QString step = m_steps.first();
+        if (step.startsWith(QStringLiteral("Action:"))) {
+            QAction *action = dialog ? nullptr : mainAction(step.mid(7));
+            if (!action)
+                return;
+            m_steps.removeFirst();
+            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+            return;
+        }
         if (step == QStringLiteral("Close")) {
             QWindow *window = dialog ? nullptr : mainWindow();
             if (!window)
@@ -63,6 +76,17 @@ private:
         for (QWindow *w : windows)
             if (w->isVisible() && w->type() == Qt::Window)
                 return w;
+        return nullptr;
+    }
+
+    // A menu item of the shown main window by its object name.
+    static QAction *mainAction(const QString &name)
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->objectName() == QStringLiteral("mainFrm") && w->isVisible())
+                if (auto *action = w->findChild<QAction *>(name); action && action->isEnabled())
+                    return action;
         return nullptr;
     }
 

@@ -13,6 +13,9 @@ private Q_SLOTS:
         // Log in as sa (no password), decline the demonstration ledger a new home offers, leave the
         // company dialog offered at start, close the main window.
         QTest::newRow("main window closed") << QStringLiteral("Return;Escape;Escape;Close");
+        // 退出系统 with the help window and a report window open: they close with the main window.
+        QTest::newRow("exit with help and a report open")
+            << QStringLiteral("Return;Escape;Escape;Action:N_HelpFile;Action:N_RepairReport;Action:N_ChangeReport;Action:N_Exit");
     }
 
     // The connection used to outlive Qt's connection registry and the process

@@ -143,8 +143,8 @@ void TestDataExporter::formatChangesTheExtension()
     wizard.SetFormat(TDataExporterFrm::fmtHtml);
     QCOMPARE(wizard.FileName(), QStringLiteral("/tmp/a.b/report.html"));
     wizard.edtFile->setText(QStringLiteral("/tmp/a.b/report"));
-    wizard.SetFormat(TDataExporterFrm::fmtExcelText);
-    QCOMPARE(wizard.FileName(), QStringLiteral("/tmp/a.b/report.xls"));
+    wizard.SetFormat(TDataExporterFrm::fmtExcel);
+    QCOMPARE(wizard.FileName(), QStringLiteral("/tmp/a.b/report.xlsx"));
 }
 
 void TestDataExporter::writesAwkwardValues_data()
@@ -153,7 +153,6 @@ void TestDataExporter::writesAwkwardValues_data()
     QTest::addColumn<QString>("expected");
     const QString tsv = QStringLiteral("编号\t名称\t\r\n1,2\tsay \"hi\"\t\r\n<b>&\t两行  文字\t\r\n");
     QTest::newRow("text") << int(TDataExporterFrm::fmtText) << tsv;
-    QTest::newRow("xls text") << int(TDataExporterFrm::fmtExcelText) << tsv;
     QTest::newRow("csv") << int(TDataExporterFrm::fmtCsv)
                          << QStringLiteral("编号,名称\r\n\"1,2\",\"say \"\"hi\"\"\"\r\n<b>&,\"两行\r\n文字\"\r\n");
     QTest::newRow("html") << int(TDataExporterFrm::fmtHtml)

@@ -8,6 +8,8 @@
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/editors/ZoMemo.h"
+#include <QAbstractItemView>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QCheckBox>
@@ -207,6 +209,20 @@ void TestZoEditors::comboLoadsFallbackAndDeleteClears()
     combo.LoadItems({}, QStringLiteral("请在文件菜单下\r\n选项中设置"));
     QCOMPARE(combo.count(), 2);
     QCOMPARE(combo.itemText(1), QStringLiteral("选项中设置"));
+    // The fallback lines are shown, never chosen: not by keys, not by a click in the list.
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QTest::keyClick(&combo, Qt::Key_End);
+    QCOMPARE(combo.currentIndex(), -1);
+    combo.showPopup();
+    QAbstractItemView *list = combo.view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(combo.model()->index(0, 0)).center());
+    combo.hidePopup();
+    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(combo.SelectedText(), QString());
     combo.LoadItems({QStringLiteral("甲"), QStringLiteral("乙")}, QStringLiteral("x"));
     combo.SelectText(QStringLiteral("乙"));
     QCOMPARE(combo.SelectedText(), QStringLiteral("乙"));

@@ -113,23 +113,6 @@ QMap<QString, QPair<QString, int>> readSheet(const QString &path)
     return cells;
 }
 
-// The number format ids of the cell styles (cellXfs) of an .xlsx.
-QList<int> cellFormats(const QString &path)
-{
-    QList<int> ids;
-    QXmlStreamReader xml(zipMember(path, QStringLiteral("xl/styles.xml")));
-    bool inXfs = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("cellXfs"))
-            inXfs = true;
-        else if (token == QXmlStreamReader::EndElement && xml.name() == QStringLiteral("cellXfs"))
-            inXfs = false;
-        else if (inXfs && token == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("xf"))
-            ids.append(xml.attributes().value(QStringLiteral("numFmtId")).toInt());
-    }
-    return ids;
-}
 
 QString readGbk(const QString &path)
 {
@@ -156,8 +139,7 @@ private Q_SLOTS:
     void refusedRightShowsDenialOnce();
     void htmlExportOfEmptySet();
     void htmlExportEscapesMarkup();
-    void excelExportIsTextCells();
-    void excelExportWithoutSpreadsheetProgramOffersTheFolder();
+    void excelExportAsksWhereAndWritesTypedCells();
     void footerFollowsScrollingAndResizingAndNeverClips();
     void firstShowFormatsAndWidthsOfTheAssetList();
     void dialogsShowLabelsNeverInternalNames();
@@ -184,6 +166,11 @@ void TestZoGrid::defaultColumnsFollowVisibleFields()
     QCOMPARE(grid.FindColumn(f.ds.Field(2)), -1);
     QCOMPARE(grid.PopupMenuZo()->actions().size(), 7);
     QCOMPARE(grid.PopupMenuZo()->actions().first()->text(), QStringLiteral("排序"));
+    // A "-" added by a window is a plain separator line, never an item or a heading called "-".
+    grid.PopupMenuZo()->AddItem(QStringLiteral("-"), true, {});
+    QVERIFY(grid.PopupMenuZo()->actions().first()->isSeparator());
+    for (const QAction *a : grid.PopupMenuZo()->actions())
+        QVERIFY(a->isSeparator() ? a->text().isEmpty() : a->text() != QStringLiteral("-"));
 }
 
 void TestZoGrid::titleClicksCycleTheSortMarkers()
@@ -427,7 +414,10 @@ void TestZoGrid::htmlExportEscapesMarkup()
     QVERIFY(!html.contains(QStringLiteral("<b>")));
 }
 
-void TestZoGrid::excelExportIsTextCells()
+// 导出到Excel文档 asks where the workbook goes (offering the folder chosen
+// last) and writes what the list shows: its title, the column titles, the
+// amounts as numbers and the footer's sum as the 合计 row.
+void TestZoGrid::excelExportAsksWhereAndWritesTypedCells()
 {
     ZkTest::TFreshHome home;
     TFixture f;
@@ -435,66 +425,37 @@ void TestZoGrid::excelExportIsTextCells()
     grid.SetDataSet(&f.ds);
     grid.SetColumnVisible(QStringLiteral("Name"), false);
     grid.SetColumnVisible(QStringLiteral("Note"), false);
-    QString opened;
-    Launcher::SetOpener([&](const QString &p) { opened = p; return true; });
-    grid.SaveToExcelClick();
-    Launcher::SetOpener({});
-    QVERIFY(opened.endsWith(QStringLiteral(".xlsx")));
-    QCOMPARE(QFileInfo(opened).absolutePath(), ExportFolder::Path()); // cleared at start, not left in the temporary folder
-    const auto cells = readSheet(opened);
-    const QList<int> formats = cellFormats(opened);
-    QFile::remove(opened);
-    QCOMPARE(cells.keys(), (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
-                                        QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"), QStringLiteral("B4")}));
-    QCOMPARE(cells[QStringLiteral("A1")].first, QStringLiteral("Code"));
-    QCOMPARE(cells[QStringLiteral("B1")].first, QStringLiteral("原值|本币"));
-    QCOMPARE(cells[QStringLiteral("A2")].first, QStringLiteral("02"));
-    QCOMPARE(cells[QStringLiteral("B4")].first, QStringLiteral("1,000,000.00"));
-    for (const auto &cell : cells)
-        QCOMPARE(formats.value(cell.second), 49); // "@": text
+    grid.SetFooterSum(f.ds.Field(3));
+    grid.SetFooterVisible(true);
+    grid.setWindowTitle(QStringLiteral("资产列表 - 车床"));
+    QStringList opened;
+    Launcher::SetOpener([&](const QString &p) { opened.append(p); return true; });
+
+    grid.SaveToExcelClick(); // cancelled: nothing written, nothing asked
     QVERIFY(home.Prompter().Messages.isEmpty());
 
-}
-
-// No program takes .xlsx files: the workbook is kept in the documents folder,
-// the user is told where, and 确定 opens that folder.
-void TestZoGrid::excelExportWithoutSpreadsheetProgramOffersTheFolder()
-{
-    ZkTest::TFreshHome home;
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.Path().toUtf8());
-    QDir(home.Path()).mkpath(QStringLiteral("Documents"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    TFixture f;
-    TzoDBGrid grid;
-    grid.SetDataSet(&f.ds);
-    grid.SetColumnVisible(QStringLiteral("Note"), false);
-    grid.horizontalHeader()->moveSection(3, 0); // the amount first, as a user drags it
-    QStringList opened;
-    Launcher::SetOpener([&](const QString &p) {
-        opened.append(p);
-        return !p.endsWith(QStringLiteral(".xlsx"));
-    });
+    QDir(home.Path()).mkpath(QStringLiteral("chosen"));
+    const QString path = home.Path() + QStringLiteral("/chosen/list");
+    home.Prompter().FileNames = {path};
     home.Prompter().Answers = {true};
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.ActionExport2Excel->trigger();
     Launcher::SetOpener({});
-    qputenv("HOME", oldHome);
+    QCOMPARE(opened, QStringList{path + QStringLiteral(".xlsx")});
+    QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n导出成功,是否现在就打开?    "));
+    QCOMPARE(ExportFolder::SuggestedPath(QStringLiteral("x.xlsx")), home.Path() + QStringLiteral("/chosen/x.xlsx"));
 
-    QCOMPARE(opened.size(), 2);
-    const QString kept = QDir(documents).filePath(QFileInfo(opened[0]).fileName());
-    QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
-    QVERIFY(!QFileInfo::exists(opened[0]));
-    QCOMPARE(opened[1], documents);
-    QVERIFY(home.Prompter().LastText().contains(kept));
-    QVERIFY(!home.Prompter().LastText().contains(QStringLiteral("没有正确安装")));
-    const auto cells = readSheet(kept);
-    QCOMPARE(cells[QStringLiteral("A1")].first, QStringLiteral("原值|本币"));
-    QCOMPARE(cells[QStringLiteral("B1")].first, QStringLiteral("Code"));
-    QCOMPARE(cells[QStringLiteral("C1")].first, QStringLiteral("Name"));
-    QVERIFY(!cells.contains(QStringLiteral("D1")));
-    QCOMPARE(cells[QStringLiteral("A4")].first, QStringLiteral("1,000,000.00"));
+    const auto cells = readSheet(opened[0]);
+    QCOMPARE(cells[QStringLiteral("A1")].first, QStringLiteral("资产列表 - 车床"));
+    QCOMPARE(cells[QStringLiteral("A2")].first, QStringLiteral("Code"));
+    QCOMPARE(cells[QStringLiteral("B2")].first, QStringLiteral("原值|本币"));
+    QCOMPARE(cells[QStringLiteral("A3")].first, QStringLiteral("02"));
+    QCOMPARE(cells[QStringLiteral("B3")].first, QStringLiteral("1234.5"));   // a number, not the text "1,234.50"
+    QCOMPARE(cells[QStringLiteral("B5")].first, QStringLiteral("1000000"));
+    QCOMPARE(cells[QStringLiteral("A6")].first, QStringLiteral("合计"));
+    QCOMPARE(cells[QStringLiteral("B6")].first.toDouble(), 1001234.75);
+    QVERIFY(!cells.contains(QStringLiteral("C2")));
 }
 
 void TestZoGrid::quickFilterKeepsMatchingRecords()

@@ -18,6 +18,8 @@
 #include "ui/windows/Finder.h"
 #include "ui/windows/MainFrm.h"
 #include "ui/windows/Regulater.h"
+#include "ui/reportdesigner/ReportPreview.h"
+#include <QScreen>
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +92,7 @@ private Q_SLOTS:
     void depreciationWindowModes();
     void compositionTableChartAndRange();
     void stocktakingReadsAndWrites();
+    void windowsFitTheScreen();
 };
 
 void TestAnalysisWindows::menuCommandsTestTheirRights()
@@ -139,9 +143,17 @@ void TestAnalysisWindows::depreciationWindowModes()
     QVERIFY(frm.ProgressBar1->isHidden());
     shot(&frm, u"depreciation-monthly.png"_s);
 
+    // Another mode keeps the bar where it is (a click meant for 打开 lands on 打开)
+    // and shows its own table for the same period at once.
+    QCoreApplication::sendPostedEvents(); // the bar's layout as it is shown
+    const QPoint openAt = frm.Button1->pos(), toolsAt = frm.Button2->pos();
     QTest::mouseClick(frm.RadioButton2, Qt::LeftButton);
     QVERIFY(frm.Edit2->isHidden() && frm.Label2->isHidden());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(frm.Button1->pos(), openAt);
+    QCOMPARE(frm.Button2->pos(), toolsAt);
     QCOMPARE(frm.Pages1->currentWidget(), frm.pnlYear1);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
     QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 5);
     QCOMPARE(footer(frm.YearGrid1, u"Depre12"_s), u"25.00"_s);
@@ -155,6 +167,7 @@ void TestAnalysisWindows::depreciationWindowModes()
     QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 5);
 
     QTest::mouseClick(frm.RadioButton3, Qt::LeftButton);
+    QCOMPARE(frm.Summary().DataSet()->RecordCount(), 3); // 出纳组/电脑, 行政部/办公设备, 行政部/车辆
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
     // 出纳组/电脑, 出纳组/小计, 财务部/小计, 行政部/办公设备, 行政部/车辆, 行政部/打印机, 行政部/小计, 合计
     const TDataSet *summary = frm.Summary().DataSet();
@@ -208,7 +221,11 @@ void TestAnalysisWindows::compositionTableChartAndRange()
     QCOMPARE(footer(frm.DBGrid1, u"Amount"_s), u"3"_s);
     QCOMPARE(footer(frm.DBGrid1, u"OriginValuePercent"_s), u"100"_s);
     QCOMPARE(frm.DBGrid1->LayoutKey(), 4);
-    QCOMPARE(frm.Series()->count(), 2); // a department without assets has no slice
+    // A department without assets has no sector; the legend's last line says it was left out and why.
+    QCOMPARE(frm.Series()->count(), 3);
+    QCOMPARE(frm.Series()->slices().last()->value(), 0.0);
+    QVERIFY2(frm.Series()->slices().last()->label().startsWith(u"未计入(净值为零或负数): 财务部"_s),
+             qPrintable(frm.Series()->slices().last()->label()));
     shot(&frm, u"composition-table.png"_s);
 
     frm.cmbShowType1->setCurrentIndex(1);
@@ -288,6 +305,27 @@ void TestAnalysisWindows::stocktakingReadsAndWrites()
     QVERIFY(!frm.cbDiscrepancy1->isChecked());
     QCOMPARE(frm.Tabs1->tabText(1), u"盘盈 (0)"_s);
     QCOMPARE(frm.Data().DataSet()->RecordCount(), 5);
+}
+
+// No window opens larger than the screen: the stocktake window's controls
+// fit a 1366×768 screen, and the preview gives way on a smaller one.
+void TestAnalysisWindows::windowsFitTheScreen()
+{
+    TLedger ledger;
+    Seed();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    TRegulaterFrm stock;
+    QVERIFY2(stock.minimumSizeHint().width() <= 1366, qPrintable(QString::number(stock.minimumSizeHint().width())));
+    QVERIFY(stock.minimumSizeHint().height() <= 768);
+    stock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stock));
+    QVERIFY(stock.frameGeometry().width() <= available.width());
+    shot(&stock, u"stocktake.png"_s);
+    TReportPreview preview{TRptDocument()};
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY2(preview.width() <= available.width() && preview.height() <= available.height(),
+             qPrintable(u"%1x%2 on %3x%4"_s.arg(preview.width()).arg(preview.height()).arg(available.width()).arg(available.height())));
 }
 
 QTEST_MAIN(TestAnalysisWindows)

@@ -1,5 +1,6 @@
 #include "LedgerUi.h"
 #include "ZkTest.h"
+#include "app/CustomLabels.h"
 #include "app/Operator.h"
 #include "app/Rights.h"
 #include "data/RecordSet.h"
@@ -20,7 +21,9 @@
 #include "ui/windows/AssetHistoryPanel.h"
 #include "ui/windows/ImageDlg.h"
 #include "ui/windows/MainFrm.h"
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QInputDialog>
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -185,6 +189,9 @@ private Q_SLOTS:
     void stepsMoveTheList();
     void anotherOperatorsSaveIsNotOverwritten_data();
     void anotherOperatorsSaveIsNotOverwritten();
+    void escClosesTheDropDownFirst();
+    void unnamedCustomFieldsAreHidden();
+    void pickListsOfANewLedger();
     void deleteFirstThenOnly();
     void accessoriesRoundTrip_data() { AddBackendRows(); }
     void accessoriesRoundTrip();
@@ -202,6 +209,10 @@ void TestAssetCard::addAssetWithEveryField()
     TLedger ledger(backend);
     Seed();
     CurrentOperator().LoginId = u"clerk"_s;
+    // The custom fields are named, so the card offers them.
+    for (int i = 0; i < CustomLabels::Count; ++i)
+        CustomLabels::SetLabel(i, u"项目%1"_s.arg(i + 1));
+    const auto defaultLabels = qScopeGuard([] { CustomLabels::Reset(); });
     TmainFrm frm;
     frm.show();
     clickTool(&frm, "btnAdd1");
@@ -470,6 +481,104 @@ void TestAssetCard::stepsMoveTheList()
     clickTool(card, "RefreshAction1");
     QCOMPARE(shown(card, "Edit2"), u"新名"_s);
     QCOMPARE(frm.Assets().NameFld->AsString(), u"新名"_s);
+    card->close();
+}
+
+// Esc in an open drop-down closes only the list; the next Esc asks before
+// the typed asset is thrown away. Keys go where a user's keys go: to the
+// open list while there is one.
+void TestAssetCard::escClosesTheDropDownFirst()
+{
+    TLedger ledger;
+    Seed();
+    TmainFrm frm;
+    frm.show();
+    clickTool(&frm, "btnAdd1");
+    QPointer<TAssetEditorFrm> card = currentCard(frm);
+    QVERIFY(card && card->Editing());
+    typeInto(card, "edtCode1", u"B200"_s);
+    auto *addKind = card->findChild<QComboBox *>(u"cmbAddKind1"_s);
+    addKind->setFocus();
+    QTest::keyClick(addKind, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(addKind->view()->isVisible());
+    shot(card, u"card-dropdown-open"_s);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Escape);
+    QTRY_VERIFY(!addKind->view()->isVisible());
+    QVERIFY(card && card->isVisible() && card->Editing());
+    QCOMPARE(card->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"B200"_s);
+    QVERIFY(ledger.Prompter().Texts().isEmpty());
+    shot(card, u"card-after-esc"_s);
+
+    // The next Esc, in the box that still has the focus, is the card's.
+    ledger.Prompter().Answers = {false};
+    QTest::keyClick(addKind, Qt::Key_Escape);
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n输入的内容尚未保存, 确定要放弃吗?\t"_s);
+    QVERIFY(card && card->Editing());
+    QCOMPARE(card->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"B200"_s);
+    ledger.Prompter().Answers = {true};
+    QTest::keyClick(addKind, Qt::Key_Escape);
+    QTRY_VERIFY(!card || !card->isVisible());
+    QCOMPARE(Scalar(u"select count(*) from assets where Code='B200'"_s).toInt(), 0);
+}
+
+// A custom field still called 字符型2 ... is not in use: neither face of the
+// card shows it, as the list does not; a named one shows under its name.
+void TestAssetCard::unnamedCustomFieldsAreHidden()
+{
+    TLedger ledger;
+    Seed();
+    CustomLabels::SetLabel(0, u"资金来源"_s);
+    const auto defaultLabels = qScopeGuard([] { CustomLabels::Reset(); });
+    TmainFrm frm;
+    frm.show();
+    frm.ShowAll();
+    frm.Action(u"N_OpenAsset"_s)->trigger();
+    QPointer<TAssetEditorFrm> card = currentCard(frm);
+    QVERIFY(card && !card->Editing());
+    auto shownLabels = [&card] {
+        QStringList texts;
+        for (const QLabel *l : card->findChildren<QLabel *>())
+            if (l->isVisible())
+                texts.append(l->text());
+        return texts;
+    };
+    auto *tabs = card->findChild<QTabBar *>();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QVERIFY(!shownLabels().contains(u"字符型2"_s) && !shownLabels().contains(u"日期型3"_s));
+    }
+    clickTool(card, "EditAction1");
+    QVERIFY(card->Editing());
+    QVERIFY(shownLabels().contains(u"资金来源"_s));
+    QVERIFY(card->findChild<QWidget *>(u"edtStr1"_s)->isVisible());
+    for (const char *name : {"edtStr2", "edtFloat1", "edtDate3"})
+        QVERIFY2(!card->findChild<QWidget *>(QLatin1StringView(name))->isVisible(), name);
+    QVERIFY(!shownLabels().contains(u"字符型2"_s));
+    card->close();
+}
+
+// A new ledger offers the usual 增加方式 and 使用情况 in the card's drop-downs.
+void TestAssetCard::pickListsOfANewLedger()
+{
+    TLedger ledger;
+    Seed();
+    TmainFrm frm;
+    frm.show();
+    clickTool(&frm, "btnAdd1");
+    QPointer<TAssetEditorFrm> card = currentCard(frm);
+    QVERIFY(card && card->Editing());
+    auto *addKind = card->findChild<QComboBox *>(u"cmbAddKind1"_s);
+    QCOMPARE(addKind->currentText(), QString());
+    addKind->setFocus();
+    QTest::keyClick(addKind, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(addKind->view()->isVisible());
+    QTest::keyClick(addKind->view(), Qt::Key_Down);
+    QTest::keyClick(addKind->view(), Qt::Key_Return);
+    QTRY_VERIFY(!addKind->view()->isVisible());
+    QCOMPARE(addKind->currentText(), u"自建"_s);
+    auto *useState = card->findChild<QComboBox *>(u"cmbUseState1"_s);
+    QCOMPARE(useState->itemText(0), u"在用"_s);
+    QVERIFY(useState->findText(u"报废待处理"_s) >= 0);
     card->close();
 }
 

@@ -7,11 +7,14 @@
 #include "ledger/Modification.h"
 #include "ledger/Repair.h"
 #include "ui/commands/AssetLifeCommands.h"
+#include "ui/commands/ExtrasCommands.h"
+#include "ui/windows/HelpViewer.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoMemo.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/windows/AccessoryEditor.h"
+#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/AssetChangesPanel.h"
 #include "ui/windows/AssetDisposalPanel.h"
 #include "ui/windows/AssetEditPanel.h"
@@ -24,6 +27,8 @@
 #include "ui/windows/ReduceEdit.h"
 #include "ui/windows/RepairEdit.h"
 #include "ui/windows/RepairReports.h"
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPointer>
@@ -64,6 +69,16 @@ RAsset stored(int id)
     return a;
 }
 
+// The 原值 sum the list's footer shows.
+QString originTotal(TmainFrm &frm)
+{
+    TzoDBGrid *grid = frm.Grid();
+    return grid->FooterText(grid->FindColumn(frm.Assets().OriginValueFld)).remove(u',');
+}
+
+// Disposes of the asset again as it was, for the steps that follow.
+void ReduceAgain(const RAsset &asset) { QVERIFY(TAssetsSet::SaveReduce(asset)); }
+
 int assetId(const QString &code) { return QueryValue(u"select Id from assets where Code=:c"_s, {DBParam(u"c"_s, code)}).toInt(); }
 
 int historyCount(THistoryKind kind)
@@ -97,6 +112,7 @@ private Q_SLOTS:
     void editorsKeepWhatTheyDidNotChange();
     void repairReportSearchAndOpen();
     void cardPanels();
+    void windowsCloseWithTheMainWindow();
     void clearDataRestarts();
     void realRestartRunsTheProgramAgain();
 };
@@ -133,7 +149,7 @@ void TestAssetLifeWindows::changeFromMainList()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *e = qobject_cast<TRepairEditFrm *>(w); e && e->isVisible())
             ed = e;
-    QVERIFY(ed && !ed->parentWidget());
+    QVERIFY(ed && ed->parentWidget() == &frm); // goes with the main window
     QCOMPARE(ed->windowTitle(), u"固定资产维修 - 新建"_s);
     QCOMPARE(ed->edtCode1->text(), u"A001"_s);
     ed->close();
@@ -200,8 +216,26 @@ void TestAssetLifeWindows::disposalRequiredAndUndo()
     RAsset a = stored(id);
     QVERIFY(a.ReduceDate.has_value());
     QCOMPARE(a.ReduceHandman, u"张三"_s);
-    QVERIFY(frm.Assets().DataSet()->Locate(u"Id"_s, id));
-    QVERIFY(!frm.Assets().ReduceDateFld->IsNull());
+    // The disposed asset leaves the list of held assets at once: rows, count and 合计 follow.
+    QVERIFY(!frm.Assets().DataSet()->Locate(u"Id"_s, id));
+    QCOMPARE(frm.StatusText(2), u"共 2 条"_s);
+    QCOMPARE(originTotal(frm), u"800.00"_s);
+
+    // Its disposal undone from the list of disposed assets, it leaves that list the same way.
+    auto *range = frm.findChild<QComboBox *>(u"cmbState1"_s);
+    range->setFocus();
+    QTest::keyClick(range, Qt::Key_Down); // 已减少资产
+    QCOMPARE(range->currentText(), u"已减少资产"_s);
+    QCOMPARE(frm.StatusText(2), u"共 3 条"_s);
+    selectCode(frm, u"A001"_s);
+    ledger.Prompter().Answers = {true};
+    WhenModal("TReduceEditFrm", [](QWidget *dlg) { PressButton(dlg, "btnUndo1"); });
+    PressButton(&frm, "btnReduce1");
+    QVERIFY(!stored(id).ReduceDate.has_value());
+    QVERIFY(!frm.Assets().DataSet()->Locate(u"Id"_s, id));
+    QCOMPARE(frm.StatusText(2), u"共 2 条"_s);
+    QCOMPARE(originTotal(frm), u"600.00"_s);
+    ReduceAgain(a);
 
     // Undo answered with Cancel keeps the disposal and the editor.
     TReduceEditFrm dlg([](RAsset &r) { return TAssetsSet::SaveReduce(std::as_const(r)); });
@@ -217,7 +251,7 @@ void TestAssetLifeWindows::disposalRequiredAndUndo()
     PressButton(&dlg, "btnUndo1");
     QVERIFY(!dlg.isVisible());
     QVERIFY(!stored(id).ReduceDate.has_value());
-    QCOMPARE(historyCount(THistoryKind::DisposalUndone), 1);
+    QCOMPARE(historyCount(THistoryKind::DisposalUndone), 2);
 }
 
 void TestAssetLifeWindows::repairEditorModes()
@@ -424,6 +458,9 @@ void TestAssetLifeWindows::repairReportSearchAndOpen()
     TypeInto(ed, "edtFund1", u"12.5"_s);
     PressButton(ed, "btnSave1");
     QCOMPARE(rep->Repairs().FieldByName(u"Fund"_s)->AsFloat(), 12.5);
+    // The 合计 row sums the costs of the rows shown.
+    QVERIFY(rep->DBGrid1->FooterVisible());
+    QCOMPARE(rep->DBGrid1->FooterText(rep->DBGrid1->FindColumn(rep->Repairs().FieldByName(u"Fund"_s))), u"12.50"_s);
     ed->close();
     rep->close();
     QTRY_VERIFY(!rep);
@@ -498,6 +535,41 @@ void TestAssetLifeWindows::cardPanels()
     PressButton(disposal, "Button6"); // the scripted prompter answers OK
     QCOMPARE(disposal->ShownPanel()->objectName(), u"pnlReduce1"_s);
     QVERIFY(!stored(a.Id).ReduceDate.has_value());
+}
+
+// The reports and the repair editor opened from the asset commands belong to
+// the main window, and the help window goes with it too: after 退出系统 no
+// window is left open to keep the program running.
+void TestAssetLifeWindows::windowsCloseWithTheMainWindow()
+{
+    TLedger ledger;
+    Seed();
+    ExtrasCommands::InstallHelpViewer();
+    auto *frm = new TmainFrm;
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TmainFrm> main = frm;
+    frm->show();
+    frm->ShowAll();
+    selectCode(*frm, u"A001"_s);
+    frm->Action(u"N_RepairReport"_s)->trigger();
+    frm->Action(u"N_ChangeReport"_s)->trigger();
+    frm->Action(u"N_RepairAsset"_s)->trigger();
+    QPointer<TRepairReportsFrm> repairs = frm->findChild<TRepairReportsFrm *>();
+    QPointer<TModiReportsFrm> changes = frm->findChild<TModiReportsFrm *>();
+    QPointer<TRepairEditFrm> repair = frm->findChild<TRepairEditFrm *>();
+    QVERIFY(repairs && repairs->isVisible() && changes && changes->isVisible() && repair && repair->isVisible());
+    frm->Action(u"N_HelpFile"_s)->trigger();
+    QPointer<THelpFrm> help = THelpFrm::Instance();
+    QVERIFY(help && help->isVisible());
+
+    frm->Action(u"N_Exit"_s)->trigger();
+    QTRY_VERIFY(!main);
+    QTRY_VERIFY(!help);
+    QVERIFY(!repairs && !changes && !repair);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    for (QWidget *w : left)
+        QVERIFY2(!w->isVisible(), w->metaObject()->className());
+    TaFrm::SetHelpViewer({});
 }
 
 void TestAssetLifeWindows::clearDataRestarts()

@@ -2,12 +2,14 @@
 #include "ZkTest.h"
 #include "app/Gbk.h"
 #include "app/Launcher.h"
+#include "app/Prompter.h"
 #include "extras/Link.h"
 #include "LocalHttpServer.h"
 #include "app/KeyValue.h"
 #include "extras/Httper.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/commands/ExtrasCommands.h"
+#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/About.h"
 #include "ui/windows/Bugger.h"
 #include "ui/windows/Feedback.h"
@@ -17,6 +19,8 @@
 #include "ui/windows/ToolEditor.h"
 #include "ui/windows/Tools.h"
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTcpServer>
@@ -111,6 +115,10 @@ void TestExtrasWindows::editorRefusesWithMessagesInOrder()
     QCOMPARE(ledger.Prompter().Messages.size(), 1);
     QCOMPARE(ledger.Prompter().LastText(),
              u"请按以下提示完成各项内容:\t\r"_s + u"\r"_s + messages.join(u"\r"_s) + u"."_s);
+    // Shown one problem a line.
+    const QStringList lines = PlainMessageText(ledger.Prompter().LastText()).split(u'\n');
+    QCOMPARE(lines.size(), messages.size() + 2);
+    QCOMPARE(lines.mid(2).join(u'|'), messages.join(u'|') + u"."_s);
     QCOMPARE(Scalar(u"select count(*) from link"_s).toInt(), 0);
 }
 
@@ -241,7 +249,9 @@ void TestExtrasWindows::errorReportStaysOpenWhenSendingFails()
         report.show();
         click(&report, "OkBtn1");
         QVERIFY2(report.isVisible(), qPrintable(address));
-        QVERIFY(ledger.Prompter().LastText().contains(u"对不起,发送失败,请检查网络后重试"_s));
+        // Without an address the user learns that nothing went out and where to set one.
+        QVERIFY(ledger.Prompter().LastText().contains(address.isEmpty() ? u"没有设置接收报告的网址, 报告没有发送."_s
+                                                                        : u"对不起,发送失败,请检查网络后重试"_s));
         click(&report, "CancelBtn1");
         QVERIFY(!report.isVisible());
         QCOMPARE(report.result(), int(QDialog::Rejected));
@@ -281,6 +291,10 @@ void TestExtrasWindows::exceptionInCommandReachesTheErrorReport()
     LedgerUi::Seed();
     ExtrasCommands::InstallErrorReporter();
     TmainFrm frm;
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    frm.Grid()->setFocus();
     frm.Bind(u"N_Readme"_s, [] { throw std::runtime_error("索引超出范围"); });
     QString memo;
     LedgerUi::WhenModal("TBuggerFrm", [&memo](QWidget *w) {
@@ -290,6 +304,9 @@ void TestExtrasWindows::exceptionInCommandReachesTheErrorReport()
     frm.Action(u"N_Readme"_s)->trigger();
     QVERIFY(ledger.Prompter().LastText().contains(u"非常抱歉,系统遇到如下异常:\r\n\r\n索引超出范围\r\n"_s));
     QVERIFY(memo.contains(u"ExceptionDescribe：索引超出范围\n"_s));
+    // Where the user was when it happened.
+    QVERIFY2(memo.contains(u"ActiveForm：       mainFrm\n"_s), qPrintable(memo));
+    QVERIFY2(memo.contains(u"ActiveControl：    DBGrid1\n"_s), qPrintable(memo));
     // Answering No shows no report.
     ledger.Prompter().Answers << false;
     frm.Action(u"N_Readme"_s)->trigger();
@@ -311,6 +328,10 @@ void TestExtrasWindows::helpOpensInTheProgramsOwnWindow()
     THelpFrm *help = THelpFrm::Instance();
     QVERIFY(help && help->isVisible());
     QVERIFY(help->CurrentPage().endsWith(u"/help/Tools.htm"_s));
+    // In front, also of the windows that stay on top, and within the screen.
+    QVERIFY(help->windowFlags() & Qt::WindowStaysOnTopHint);
+    QTRY_COMPARE(QApplication::activeWindow(), help);
+    QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry().topLeft()));
     click(&tools, "HelpBtn1"); // the same window, the same page
     QCOMPARE(THelpFrm::Instance(), help);
 

@@ -82,7 +82,7 @@ void TestFinder::okHandsEveryControlToTheChoice()
         {u"edtDate11"_s, u"2021-02-03"_s}, {u"edtDate32"_s, u"2022-12-31"_s}};
     for (const auto &[name, text] : typed)
         type(&frm, name, text);
-    pick(frm.edtAssetKind1, u"办公设备打印机"_s);
+    pick(frm.edtAssetKind1, u"办公设备/打印机"_s);
     pick(frm.edtUseDept1, u"行政部"_s);
     frm.edtAccountDate1->SetAsDate(QDate(2020, 1, 1));
     frm.edtAccountDate1->SetChecked(true);
@@ -263,7 +263,9 @@ void TestFinder::lookupLoaders()
     QCOMPARE(m.Name, box.currentText());
 
     box.LoadCatalogs();
-    QCOMPARE(items(), (QStringList{u"办公设备"_s, u"办公设备电脑"_s, u"办公设备打印机"_s, u"车辆"_s}));
+    // The path with its parts apart, also as the tip of each item.
+    QCOMPARE(items(), (QStringList{u"办公设备"_s, u"办公设备/电脑"_s, u"办公设备/打印机"_s, u"车辆"_s}));
+    QCOMPARE(box.itemData(2, Qt::ToolTipRole).toString(), u"办公设备/打印机"_s);
     RCatalog c;
     box.GetCatalog(c);
     QCOMPARE(c.Id, 0);

@@ -169,19 +169,20 @@ void TestMainHabits::conditionLineAndFiltersSayWhatTheListHolds()
     clickNode(frm, u"车辆"_s);
     QCOMPARE(frm.ConditionText(), u"当前条件: 资产分类是车辆, 现有资产"_s);
 
-    // The keyword alone: the boxes and the tree stop claiming a state and a class.
+    // The keyword in every class under the boxes' 范围: the tree stops claiming a class.
     auto *keyword = frm.findChild<TzoEdit *>(u"cmbPartNo1"_s);
     TypeText(keyword, u"laserjet"_s);
     QTest::keyClick(keyword, Qt::Key_Return);
     QCOMPARE(listed(frm), QStringList{u"A005"_s});
-    QCOMPARE(frm.ConditionText(), u"当前条件: 关键字包含laserjet"_s);
-    QCOMPARE(box(frm, "cmbState1")->currentText(), u"不限"_s);
+    QCOMPARE(frm.ConditionText(), u"当前条件: 关键字包含laserjet, 现有资产"_s);
+    QCOMPARE(box(frm, "cmbState1")->currentText(), u"现有资产"_s);
     QCOMPARE(box(frm, "cmbUseState1")->currentText(), u"所有"_s);
     QCOMPARE(frm.Tree()->currentItem(), frm.Tree()->topLevelItem(0));
     // A click on the root, although it is selected already, lists what the boxes say.
     clickNode(frm, u"资产分类"_s);
-    QCOMPARE(listed(frm).size(), 5);
-    QCOMPARE(frm.ConditionText(), u"当前条件: 全部资产"_s);
+    QCOMPARE(listed(frm).size(), 3);
+    QCOMPARE(frm.ConditionText(), u"当前条件: 现有资产"_s);
+    QCOMPARE(keyword->text(), QString());
 
     // The advanced search sets the boxes to its own state and use state.
     WhenModal("TFinderFrm", [](QWidget *w) {
@@ -211,6 +212,7 @@ void TestMainHabits::keysOfTheMainWindow()
     auto *keyword = frm.findChild<TzoEdit *>(u"cmbPartNo1"_s);
     frm.Grid()->setFocus();
 
+    box(frm, "cmbState1")->setCurrentIndex(0); // 不限: the keyword finds the disposed ones too
     QTest::keyClick(frm.Grid(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), keyword);
     TypeText(keyword, u"A00"_s);

@@ -1,5 +1,6 @@
 #include "LedgerUi.h"
 #include "ZkTest.h"
+#include "ui/framework/application/WindowMemory.h"
 #include "app/AppEvents.h"
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
@@ -16,6 +17,7 @@
 #include "ui/windows/Finder.h"
 #include "ui/windows/MainFrm.h"
 #include <QAction>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -50,6 +52,16 @@ void chooseFilter(TmainFrm &frm, const char *name, int index)
 
 QStringList listed(TmainFrm &frm) { return Codes(frm.Assets().DataSet()); }
 
+void clickTitle(TmainFrm &frm, const QString &field)
+{
+    TKamoDBGrid *grid = frm.Grid();
+    const int column = grid->RecordModel()->ColumnOf(field);
+    QHeaderView *h = grid->horizontalHeader();
+    grid->scrollTo(grid->model()->index(0, column));
+    const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() - 4));
+}
+
 } // namespace
 
 class TestMainList : public QObject {
@@ -59,7 +71,8 @@ private Q_SLOTS:
     void startupListsHeldAssetsOfEveryClass();
     void filtersAndClassNodes_data() { AddBackendRows(); }
     void filtersAndClassNodes();
-    void keywordIgnoresTreeAndFiltersUntilANodeIsChosen();
+    void keywordSearchesEveryClassUnderTheFilters();
+    void sortOrderHoldsForNewRowsAndTheNextStart();
     void renamedLabelRetitlesTheColumnWithoutQuery();
     void classWindowRebuildsTheTree();
     void deleteAssetAsksAndRemovesTheRow();
@@ -126,7 +139,10 @@ void TestMainList::filtersAndClassNodes()
     QCOMPARE(listed(again), QStringList{u"A003"_s});
 }
 
-void TestMainList::keywordIgnoresTreeAndFiltersUntilANodeIsChosen()
+// The keyword searches every class, under the 范围 and 使用情况 the boxes
+// show; a filter changed afterwards keeps the keyword; a class chosen in the
+// tree drops it, and the keyword box says so.
+void TestMainList::keywordSearchesEveryClassUnderTheFilters()
 {
     TLedger ledger;
     Seed();
@@ -137,7 +153,14 @@ void TestMainList::keywordIgnoresTreeAndFiltersUntilANodeIsChosen()
     auto *keyword = frm.findChild<TzoEdit *>(u"cmbPartNo1"_s);
     TypeText(keyword, u"A00"_s);
     QTest::mouseClick(frm.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
-    QCOMPARE(listed(frm).size(), 5); // disposed ones and other classes too
+    QCOMPARE(listed(frm), (QStringList{u"A001"_s, u"A003"_s, u"A005"_s})); // other classes, held ones only
+    QCOMPARE(frm.ConditionText(), u"当前条件: 关键字包含A00, 现有资产"_s);
+    chooseFilter(frm, "cmbState1", 0); // 不限
+    QCOMPARE(listed(frm).size(), 5);
+    QCOMPARE(keyword->text(), u"A00"_s);
+    chooseFilter(frm, "cmbUseState1", 0); // 所有: the keyword stays
+    QCOMPARE(listed(frm).size(), 5);
+    QCOMPARE(frm.ConditionText(), u"当前条件: 关键字包含A00"_s);
     keyword->clear();
     TypeText(keyword, u"laserjet"_s);
     QTest::keyClick(keyword, Qt::Key_Return);
@@ -145,6 +168,36 @@ void TestMainList::keywordIgnoresTreeAndFiltersUntilANodeIsChosen()
     QCOMPARE(frm.StatusText(2), u"共 1 条"_s);
     clickNode(frm, u"电脑"_s);
     QCOMPARE(listed(frm), QStringList{u"A001"_s});
+    QCOMPARE(keyword->text(), QString());
+}
+
+// The order chosen by title clicks holds for the rows of every later search,
+// so its marker never claims an order the rows lack, and the next start of
+// the window sorts the same way.
+void TestMainList::sortOrderHoldsForNewRowsAndTheNextStart()
+{
+    TLedger ledger;
+    Seed();
+    {
+        TmainFrm frm;
+        frm.resize(1000, 700);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        clickTitle(frm, u"OriginValue"_s);
+        clickTitle(frm, u"OriginValue"_s); // descending
+        QCOMPARE(listed(frm), (QStringList{u"A005"_s, u"A003"_s, u"A001"_s}));
+        chooseFilter(frm, "cmbState1", 0); // a new search: all five
+        QCOMPARE(listed(frm), (QStringList{u"A005"_s, u"A004"_s, u"A003"_s, u"A002"_s, u"A001"_s}));
+        QCOMPARE(frm.Grid()->SortMarkers().size(), 1);
+        QTest::keyClick(frm.Grid(), Qt::Key_F5);
+        QCOMPARE(listed(frm).first(), u"A005"_s);
+        WindowMemory::Save(&frm); // as closing the window does
+    }
+    TmainFrm again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.Grid()->SortOrder(), u"OriginValue DESC "_s);
+    QCOMPARE(listed(again), (QStringList{u"A005"_s, u"A003"_s, u"A001"_s}));
 }
 
 void TestMainList::renamedLabelRetitlesTheColumnWithoutQuery()

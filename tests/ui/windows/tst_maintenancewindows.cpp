@@ -1,18 +1,25 @@
 #include "LedgerFixture.h"
+#include "LedgerUi.h"
+#include "app/Launcher.h"
+#include "ui/windows/MainFrm.h"
+#include <QPointer>
 #include "ZkTest.h"
 #include "app/Paths.h"
 #include "data/Database.h"
 #include "maintenance/AssetImporter.h"
 #include "maintenance/Backup.h"
 #include "maintenance/RepairImporter.h"
+#include "ui/framework/application/WindowMemory.h"
 #include "ui/windows/Backup.h"
 #include "ui/windows/DataImport.h"
 #include "ui/windows/Upgrade.h"
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +40,8 @@ private Q_SLOTS:
     void importWizardImportsTheAssetTemplate();
     void importWizardMissingFileAndDeletedRows();
     void repairTemplateWithAnUnknownCodeLeftOut();
+    void importListKeepsItsColumnWidths();
+    void restoreSaysBeforeItRestarts();
     void backupDialogSavesPlanBacksUpAndRestores();
     void backupDialogNamesTheFileAndSaysWhereItGoes_data() { AddBackendRows(); }
     void backupDialogNamesTheFileAndSaysWhereItGoes();
@@ -170,6 +179,54 @@ void TestMaintenanceWindows::repairTemplateWithAnUnknownCodeLeftOut()
     QCOMPARE(second.SaveAll(true), 1);
     QCOMPARE(Scalar(u"select AssetId from repair"_s).toInt(), assetId);
     QCOMPARE(Scalar(u"select Fund from repair"_s).toDouble(), 260.0);
+}
+
+// The import list keeps the column widths the user dragged, per kind of list.
+void TestMaintenanceWindows::importListKeepsItsColumnWidths()
+{
+    TLedger ledger;
+    TRepairImporter importer;
+    {
+        TDataImportFrm wizard(importer, QString(), nullptr);
+        wizard.DBGrid1->horizontalHeader()->resizeSection(2, 222);
+        WindowMemory::Save(&wizard);
+    }
+    TDataImportFrm again(importer, QString(), nullptr);
+    WindowMemory::RestoreParts(&again);
+    QCOMPARE(again.DBGrid1->horizontalHeader()->sectionSize(2), 222);
+    TAssetImporter assets; // other columns: widths of their own
+    TDataImportFrm other(assets, QString(), nullptr);
+    WindowMemory::RestoreParts(&other);
+    QVERIFY(other.DBGrid1->horizontalHeader()->sectionSize(2) != 222);
+}
+
+// After a restore from 自动备份与恢复 the program says that it restarts, and why, before it does.
+void TestMaintenanceWindows::restoreSaysBeforeItRestarts()
+{
+    TLedger ledger;
+    LedgerFixture::Save(LedgerFixture::Asset(u"B1"_s, 1, QDate(2012, 1, 1), 5, 1000, 0));
+    const QString file = ledger.Path() + u"/before.bak"_s;
+    Backup::BackupTo(file);
+    QStringList started;
+    Launcher::SetStarter([&started](const QString &program, const QStringList &) {
+        started.append(program);
+        return true;
+    });
+    auto *frm = new TmainFrm;
+    QPointer<TmainFrm> alive = frm;
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    frm->show();
+    ledger.Prompter().FileNames = {file};
+    ledger.Prompter().Answers = {true};
+    LedgerUi::WhenModal("TFrmBackup", [](QWidget *dlg) { click(dlg, u"btnRestore1"_s); });
+    frm->Action(u"N_Backup"_s)->trigger();
+    const QStringList texts = ledger.Prompter().Texts();
+    const qsizetype done = texts.indexOf(u"\r\n恢复操作执行成功!"_s);
+    QVERIFY(done >= 0 && done + 1 < texts.size());
+    QVERIFY2(texts[done + 1].contains(u"程序将重新启动: 恢复的数据在重新登录后才能使用."_s), qPrintable(texts[done + 1]));
+    QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()});
+    QTRY_VERIFY(!alive || !alive->isVisible());
+    Launcher::SetStarter({});
 }
 
 void TestMaintenanceWindows::backupDialogSavesPlanBacksUpAndRestores()

@@ -217,6 +217,15 @@ void TestOperatorWindows::optionsWindowRenamesLabels()
     QSignalSpy lists(&TAppEvents::Instance(), &TAppEvents::pickListsChanged);
     TOptionEditorFrm frm;
     frm.show();
+    // The rows are as the note under them says: texts in the first three, numbers in rows 4 and 5, dates last.
+    QMap<int, QStringList> rows;
+    for (const QString &name : CustomLabels::FieldNames())
+        rows[child<QLineEdit>(&frm, qPrintable(QStringLiteral("edt") + name))->y()].append(name.left(name.size() - 1));
+    QList<QStringList> kinds = rows.values();
+    QCOMPARE(kinds.size(), 6);
+    for (int r = 0; r < 6; ++r)
+        QCOMPARE(kinds[r].first(), r < 3 ? QStringLiteral("Str") : r < 5 ? QStringLiteral("Float") : QStringLiteral("Date"));
+    QCOMPARE(kinds[5].size(), 3);
     child<QLineEdit>(&frm, "edtStr1")->setText(QStringLiteral("品牌"));
     child<QLineEdit>(&frm, "edtStr2")->clear();
     auto *listBox = child<QListWidget>(&frm, "ListBox1");

@@ -6,10 +6,12 @@
 #include "ui/framework/grid/ZoDBGrid.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
@@ -51,6 +53,20 @@ QList<T *> partsOf(const QWidget *window)
 }
 
 QString gridKey(const TzoDBGrid *grid) { return u"grid/"_s + grid->objectName(); }
+
+// A plain table (not a ledger grid) keeps its column widths by name and
+// column count: one window may show tables of other columns at other times.
+QString tableKey(const QTableView *table)
+{
+    return u"table/%1/%2"_s.arg(table->objectName()).arg(table->horizontalHeader()->count());
+}
+
+QList<QTableView *> plainTablesOf(const QWidget *window)
+{
+    QList<QTableView *> tables = partsOf<QTableView>(window);
+    tables.removeIf([](const QTableView *t) { return qobject_cast<const TzoDBGrid *>(t) || t->horizontalHeader()->count() == 0; });
+    return tables;
+}
 
 // The layout saved for the grid; nothing when the ledger cannot be read (a
 // window closing after the connection went): its widths are then not remembered.
@@ -99,8 +115,10 @@ void RestoreParts(QWidget *window)
             splitter->restoreState(state);
     }
     for (TzoDBGrid *grid : partsOf<TzoDBGrid>(window)) {
-        // Widths dragged over a layout that has been saved again since are stale.
         const QString key = gridKey(grid);
+        if (const QString order = settings.value(key + u"/sort"_s).toString(); !order.isEmpty())
+            grid->SetSortOrder(order);
+        // Widths dragged over a layout that has been saved again since are stale.
         const std::optional<QString> layout = savedLayout(grid);
         if (!layout || !settings.contains(key + u"/widths"_s) || settings.value(key + u"/layout"_s).toString() != *layout)
             continue;
@@ -111,6 +129,9 @@ void RestoreParts(QWidget *window)
                 column.Width = width.toInt();
         grid->ApplyLayout(GridLayout::Text(columns));
     }
+    for (QTableView *table : plainTablesOf(window))
+        if (const QByteArray state = settings.value(tableKey(table)).toByteArray(); !state.isEmpty())
+            table->horizontalHeader()->restoreState(state);
 }
 
 void Save(const QWidget *window)
@@ -121,6 +142,7 @@ void Save(const QWidget *window)
     for (const QSplitter *splitter : partsOf<QSplitter>(window))
         settings.setValue(u"splitter/"_s + splitter->objectName(), splitter->saveState());
     for (const TzoDBGrid *grid : partsOf<TzoDBGrid>(window)) {
+        settings.setValue(gridKey(grid) + u"/sort"_s, grid->SortOrder());
         const std::optional<QString> layout = savedLayout(grid);
         if (!layout)
             continue;
@@ -131,6 +153,8 @@ void Save(const QWidget *window)
         settings.setValue(gridKey(grid) + u"/layout"_s, *layout);
         settings.setValue(gridKey(grid) + u"/widths"_s, widths);
     }
+    for (const QTableView *table : plainTablesOf(window))
+        settings.setValue(tableKey(table), table->horizontalHeader()->saveState());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/framework/editors/Lookups.h"
 #include "app/KeyValue.h"
 #include "ledger/Asset.h"
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +35,15 @@ void loadTree(TComboBox &box)
     Set set;
     set.LoadTree();
     TDataSet *ds = set.DataSet();
+    // The path shows where its parts meet ("办公设备/电脑"); the tree is read parents first.
+    QHash<QString, QString> shown;
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const R node = set.AsData();
-        box.addItem(node.Path, QVariant::fromValue(node));
+        const QString parent = shown.value(node.ParentCode);
+        const QString path = parent.isEmpty() ? node.Name : parent + u'/' + node.Name;
+        shown.insert(node.Code, path);
+        box.addItem(path, QVariant::fromValue(node));
+        box.setItemData(box.count() - 1, path, Qt::ToolTipRole);
     }
     box.setCurrentIndex(-1);
 }
@@ -63,7 +70,7 @@ void TComboBox::LoadAssetUnits() { LoadItems(TAssetsSet::UnitList(), rememberedH
 
 void TComboBox::LoadPickList(int listId)
 {
-    LoadItems({}, TKeyValue2::ReadStr(listId, u"请在文件菜单下\r\n选项中设置"_s));
+    LoadItems(Lines(TKeyValue2::ReadStr(listId, QString())), u"请在文件菜单下\r\n选项中设置"_s);
 }
 
 void TComboBox::LoadAssetStates()

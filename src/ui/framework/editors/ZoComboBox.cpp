@@ -3,6 +3,7 @@
 #include "ui/framework/editors/ZoKeys.h"
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 
 TzoComboBox::TzoComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -11,7 +12,9 @@ TzoComboBox::TzoComboBox(QWidget *parent) : QComboBox(parent)
 
 QString TzoComboBox::SelectedText() const
 {
-    return currentIndex() < 0 ? QString() : itemText(currentIndex());
+    if (currentIndex() < 0 || !(model()->flags(model()->index(currentIndex(), modelColumn())) & Qt::ItemIsEnabled))
+        return QString();
+    return itemText(currentIndex());
 }
 
 void TzoComboBox::SelectText(const QString &text)
@@ -19,12 +22,24 @@ void TzoComboBox::SelectText(const QString &text)
     setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
+QStringList TzoComboBox::Lines(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
+}
+
 void TzoComboBox::LoadItems(const QStringList &values, const QString &fallback)
 {
     clear();
     addItems(values);
-    if (count() == 0)
-        addItems(fallback.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts));
+    if (count() > 0)
+        return;
+    // The fallback lines tell the user where the values come from: they are
+    // shown, never chosen, so they never become a value.
+    addItems(Lines(fallback));
+    if (auto *items = qobject_cast<QStandardItemModel *>(model()))
+        for (int i = 0; i < items->rowCount(); ++i)
+            items->item(i)->setFlags(Qt::NoItemFlags);
+    setCurrentIndex(-1);
 }
 
 // Qt gives every editable box an inline completer (also when it becomes
@@ -47,6 +62,12 @@ void TzoComboBox::keyPressEvent(QKeyEvent *event)
     if (ZoKeys::IsEnter(event)) {
         ZoKeys::MoveFocus(this, event->modifiers() & Qt::ShiftModifier);
         event->accept();
+        return;
+    }
+    // A closed box has nothing to cancel: Esc is the window's (an editable
+    // QComboBox would keep it, and the window could never be left by Esc).
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
         return;
     }
     QComboBox::keyPressEvent(event);

@@ -15,8 +15,10 @@ public:
     // Selects the first item equal to `text`; none when there is no such item.
     void SelectText(const QString &text);
     // Replaces the items with `values`; when that leaves the list empty, the
-    // lines of `fallback` become the items.
+    // lines of `fallback` are shown as items that cannot be chosen.
     void LoadItems(const QStringList &values, const QString &fallback);
+    // The non-empty lines of a stored list ("\r\n", "\n" or "\r" between them).
+    static QStringList Lines(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

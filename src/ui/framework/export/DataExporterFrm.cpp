@@ -31,7 +31,7 @@ struct RFormatInfo {
 
 const RFormatInfo Formats[] = {
     {u"文本文件 (*.txt)", u"文本文件(*.txt)", u"txt"},
-    {u"Microsoft Excel电子表格 (*.xls)", u"Microsoft Excel 电子表格 (*.xls)", u"xls"},
+    {u"Microsoft Excel电子表格 (*.xlsx)", u"Microsoft Excel 电子表格 (*.xlsx)", u"xlsx"},
     {u"网页 (*.html)", u"网页文件(*.htm *.html)", u"html"},
     {u"CSV文件 (*.csv)", u"CSV文件(*.csv)", u"csv"},
 };
@@ -328,11 +328,17 @@ void TDataExporterFrm::browse()
 
 void TDataExporterFrm::writeFile(const QString &path) const
 {
+    // A workbook sums the money columns, as the lists do.
     RExportColumns columns;
-    for (int i = 0; i < lstChosen->count(); ++i)
-        columns.append({lstChosen->item(i)->text(), lstChosen->item(i)->data(FieldRole).toInt()});
-    const TExportTable table = m_rows ? TExportTable(m_dataSet, columns, *m_rows) : TExportTable(m_dataSet, columns);
+    for (int i = 0; i < lstChosen->count(); ++i) {
+        const int field = lstChosen->item(i)->data(FieldRole).toInt();
+        columns.append({lstChosen->item(i)->text(), field, FieldFormats::ShowsAmounts(*m_dataSet->Field(field))});
+    }
+    TExportTable table = m_rows ? TExportTable(m_dataSet, columns, *m_rows) : TExportTable(m_dataSet, columns);
+    if (parentWidget())
+        table.SetCaption(parentWidget()->window()->windowTitle());
     switch (Format()) {
+    case fmtExcel: ExportWriters::WriteXlsx(table, path); break;
     case fmtHtml: ExportWriters::WriteHtml(table, path); break;
     case fmtCsv: ExportWriters::WriteCsv(table, path); break;
     default: ExportWriters::WriteDelimited(table, path, u'\t'); break;

@@ -10,12 +10,12 @@ class TDataSet;
 class TzoEdit;
 
 // The export wizard: choose columns of a data set, then a format and a
-// file; writes tab-separated text (.txt or .xls), an HTML table or CSV in
+// file; writes tab-separated text (.txt), an .xlsx workbook, an HTML table or CSV in
 // GBK and offers to open the file.
 class TDataExporterFrm : public TaFrm {
     Q_OBJECT
 public:
-    enum Format { fmtText, fmtExcelText, fmtHtml, fmtCsv };
+    enum Format { fmtText, fmtExcel, fmtHtml, fmtCsv };
 
     // The data set is not owned.
     TDataExporterFrm(TDataSet *dataSet, QWidget *parent = nullptr);

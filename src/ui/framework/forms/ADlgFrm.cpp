@@ -1,5 +1,6 @@
 #include "ui/framework/forms/ADlgFrm.h"
 #include "ui/framework/forms/DialogBand.h"
+#include "ui/framework/forms/TypedInput.h"
 #include "ui/framework/editors/ZoKeys.h"
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -22,7 +23,12 @@ TADlgFrm::TADlgFrm(QWidget *parent) : TaFrm(parent), m_body(new QWidget(this))
     connect(HelpBtn1, &QPushButton::clicked, this, [this] { ShowHelp(); });
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, OkBtn1, &QPushButton::click);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, CancelBtn1, &QPushButton::click);
+    // Esc closes an open drop-down first; what was typed goes only after a question.
+    auto *guard = new TEscapeGuard(this, this);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this, guard] {
+        if (guard->Escape() == TEscapeGuard::TOutcome::Discard)
+            CancelBtn1->click();
+    });
 }
 
 void TADlgFrm::done(int result)
@@ -34,6 +40,11 @@ void TADlgFrm::done(int result)
 
 void TADlgFrm::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (findChild<TEscapeGuard *>(QString(), Qt::FindDirectChildrenOnly)->Escape() == TEscapeGuard::TOutcome::Discard)
+            CancelBtn1->click();
+        return;
+    }
     // Enter that a plain entry field passed on moves to the next field, as
     // the typed editors do; nothing else gives it a meaning in a dialog.
     QWidget *focus = focusWidget();

@@ -1,4 +1,5 @@
 #include "ui/framework/forms/AFrm.h"
+#include "ui/framework/forms/ScreenFit.h"
 #include "app/Launcher.h"
 #include "app/Paths.h"
 #include <QApplication>
@@ -109,8 +110,10 @@ void TaFrm::place()
 
 void TaFrm::showEvent(QShowEvent *event)
 {
-    if (!isMaximized())
+    if (!isMaximized()) {
+        ScreenFit::Fit(this);
         place();
+    }
     QDialog::showEvent(event);
 }
 

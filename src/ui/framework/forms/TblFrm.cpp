@@ -18,6 +18,7 @@ TTblFrm::TTblFrm(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedHeight(49);
     Image1->setPixmap(TTitle1Fra::TitlePicture(QSize(2000, 49)));
+    Image1->setMinimumWidth(1); // the picture is cut, it does not widen the window
     TTitle1Fra::StyleTitleLabel(LblTitle1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));

@@ -127,6 +127,16 @@ void TzoDBGrid::SetDataSet(TDataSet *dataSet)
     m_model->SetDataSet(dataSet);
     if (dataSet) {
         connect(dataSet, &TDataSet::currentChanged, this, &TzoDBGrid::followDataSetCursor);
+        // A row that leaves or joins the list changes the sums (whatever the view reports).
+        for (auto rowMoved : {&TDataSet::rowRemoved, &TDataSet::rowInserted})
+            connect(dataSet, rowMoved, this, &TzoDBGrid::footerChanged);
+        // Rows read anew (a search, a refresh) come unsorted: the marked order
+        // is applied again, so the markers never claim an order the rows lack.
+        connect(dataSet, &TDataSet::reset, this, [this] {
+            TDataSet *ds = DataSet();
+            if (ds && ds->Active() && !m_sortKeys.isEmpty() && ds->SortText().isEmpty())
+                ds->Sort(SortOrder());
+        });
         connect(dataSet, &TDataSet::fieldsChanged, this, [this] {
             m_header->viewport()->update();
             followHiddenByDefault();
@@ -503,6 +513,20 @@ void TzoDBGrid::updateGeometries()
 
 // ---- sorting ----
 
+QString TzoDBGrid::SortOrder() const { return SortText::FromTitleClicks(m_sortKeys); }
+
+void TzoDBGrid::SetSortOrder(const QString &text)
+{
+    m_sortKeys.clear();
+    TDataSet *ds = DataSet();
+    for (const auto &[name, direction] : SortText::Parse(text))
+        if (ds && ds->FindField(name))
+            m_sortKeys.append({name, direction == QStringLiteral("DESC")});
+    if (ds && ds->Active() && !m_sortKeys.isEmpty())
+        ds->Sort(SortOrder());
+    m_header->viewport()->update();
+}
+
 void TzoDBGrid::TitleClick(int modelColumn)
 {
     TDataSet *ds = DataSet();
@@ -518,7 +542,7 @@ void TzoDBGrid::TitleClick(int modelColumn)
         it->Descending = true;
     else
         m_sortKeys.erase(it);
-    ds->Sort(SortText::FromTitleClicks(m_sortKeys));
+    ds->Sort(SortOrder());
     m_header->viewport()->update();
 }
 
@@ -720,40 +744,35 @@ void TzoDBGrid::PopupButtonClick(QWidget *control)
         m_menu->popup(control->mapToGlobal(QPoint(0, control->height())));
 }
 
-// The visible columns and the shown records.
+// The visible columns and the shown records; the columns with a footer sum are summed.
 static TExportTable exportTable(const TzoDBGrid &grid)
 {
     RExportColumns columns;
     for (int i = 0; i < grid.ColumnCountShown(); ++i)
         if (grid.Columns()[i].Visible)
-            if (const TField *f = grid.ColumnField(i))
-                columns.append({f->DisplayLabel(), f->Index()});
-    return TExportTable(grid.DataSet(), columns, grid.ShownRows());
-}
-
-// A workbook no program could open is the user's to keep: it leaves the
-// export folder (cleared at start) for the documents folder, else the home folder.
-static QString keptWorkbook(const QString &path)
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString kept = QDir(folder).filePath(QFileInfo(path).fileName());
-    return QFile::rename(path, kept) ? kept : path;
+            if (const TField *f = grid.ColumnField(i)) {
+                const bool summed = grid.FooterVisible() && !grid.FooterText(grid.FindColumn(f)).isEmpty();
+                columns.append({f->DisplayLabel(), f->Index(), summed});
+            }
+    TExportTable table(grid.DataSet(), columns, grid.ShownRows());
+    table.SetCaption(grid.window()->windowTitle());
+    return table;
 }
 
 QString TzoDBGrid::ExportToExcel()
 {
-    QString path = ExportFolder::NewFile(QStringLiteral("xlsx"));
-    ExportWriters::WriteXlsx(exportTable(*this), path);
-    if (Launcher::OpenFile(path))
+    const TExportTable table = exportTable(*this);
+    const QString name = ExportFolder::FileNameOf(table.Caption()) + QStringLiteral(".xlsx");
+    QString path = Prompter().FileName(true, QStringLiteral("导出到Excel文档"), QStringLiteral("Excel工作簿(*.xlsx)"),
+                                       ExportFolder::SuggestedPath(name));
+    if (path.isEmpty())
         return path;
-    path = keptWorkbook(path);
-    const QString text = QStringLiteral("\r\n没有找到打开 Excel 工作簿 (.xlsx) 的程序, 工作簿已保存为:\r\n%1\r\n\r\n"
-                                        "按\"确定\"打开它所在的文件夹.\t")
-                             .arg(QDir::toNativeSeparators(path));
-    if (Prompter().OkCancel(TPrompter::Icon::Information, text))
-        Launcher::OpenFile(QFileInfo(path).absolutePath());
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+    ExportWriters::WriteXlsx(table, path);
+    ExportFolder::RememberChosen(path);
+    if (Prompter().OkCancel(TPrompter::Icon::Question, QStringLiteral("\r\n导出成功,是否现在就打开?    ")))
+        Launcher::OpenFile(path);
     return path;
 }
 

@@ -71,6 +71,10 @@ public:
 
     // Title-click sorting
     RSortKeys SortMarkers() const { return m_sortKeys; }
+    // The order title clicks chose ("Code, Name DESC "): the rows are put in it
+    // again whenever they are read anew, and windows keep it with their widths.
+    QString SortOrder() const;
+    void SetSortOrder(const QString &text);
     void TitleClick(int modelColumn);
 
     // Records selected in the grid, ascending (data set rows; never a filtered-out one).

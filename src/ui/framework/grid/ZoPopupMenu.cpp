@@ -19,10 +19,11 @@ QAction *TzoPopupMenu::AddActionItem(QAction *action, int index, QMenu *parent)
 
 QAction *TzoPopupMenu::AddItem(const QString &caption, bool atTop, std::function<void()> handler)
 {
-    auto *action = new QAction(caption, this);
+    // "-" is a separator line: without a text, which some styles would show as a heading.
     if (caption == QStringLiteral("-"))
-        action->setSeparator(true);
-    else if (handler)
+        return AddSeparator(atTop ? 0 : -1);
+    auto *action = new QAction(caption, this);
+    if (handler)
         connect(action, &QAction::triggered, this, [handler] { handler(); });
     insertAt(this, action, atTop ? 0 : -1);
     return action;
