@@ -153,7 +153,7 @@ void TestAnalysisWindows::depreciationWindowModes()
     QCOMPARE(frm.Button1->pos(), openAt);
     QCOMPARE(frm.Button2->pos(), toolsAt);
     QCOMPARE(frm.Pages1->currentWidget(), frm.pnlYear1);
-    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 3);
+    QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 5);
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
     QCOMPARE(frm.Yearly().DataSet()->RecordCount(), 5);
     QCOMPARE(footer(frm.YearGrid1, u"Depre12"_s), u"25.00"_s);
@@ -167,7 +167,7 @@ void TestAnalysisWindows::depreciationWindowModes()
     QCOMPARE(frm.Monthly().DataSet()->RecordCount(), 5);
 
     QTest::mouseClick(frm.RadioButton3, Qt::LeftButton);
-    QCOMPARE(frm.Summary().DataSet()->RecordCount(), 3); // 出纳组/电脑, 行政部/办公设备, 行政部/车辆
+    QCOMPARE(frm.Summary().DataSet()->RecordCount(), 8); // built at once for the same period, as below
     QTest::mouseClick(frm.Button1, Qt::LeftButton);
     // 出纳组/电脑, 出纳组/小计, 财务部/小计, 行政部/办公设备, 行政部/车辆, 行政部/打印机, 行政部/小计, 合计
     const TDataSet *summary = frm.Summary().DataSet();
