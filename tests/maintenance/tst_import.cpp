@@ -83,6 +83,10 @@ void TestImport::workbookRowsBecomeAssets()
     QCOMPARE(importer.Count(), 2);
     QCOMPARE(importer.SheetRow(1), 4);
     QCOMPARE(importer.NotedRows(), QStringList{u"第 4 行: 资产分类“办公家具”不存在; 使用部门“后勤部”不存在"_s});
+    importer.AssignValue(1, u"CataName"_s, u"电子设备"_s); // a corrected class leaves no note behind
+    QCOMPARE(importer.NotedRows(), QStringList{u"第 4 行: 使用部门“后勤部”不存在"_s});
+    importer.AssignValue(1, u"CataName"_s, u"办公家具"_s); // and a wrong one again notes it again
+    QCOMPARE(importer.NotedRows(), QStringList{u"第 4 行: 使用部门“后勤部”不存在; 资产分类“办公家具”不存在"_s});
     QCOMPARE(importer.SaveAll(false), 2);
 
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 2);

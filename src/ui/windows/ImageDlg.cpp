@@ -46,7 +46,9 @@ TImageDlgFrm::TImageDlgFrm(QWidget *parent) : TADlgFrm(parent)
 
 QString TImageDlgFrm::PictureFilter()
 {
-    return u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;PNG Image File (*.png);;Bitmap (*.bmp);;Icon (*.ico)"_s;
+    // Every picture first, so that no kind is hidden; then each kind on its own.
+    return u"所有图片 (*.jpg *.jpeg *.png *.bmp *.ico);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;PNG Image File (*.png);;"
+           "Bitmap (*.bmp);;Icon (*.ico)"_s;
 }
 
 void TImageDlgFrm::SetPicture(const QString &ext, const QByteArray &bytes) { show(ext, bytes); }

@@ -701,6 +701,9 @@ void TestAssetCard::photosRoundTrip()
     QCOMPARE(Scalar(u"select Ext from assetimages"_s).toString(), u".jpg"_s);
     QCOMPARE(Scalar(u"select Photo from assetimages"_s).toByteArray(), jpeg);
 
+    // The picker offers every kind of picture first, so a PNG is not hidden behind a JPEG filter.
+    QVERIFY(TImageDlgFrm::PictureFilter().startsWith(u"所有图片 (*.jpg *.jpeg *.png *.bmp *.ico);;"_s));
+
     // Open by double click: the dialog shows the picture; loading another and OK writes it.
     const QString second = QDir(ledger.Path()).filePath(u"back.png"_s);
     QImage(20, 10, QImage::Format_RGB32).save(second, "PNG");
