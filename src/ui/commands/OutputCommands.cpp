@@ -6,6 +6,7 @@
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
 #include "ui/framework/export/DataExporterFrm.h"
+#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/RepDesigner.h"
 #include "ui/windows/MainFrm.h"
@@ -21,6 +22,7 @@ void exportList(TmainFrm &frm)
 {
     Rights::Require(TRight::Export);
     TDataExporterFrm wizard(frm.Assets().DataSet(), &frm);
+    wizard.SetCaption(frm.Grid()->ExportCaption());
     wizard.SetSelectedFields(TKeyValue2::ReadStr(kExportColumns, QString()));
     wizard.exec();
     TKeyValue2::WriteValues(kExportColumns, wizard.SelectedFields(), false, 0, 0);

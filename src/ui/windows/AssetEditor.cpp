@@ -124,6 +124,13 @@ void addShownFields(QWidget *page, const QList<TShownField> &fields, QHash<QStri
 }
 } // namespace
 
+// The edit face's entries as they were filled.
+static TEscapeGuard *escapeGuardOf(QWidget *card, QWidget *edit)
+{
+    auto *guard = card->findChild<TEscapeGuard *>(QString(), Qt::FindDirectChildrenOnly);
+    return guard ? guard : new TEscapeGuard(card, edit);
+}
+
 TAssetEditorFrm::TAssetEditorFrm(QWidget *parent) : TWinFrm(parent)
 {
     setObjectName(u"AssetEditorFrm"_s);
@@ -141,7 +148,10 @@ TAssetEditorFrm::TAssetEditorFrm(QWidget *parent) : TWinFrm(parent)
     m_edit = new TAssetEditPanel(m_faces);
     m_faces->addWidget(m_edit);
     connect(m_edit, &TAssetEditPanel::okClicked, this, [this] { TZoApplication::Guard([this] { OkClick(); }); });
-    connect(m_edit, &TAssetEditPanel::cancelClicked, this, [this] { TZoApplication::Guard([this] { CancelClick(); }); });
+    connect(m_edit, &TAssetEditPanel::cancelClicked, this, [this] {
+        if (escapeGuardOf(this, m_edit)->MayDiscard())
+            TZoApplication::Guard([this] { CancelClick(); });
+    });
     resize(780, 560);
 }
 
@@ -311,13 +321,6 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
     m_viewEdits.value(u"Edit42"_s)->setText(asset.BarCode);
     m_faces->setCurrentIndex(0);
     showTab(TabControl1->currentIndex());
-}
-
-// The edit face's entries as they were filled.
-static TEscapeGuard *escapeGuardOf(QWidget *card, QWidget *edit)
-{
-    auto *guard = card->findChild<TEscapeGuard *>(QString(), Qt::FindDirectChildrenOnly);
-    return guard ? guard : new TEscapeGuard(card, edit);
 }
 
 void TAssetEditorFrm::EditAsset(const RAsset &asset)

@@ -576,6 +576,7 @@ void TmainFrm::showConditions(const RAssetWhere &where)
     if (const QString text = DescribeWhere(rest); !text.isEmpty())
         parts.append(text);
     lblCondition->setText(u"当前条件: %1"_s.arg(parts.isEmpty() ? u"全部资产"_s : parts.join(u", "_s)));
+    DBGrid1->SetCondition(lblCondition->text());
 }
 
 QString TmainFrm::ConditionText() const

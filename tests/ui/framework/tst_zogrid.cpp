@@ -428,6 +428,7 @@ void TestZoGrid::excelExportAsksWhereAndWritesTypedCells()
     grid.SetFooterSum(f.ds.Field(3));
     grid.SetFooterVisible(true);
     grid.setWindowTitle(QStringLiteral("资产列表 - 车床"));
+    grid.SetCondition(QStringLiteral("当前条件: 使用状况是在用"));
     QStringList opened;
     Launcher::SetOpener([&](const QString &p) { opened.append(p); return true; });
 
@@ -447,7 +448,7 @@ void TestZoGrid::excelExportAsksWhereAndWritesTypedCells()
     QCOMPARE(ExportFolder::SuggestedPath(QStringLiteral("x.xlsx")), home.Path() + QStringLiteral("/chosen/x.xlsx"));
 
     const auto cells = readSheet(opened[0]);
-    QCOMPARE(cells[QStringLiteral("A1")].first, QStringLiteral("资产列表 - 车床"));
+    QCOMPARE(cells[QStringLiteral("A1")].first, QStringLiteral("资产列表 - 车床  当前条件: 使用状况是在用"));
     QCOMPARE(cells[QStringLiteral("A2")].first, QStringLiteral("Code"));
     QCOMPARE(cells[QStringLiteral("B2")].first, QStringLiteral("原值|本币"));
     QCOMPARE(cells[QStringLiteral("A3")].first, QStringLiteral("02"));

@@ -515,6 +515,11 @@ void TestAssetCard::escClosesTheDropDownFirst()
     QCOMPARE(ledger.Prompter().LastText(), u"\r\n输入的内容尚未保存, 确定要放弃吗?\t"_s);
     QVERIFY(card && card->Editing());
     QCOMPARE(card->findChild<QLineEdit *>(u"edtCode1"_s)->text(), u"B200"_s);
+    // 取消 asks the same question; kept, the card goes on editing.
+    ledger.Prompter().Answers = {false};
+    clickButton(card, "CancelBtn1");
+    QCOMPARE(ledger.Prompter().Texts().size(), 2);
+    QVERIFY(card && card->Editing());
     ledger.Prompter().Answers = {true};
     QTest::keyClick(addKind, Qt::Key_Escape);
     QTRY_VERIFY(!card || !card->isVisible());

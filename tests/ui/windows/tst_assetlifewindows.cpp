@@ -183,6 +183,11 @@ void TestAssetLifeWindows::changeOfDeletedAssetSaysSo()
     QVERIFY(ledger.Prompter().LastText().contains(u"该资产已被删除"_s));
     QCOMPARE(dlg.edtDepositary1->currentText(), u"王五"_s);
     QCOMPARE(Scalar(u"select count(*) from modification"_s).toInt(), 0);
+    // 取消 and Esc ask before the typed change goes.
+    ledger.Prompter().Answers = {false};
+    QTest::mouseClick(dlg.CancelBtn1, Qt::LeftButton);
+    QCOMPARE(ledger.Prompter().LastText(), u"\r\n输入的内容尚未保存, 确定要放弃吗?\t"_s);
+    QVERIFY(dlg.isVisible());
     QTest::keyClick(&dlg, Qt::Key_Escape);
     QVERIFY(!dlg.isVisible());
 }

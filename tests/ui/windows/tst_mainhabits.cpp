@@ -175,6 +175,7 @@ void TestMainHabits::conditionLineAndFiltersSayWhatTheListHolds()
     QTest::keyClick(keyword, Qt::Key_Return);
     QCOMPARE(listed(frm), QStringList{u"A005"_s});
     QCOMPARE(frm.ConditionText(), u"当前条件: 关键字包含laserjet, 现有资产"_s);
+    QVERIFY(frm.Grid()->ExportCaption().endsWith(u"  当前条件: 关键字包含laserjet, 现有资产"_s)); // an export's title row
     QCOMPARE(box(frm, "cmbState1")->currentText(), u"现有资产"_s);
     QCOMPARE(box(frm, "cmbUseState1")->currentText(), u"所有"_s);
     QCOMPARE(frm.Tree()->currentItem(), frm.Tree()->topLevelItem(0));

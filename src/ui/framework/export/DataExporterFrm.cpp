@@ -335,7 +335,9 @@ void TDataExporterFrm::writeFile(const QString &path) const
         columns.append({lstChosen->item(i)->text(), field, FieldFormats::ShowsAmounts(*m_dataSet->Field(field))});
     }
     TExportTable table = m_rows ? TExportTable(m_dataSet, columns, *m_rows) : TExportTable(m_dataSet, columns);
-    if (parentWidget())
+    if (!m_caption.isEmpty())
+        table.SetCaption(m_caption);
+    else if (parentWidget())
         table.SetCaption(parentWidget()->window()->windowTitle());
     switch (Format()) {
     case fmtExcel: ExportWriters::WriteXlsx(table, path); break;

@@ -21,6 +21,8 @@ public:
     TDataExporterFrm(TDataSet *dataSet, QWidget *parent = nullptr);
     // Writes only these records (data set rows, in order), as a filtered grid shows them.
     void SetRows(const QList<int> &rows);
+    // The title row of a workbook (the window's title when none is set).
+    void SetCaption(const QString &caption) { m_caption = caption; }
 
     // The chosen labels, one per line, each ended by "\r\n". Writing moves
     // each named available item to the chosen list, in the order of the lines.
@@ -54,4 +56,5 @@ private:
 
     TDataSet *m_dataSet;
     std::optional<QList<int>> m_rows;
+    QString m_caption;
 };

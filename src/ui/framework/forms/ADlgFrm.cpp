@@ -19,14 +19,18 @@ TADlgFrm::TADlgFrm(QWidget *parent) : TaFrm(parent), m_body(new QWidget(this))
     CancelBtn1 = band->AddButton(QStringLiteral("CancelBtn1"), QStringLiteral("取消"));
     HelpBtn1 = band->AddButton(QStringLiteral("HelpBtn1"), QStringLiteral("帮助"));
     connect(OkBtn1, &QPushButton::clicked, this, [this] { OkBtn1Click(); });
-    connect(CancelBtn1, &QPushButton::clicked, this, [this] { done(Rejected); });
+    // 取消 and Esc discard what was typed only after a question.
+    auto *guard = new TEscapeGuard(this, this);
+    connect(CancelBtn1, &QPushButton::clicked, this, [this, guard] {
+        if (guard->MayDiscard())
+            done(Rejected);
+    });
     connect(HelpBtn1, &QPushButton::clicked, this, [this] { ShowHelp(); });
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, OkBtn1, &QPushButton::click);
-    // Esc closes an open drop-down first; what was typed goes only after a question.
-    auto *guard = new TEscapeGuard(this, this);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this, guard] {
-        if (guard->Escape() == TEscapeGuard::TOutcome::Discard)
+    // Esc closes an open drop-down first, then does what 取消 does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (!TypedInput::ClosePopup())
             CancelBtn1->click();
     });
 }
@@ -41,7 +45,7 @@ void TADlgFrm::done(int result)
 void TADlgFrm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (findChild<TEscapeGuard *>(QString(), Qt::FindDirectChildrenOnly)->Escape() == TEscapeGuard::TOutcome::Discard)
+        if (!TypedInput::ClosePopup())
             CancelBtn1->click();
         return;
     }

@@ -79,5 +79,7 @@ TEscapeGuard::TOutcome TEscapeGuard::Escape() const
 {
     if (TypedInput::ClosePopup())
         return TOutcome::PopupClosed;
-    return TypedInput::MayDiscard(m_entries, m_filled) ? TOutcome::Discard : TOutcome::Keep;
+    return MayDiscard() ? TOutcome::Discard : TOutcome::Keep;
 }
+
+bool TEscapeGuard::MayDiscard() const { return TypedInput::MayDiscard(m_entries, m_filled); }

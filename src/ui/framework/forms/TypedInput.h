@@ -28,6 +28,9 @@ public:
     // its entries (after a question when something was typed), or keep it.
     enum class TOutcome { PopupClosed, Discard, Keep };
     TOutcome Escape() const;
+    // What a cancel button does: true when nothing was typed or the user
+    // agrees to discard it.
+    bool MayDiscard() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -713,6 +713,7 @@ void TzoDBGrid::ExportClick()
     Rights::Require(TRight::Export, true);
     if (DataSet() && DataSet()->Active()) {
         TDataExporterFrm wizard(DataSet(), this);
+        wizard.SetCaption(ExportCaption());
         if (m_view->Filtering())
             wizard.SetRows(ShownRows());
         wizard.exec();
@@ -755,8 +756,14 @@ static TExportTable exportTable(const TzoDBGrid &grid)
                 columns.append({f->DisplayLabel(), f->Index(), summed});
             }
     TExportTable table(grid.DataSet(), columns, grid.ShownRows());
-    table.SetCaption(grid.window()->windowTitle());
+    table.SetCaption(grid.ExportCaption());
     return table;
+}
+
+QString TzoDBGrid::ExportCaption() const
+{
+    const QString title = window()->windowTitle();
+    return m_condition.isEmpty() ? title : title + QStringLiteral("  ") + m_condition;
 }
 
 QString TzoDBGrid::ExportToExcel()

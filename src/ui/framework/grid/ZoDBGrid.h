@@ -58,6 +58,11 @@ public:
     // The model column of the field's column, -1 when the grid has none.
     int FindColumn(const TField *field) const;
 
+    // What the rows are (a search condition): an export's title row gives it
+    // after the window's title.
+    void SetCondition(const QString &condition) { m_condition = condition; }
+    QString ExportCaption() const;
+
     // Footer row
     void SetFooterVisible(bool visible);
     bool FooterVisible() const { return m_footerVisible; }
@@ -124,6 +129,7 @@ protected:
     bool DataCheck() const;
 
 private:
+    QString m_condition;
     friend class TzoGridHeader;
     friend class TzoGridFooter;
     void createActions();
