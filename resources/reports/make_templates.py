@@ -64,8 +64,9 @@ def columns_row(cols, ds, header, font=None, height=None):
     return items
 
 
-def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None, row=None):
-    """A framed list; `row` is the height of a data row (6 mm unless given)."""
+def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None, row=None, carry=False):
+    """A framed list; `row` is the height of a data row (6 mm unless given). With `carry`, the running
+    totals close each page (过次页) and open the next (承前页), as an account book carries them."""
     width = 277 if landscape else 190
     bands = [band('ReportTitle', 18, [
         text('[u_Company]', 0, 0, width, 8, HAlign='center', FontSize=12),
@@ -100,6 +101,9 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
         bands.append(band('GroupFooter', row or 6, sum_row('小计')))
     if sums:
         bands.append(band('Summary', row or 6, sum_row('合计')))
+    if sums and carry:
+        bands.append(band('BroughtForward', row or 6, sum_row('承前页')))
+        bands.append(band('CarryForward', row or 6, sum_row('过次页')))
     # The page's subtotals stand under their columns, each in its column's format, above the footer line.
     top = (row or 6) + 1 if sums else 1
     footer = [text('制表:[u_Operator]', 0, top, 60, 6),
@@ -162,7 +166,7 @@ TEMPLATES = [
         ('残值', '[d.EndValue]', 18, MONEY), ('使用状态', '[d.UseState]', 14, None),
         ('存放地点', '[d.LayPlace]', 22, None, ONE_LINE), ('保管人', '[d.Depositary]', 15, None),
         ('备注', '[d.AssetNote]', 22, None, ONE_LINE)], 'd',
-        sums=('Qty', 'OriginValue', 'EndValue'), landscape=True, font=8, row=4)),
+        sums=('Qty', 'OriginValue', 'EndValue'), landscape=True, font=8, row=4, carry=True)),
     # Three 66 mm columns inside 6 mm side margins: printers cannot print to the paper's edge.
     (2, 1, '资产标签', report([band('MasterData', 33.9, [
         item('Rect', 1, 1, 64, 31.9, LineWidth=0.3),
@@ -179,14 +183,14 @@ TEMPLATES = [
         ('本月折旧', '[d.Depreciated]', 28, ',0.00'), ('累计折旧', '[d.TotalDepreciation]', 30, ',0.00'),
         ('净值', '[d.NetValue]', 29, ',0.00')], 'd',
         sums=('OriginValue', 'Depreciated', 'TotalDepreciation', 'NetValue'),
-        subtitle='[m_Year]年[m_Month]月  [m_AssetKind]', landscape=True)),
+        subtitle='[m_Year]年[m_Month]月  [m_AssetKind]', landscape=True, carry=True)),
     (4, 10, '年折旧表', list_report('固定资产年度折旧表', [
         ('资产编码', '[d.AssetCode]', 20, None), ('资产名称', '[d.AssetName]', 29, None)] +
         [(f'{m}月', f'[d.Depre{m}]', 14, ',0.00') for m in range(1, 13)] + [
         ('年度折旧', '[d.DepreYear]', 19, ',0.00'), ('累计折旧', '[d.TotalDepreciation]', 20, ',0.00'),
         ('年末净值', '[d.NetValue]', 21, ',0.00')], 'd',
         sums=tuple(f'Depre{m}' for m in range(1, 13)) + ('DepreYear', 'TotalDepreciation', 'NetValue'),
-        subtitle='[m_Year]年度  [m_AssetKind]', landscape=True, font=6)),
+        subtitle='[m_Year]年度  [m_AssetKind]', landscape=True, font=6, carry=True)),
     (5, 0, '盘点表', list_report('固定资产盘点表', [
         ('序号', '[Row#]', 15, None), ('条形码', '[d.BarCode]', 55, None), ('账面数量', '[d.Qty]', 35, '0'),
         ('盘点数量', '[d.Regulate]', 35, '0'), ('差异', '[d.Discrepancy]', 50, '0')], 'd',

@@ -49,9 +49,12 @@ TRptLayout::TRptLayout(const TRptReport &report, const TRptSources &sources, con
     m_bodyTop = page.TopMargin;
     m_bodyBottom = page.SheetHeight() - page.BottomMargin;
     plan();
-    // The page footer's room is kept free on every page before anything is placed.
+    // The page footer's room, and the carried totals' under the last row, are
+    // kept free on every page before anything is placed.
     if (m_pageFooter >= 0)
         m_bodyBottom -= m_report.Bands[m_pageFooter].Height;
+    if (m_carryForward >= 0)
+        m_bodyBottom -= m_report.Bands[m_carryForward].Height;
 }
 
 // Sorts the bands into page bands, single bands and data sections, and finds the aggregates.
@@ -65,6 +68,8 @@ void TRptLayout::plan()
         case TRptBandKind::PageHeader: m_pageHeader = i; break;
         case TRptBandKind::PageFooter: m_pageFooter = i; break;
         case TRptBandKind::Overlay: m_overlay = i; break;
+        case TRptBandKind::CarryForward: m_carryForward = i; break;
+        case TRptBandKind::BroughtForward: m_broughtForward = i; break;
         case TRptBandKind::ReportTitle: m_title = i; break;
         case TRptBandKind::DataHeader: pending.Headers.append(i); break;
         case TRptBandKind::GroupHeader: pending.GroupHeaders.append(i); break;
@@ -139,6 +144,8 @@ void TRptLayout::startPage()
     if (pageHeaderPrints())
         flow(m_pageHeader);
     printRepeats();
+    if (m_broughtForward >= 0 && m_doc.PageCount() > 1)
+        flow(m_broughtForward);
     m_pageBodyStart = m_y;
 }
 
@@ -163,6 +170,8 @@ void TRptLayout::printRepeats()
 void TRptLayout::finishPage(bool last)
 {
     endLabelRow();
+    if (m_carryForward >= 0 && !last)
+        flow(m_carryForward); // its room was kept free
     if (m_pageFooter >= 0) {
         const TRptBand &b = m_report.Bands[m_pageFooter];
         const int page = m_doc.PageCount();

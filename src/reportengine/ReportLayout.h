@@ -76,6 +76,7 @@ private:
     QList<TBodyStep> m_steps;
     QList<TSection> m_sections;
     int m_pageHeader = -1, m_pageFooter = -1, m_overlay = -1, m_title = -1;
+    int m_carryForward = -1, m_broughtForward = -1;
     QHash<QString, int> m_cursor; // data set name (lower case) -> current row
     QHash<QString, TAggregate> m_aggregates;
     // Band being rendered, for the default scope of aggregates.

@@ -18,6 +18,8 @@ const KindNames BandKinds[] = {
     {TRptBandKind::Summary, u"Summary", u"报表合计"},
     {TRptBandKind::PageFooter, u"PageFooter", u"页脚"},
     {TRptBandKind::Overlay, u"Overlay", u"覆盖层"},
+    {TRptBandKind::CarryForward, u"CarryForward", u"过次页"},
+    {TRptBandKind::BroughtForward, u"BroughtForward", u"承前页"},
 };
 struct ItemNames {
     TRptItemKind kind;

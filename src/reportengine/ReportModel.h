@@ -19,7 +19,12 @@ enum class TRptBandKind {
     GroupFooter,
     Summary,
     PageFooter,
-    Overlay // drawn last on every page, above everything else
+    Overlay, // drawn last on every page, above everything else
+    // Running totals carried across a page break: at the foot of every page
+    // but the last (过次页), and again at the head of the next one (承前页).
+    // Their sums run from the first row to the last row printed so far.
+    CarryForward,
+    BroughtForward
 };
 
 // Sides of a text item's frame.

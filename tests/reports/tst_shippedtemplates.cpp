@@ -34,6 +34,7 @@ private Q_SLOTS:
     void everyTemplateRendersItsWindowsData();
     void cardPrintsFormattedMoneyAndDates();
     void assetListHoldsThirtyFiveRowsToALandscapePage();
+    void totalsCarryFromPageToPage();
     void labelWithoutBarCodePrintsTheAssetCode();
     void printerPaper_data();
     void printerPaper();
@@ -250,6 +251,55 @@ void TestShippedTemplates::assetListHoldsThirtyFiveRowsToALandscapePage()
         QVERIFY2(first.contains(title), qPrintable(title));
     const int rows = int(first.count(QRegularExpression(u"\\bZC\\d{6}\\b"_s)));
     QVERIFY2(rows >= 35, qPrintable(u"%1 rows on the first page"_s.arg(rows)));
+}
+
+// The monthly table of many pages, as printed: each page but the first opens
+// with 承前页, the totals the page before closed with as 过次页, and the last
+// page's 合计 is the table's grand total; no page carries its totals twice.
+void TestShippedTemplates::totalsCarryFromPageToPage()
+{
+    TPrintData data;
+    TProjRep rep;
+    fillSources(2, m_firstAsset, data, rep);
+    rep.Load(3);
+    const TRptDocument doc = rep.Prepare();
+    QVERIFY(doc.PageCount() >= 3);
+    // The amounts on the line of `label`: 原值, 本月折旧, 累计折旧, 净值.
+    const QRegularExpression amount(u"-?\\d[\\d,]*\\.\\d\\d"_s);
+    auto amountsAfter = [&](const QString &text, const QString &label) {
+        QStringList lines = text.split(u'\n').filter(label);
+        if (lines.size() != 1)
+            return QStringList{u"%1 lines of %2"_s.arg(lines.size()).arg(label)};
+        QStringList found;
+        for (const QRegularExpressionMatch &m : amount.globalMatch(lines[0].mid(lines[0].indexOf(label))))
+            found.append(m.captured());
+        return found;
+    };
+    QStringList carried;
+    for (int page = 1; page <= doc.PageCount(); ++page) {
+        const QString text = pdfText(doc, m_ledger->Path() + u"/carry.pdf"_s, page);
+        const bool last = page == doc.PageCount();
+        QCOMPARE(text.contains(u"承前页"_s), page > 1);
+        QCOMPARE(text.contains(u"过次页"_s), !last);
+        if (page > 1)
+            QCOMPARE(amountsAfter(text, u"承前页"_s), carried);
+        if (!last)
+            carried = amountsAfter(text, u"过次页"_s);
+        else
+            carried = amountsAfter(text, u"合计"_s);
+        QCOMPARE(carried.size(), 4);
+    }
+    TDataSet *rows = rep.Sources().DataSet(u"d"_s);
+    QStringList grand;
+    for (const QString &field : {u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s}) {
+        Currency sum = 0;
+        for (int r = 0; r < rows->RecordCount(); ++r)
+            sum += rows->ValueAt(r, rows->FieldByName(field)->Index()).toLongLong(); // cached money is scaled
+        grand.append(Money::Format(sum));
+    }
+    QCOMPARE(carried, grand);
+    if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
+        ReportPainter::SaveImages(doc, shots + u"/carried.png"_s, 100);
 }
 
 void TestShippedTemplates::labelWithoutBarCodePrintsTheAssetCode()

@@ -165,7 +165,8 @@ QToolBar *TReportDesigner::buildLayoutBar()
     QMenu *bands = addMenuButton(bar, QStringLiteral("btnAddBand"), QStringLiteral("添加带区"))->menu();
     for (TRptBandKind k : {TRptBandKind::ReportTitle, TRptBandKind::PageHeader, TRptBandKind::DataHeader, TRptBandKind::GroupHeader,
                            TRptBandKind::MasterData, TRptBandKind::DetailData, TRptBandKind::GroupFooter, TRptBandKind::Summary,
-                           TRptBandKind::PageFooter, TRptBandKind::Overlay})
+                           TRptBandKind::PageFooter, TRptBandKind::Overlay, TRptBandKind::CarryForward,
+                           TRptBandKind::BroughtForward})
         bands->addAction(BandKindCaption(k), this, [this, k] { AddBand(k); })->setObjectName(QStringLiteral("actBand") + BandKindName(k));
     toolAction(bar, QStringLiteral("actDeleteBand"), QStringLiteral("删除带区"), [this] { DeleteBands(); });
     toolAction(bar, QStringLiteral("actBandUp"), QStringLiteral("上移带区"), [this] { MoveBand(-1); });
