@@ -5,12 +5,20 @@ function(zk_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE zktestsupport Qt6::Test ${T_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen;ZOKAMO_RESOURCES=${ZK_RESOURCES_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
+  # Each test is labelled with its folder below tests/ (data, ledger, cli, ui, ...), and
+  # the target tests_<folder> builds that folder's tests: ctest -L data, cmake --build . --target tests_data.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  if(NOT TARGET tests_${folder})
+    add_custom_target(tests_${folder})
+  endif()
+  add_dependencies(tests_${folder} ${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900 LABELS ${folder})
   # LARGE: the same test once more with every list taken as a large one, read a page at a time.
   if(T_LARGE)
     add_test(NAME ${T_NAME}_large COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME}_large PROPERTIES ENVIRONMENT "${env};ZOKAMO_LARGE_LIST_ROWS=0" TIMEOUT 900)
+    set_tests_properties(${T_NAME}_large PROPERTIES ENVIRONMENT "${env};ZOKAMO_LARGE_LIST_ROWS=0" TIMEOUT 900 LABELS ${folder})
   endif()
 endfunction()
 

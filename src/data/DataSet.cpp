@@ -609,6 +609,7 @@ void TDataSet::Sort(const QString &sortText)
     if (m_paged) {
         // A large list asks the database for its keys in the new order.
         std::vector<RSortField> order;
+        order.reserve(keys.size());
         for (const Key &k : keys)
             order.push_back({Field(k.field), k.desc});
         std::vector<qint64> sorted = m_paged->Source().Keys(order);

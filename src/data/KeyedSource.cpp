@@ -113,7 +113,7 @@ QSqlQuery TKeyedSource::Rows(const std::vector<qint64> &keys) const
 {
     // The keys are integers the database gave: written out they cannot carry anything else.
     QString list;
-    list.reserve(int(keys.size()) * 8);
+    list.reserve(qsizetype(keys.size()) * 8);
     for (const qint64 key : keys) {
         if (!list.isEmpty())
             list += u',';
