@@ -14,6 +14,7 @@
 #include "ui/windows/MainFrm.h"
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -113,6 +114,23 @@ void BM_f_JumpToEnds(benchmark::State &state)
     state.counters["rows"] = frm.Assets().DataSet()->RecordCount();
 }
 
+// Ctrl+End and Ctrl+Home as a user presses them in the grid, painted: each
+// lands on the last or first row and reads only the page it lands on.
+void BM_h_EndHomeKeys(benchmark::State &state)
+{
+    TmainFrm &frm = mainWindow();
+    TKamoDBGrid *grid = frm.Grid();
+    bool toEnd = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, toEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(grid, &press);
+        paint(frm);
+        toEnd = !toEnd;
+    }
+    state.counters["row"] = grid->currentIndex().row();
+    state.counters["rows"] = frm.Assets().DataSet()->RecordCount();
+}
+
 // Sorting by a column as a click on its title does, painted.
 void BM_g_Sort(benchmark::State &state, const char *column)
 {
@@ -144,6 +162,7 @@ BENCHMARK(BM_b_KeywordSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_c_FilterChange)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_d_ScrollPage)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_f_JumpToEnds)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_h_EndHomeKeys)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_g_Sort, name, "Name")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_g_Sort, origin_value, "OriginValue")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_e_SearchAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
