@@ -6,15 +6,6 @@
 #include "data/RecordSetModel.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
-#include "ui/commands/AnalysisCommands.h"
-#include "ui/commands/AssetCommands.h"
-#include "ui/commands/AssetLifeCommands.h"
-#include "ui/commands/ListCommands.h"
-#include "ui/commands/MaintenanceCommands.h"
-#include "ui/commands/HelpCommands.h"
-#include "ui/commands/ExtrasCommands.h"
-#include "ui/commands/OutputCommands.h"
-#include "ui/commands/TreeCommands.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/application/WindowMemory.h"
@@ -43,6 +34,10 @@
 #include <QTreeWidgetItemIterator>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+TmainFrm::CommandBinder g_commandBinder = nullptr;
+}
 
 TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
 {
@@ -92,19 +87,14 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     Bind(QStringLiteral("N_ViewToolBar"), [this] { ToolBar1->setVisible(Action(QStringLiteral("N_ViewToolBar"))->isChecked()); });
     Bind(QStringLiteral("N_FocusKeyword"), [this] { FocusKeyword(); });
     Bind(QStringLiteral("N_Rerun"), [this] { RerunSearch(); });
-    AnalysisCommands::Bind(*this);
-    AssetCommands::Bind(*this);
-    AssetLifeCommands::Bind(*this);
-    ListCommands::Bind(*this);
-    ExtrasCommands::Bind(*this); // its close step comes before the backup
-    MaintenanceCommands::Bind(*this);
-    OutputCommands::Bind(*this);
-    HelpCommands::Bind(*this);
-    TreeCommands::Bind(*this);
+    if (g_commandBinder)
+        g_commandBinder(*this);
     TreeView1->setCurrentItem(TreeView1->topLevelItem(0)); // lists every class
 }
 
 TmainFrm::~TmainFrm() = default;
+
+void TmainFrm::SetCommandBinder(CommandBinder binder) { g_commandBinder = binder; }
 
 QAction *TmainFrm::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
 {

@@ -62,6 +62,12 @@ public:
     QString StatusText(int panel) const;
     QWidget *WorkArea() const { return m_workArea; }
 
+    // Binds the menu commands to a main window as it is made. The commands
+    // sit above the windows, so they install it themselves when the program
+    // starts (src/ui/commands/MainCommands.cpp).
+    using CommandBinder = void (*)(TmainFrm &);
+    static void SetCommandBinder(CommandBinder binder);
+
     // The close step runs once: hide, the registered steps, disconnect.
     void AddCloseStep(std::function<void()> step) { m_closeSteps.push_back(std::move(step)); }
 

@@ -7,7 +7,7 @@
 #include "reports/CollectedData.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 #include "ui/commands/AnalysisCommands.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"

@@ -19,7 +19,7 @@
 #include "ui/windows/AssetEditPanel.h"
 #include "ui/windows/AssetEditor.h"
 #include "ui/windows/AssetHistoryPanel.h"
-#include "ui/windows/ImageDlg.h"
+#include "ui/framework/photos/ImageDlg.h"
 #include "ui/windows/MainFrm.h"
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -22,7 +22,7 @@
 #include "ui/windows/DirPicker.h"
 #include "ui/windows/Feedback.h"
 #include "ui/windows/Finder.h"
-#include "ui/windows/ImageDlg.h"
+#include "ui/framework/photos/ImageDlg.h"
 #include "ui/windows/KamoTips.h"
 #include "ui/windows/Login.h"
 #include "ui/windows/ModiReports.h"

@@ -12,7 +12,7 @@
 #include "ledger/DemoLedger.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 #include "ui/framework/application/MessageBoxPrompter.h"
 #include "ui/framework/application/WindowMemory.h"
 #include "ui/framework/editors/Lookups.h"

@@ -1,4 +1,4 @@
-#include "ui/windows/ImageDlg.h"
+#include "ui/framework/photos/ImageDlg.h"
 #include "data/OutputFile.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"

@@ -5,7 +5,8 @@ class TRep;
 class TPrintMenu;
 struct TRptDocument;
 
-// The windows that show reports. The user interface installs one at start-up;
+// The windows that show reports. The reports layer calls them, the user
+// interface installs them at start-up, and the application context owns them;
 // without one (command line, tests) nothing is shown.
 class TReportFrontEnd {
 public:

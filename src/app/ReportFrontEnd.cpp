@@ -1,4 +1,4 @@
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 #include "app/AppContext.h"
 
 std::unique_ptr<TReportFrontEnd> SetReportFrontEnd(std::unique_ptr<TReportFrontEnd> frontEnd)
