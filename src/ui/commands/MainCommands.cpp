@@ -7,7 +7,7 @@
 #include "ui/commands/MaintenanceCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/commands/TreeCommands.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/main/MainFrm.h"
 
 // The menu commands of every main window, bound while it is made (before its
 // class tree selects its first node). The file commands and the report menus

@@ -13,11 +13,11 @@
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
-#include "ui/windows/AssetsSum.h"
-#include "ui/windows/Depreciation.h"
-#include "ui/windows/Finder.h"
-#include "ui/windows/MainFrm.h"
-#include "ui/windows/Regulater.h"
+#include "ui/windows/analysis/AssetsSum.h"
+#include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/main/Finder.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/analysis/Regulater.h"
 #include "ui/reportdesigner/ReportPreview.h"
 #include <QScreen>
 #include <QAction>

@@ -18,9 +18,9 @@
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/grid/KamoDBGrid.h"
-#include "ui/windows/Finder.h"
-#include "ui/windows/MainFrm.h"
-#include "ui/windows/ToolEditor.h"
+#include "ui/windows/main/Finder.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/main/ToolEditor.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
