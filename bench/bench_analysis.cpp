@@ -18,7 +18,7 @@
 #include "reports/AssetSum.h"
 #include "reports/CollectedData.h"
 #include "ui/framework/editors/ZoEdit.h"
-#include "ui/windows/Depreciation.h"
+#include "ui/windows/analysis/Depreciation.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>

@@ -35,3 +35,69 @@ function(zk_add_test_dirs dir)
     endif()
   endforeach()
 endfunction()
+
+# zk_add_layer(<target> [OBJECT] [FOLDERS <folders of src/>] [FILES <files of src/>]
+#              [EXCLUDE <files of src/>] [LINKS <lower layers>] [WHOLE <lower layers>])
+# One library per layer, holding the sources of its folders (and single files).
+# Every layer includes from src/ ("data/Foo.h"), but sees only its own folders
+# and those of the layers it links, directly or not: for every other header of
+# src/ it finds first a stand-in of the same name in its private include root,
+# whose #error names the rule. So an include running upwards (or sideways, to a
+# layer it does not link) fails to compile, at the include line.
+function(zk_add_layer target)
+  cmake_parse_arguments(L "OBJECT" "" "FOLDERS;FILES;EXCLUDE;LINKS;WHOLE" ${ARGN})
+  set(src ${PROJECT_SOURCE_DIR}/src)
+  set(sources)
+  set(visible ${L_FOLDERS} ${L_FILES})
+  foreach(folder ${L_FOLDERS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${src}/${folder}/*.cpp ${src}/${folder}/*.h ${src}/${folder}/*.ui)
+    list(APPEND sources ${s})
+  endforeach()
+  foreach(file ${L_FILES})
+    list(APPEND sources ${src}/${file})
+  endforeach()
+  foreach(file ${L_EXCLUDE})
+    list(REMOVE_ITEM sources ${src}/${file})
+  endforeach()
+  foreach(link ${L_LINKS} ${L_WHOLE})
+    get_property(v GLOBAL PROPERTY ZK_LAYER_VISIBLE_${link})
+    list(APPEND visible ${v})
+  endforeach()
+  list(REMOVE_DUPLICATES visible)
+  set_property(GLOBAL PROPERTY ZK_LAYER_VISIBLE_${target} ${visible})
+
+  if(L_OBJECT)
+    add_library(${target} OBJECT ${sources})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
+  target_include_directories(${target} PUBLIC ${src})
+  if(L_LINKS)
+    target_link_libraries(${target} PUBLIC ${L_LINKS})
+  endif()
+  # WHOLE: every object of the layer is linked, also those nothing refers to
+  # (registrations made when the program starts).
+  foreach(link ${L_WHOLE})
+    target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${link}>")
+  endforeach()
+
+  # The stand-ins, searched before src/ by this layer's own files only.
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  file(GLOB_RECURSE headers RELATIVE ${src} CONFIGURE_DEPENDS ${src}/*.h)
+  string(REPLACE ";" ", " seen "${visible}")
+  foreach(header ${headers})
+    set(allowed FALSE)
+    foreach(v ${visible})
+      if(header STREQUAL v OR header MATCHES "^${v}/")
+        set(allowed TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT allowed)
+      file(WRITE ${root}/${header}
+           "#error \"${header} belongs to a layer that ${target} does not link (it sees ${seen}); see docs/ARCHITECTURE.md\"\n")
+    endif()
+  endforeach()
+  target_include_directories(${target} BEFORE PRIVATE ${root})
+endfunction()

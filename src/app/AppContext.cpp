@@ -4,8 +4,7 @@
 #include "app/KeyValue.h"
 #include "app/Operator.h"
 #include "app/Prompter.h"
-// The one file of this layer that knows the report front end: it owns it.
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 
 namespace {
 TAppContext *g_current = nullptr;

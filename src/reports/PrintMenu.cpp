@@ -3,7 +3,7 @@
 #include "app/Rights.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 
 void TPrintMenu::SetGroupId(int groupId)
 {

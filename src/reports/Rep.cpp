@@ -6,7 +6,7 @@
 #include "data/Database.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>

@@ -12,10 +12,10 @@
 #include "ui/commands/WelcomeCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/framework/application/ZoApplication.h"
-#include "ui/windows/DBConfig.h"
-#include "ui/windows/Splash.h"
-#include "ui/windows/Reporter.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/settings/DBConfig.h"
+#include "ui/windows/main/Splash.h"
+#include "ui/windows/analysis/Reporter.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QPointer>
 
 namespace ZoEntry {

@@ -5,7 +5,7 @@
 #include "app/Launcher.h"
 #include "app/Operator.h"
 #include "app/Rights.h"
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 #include <QSqlDatabase>
 
 using namespace ZkTest;

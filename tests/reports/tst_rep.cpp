@@ -7,7 +7,7 @@
 #include "reportengine/ReportXml.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "reports/ReportFrontEnd.h"
+#include "app/ReportFrontEnd.h"
 #include <QSqlQuery>
 #include <QTemporaryDir>
 

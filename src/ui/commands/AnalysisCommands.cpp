@@ -1,9 +1,9 @@
 #include "ui/commands/AnalysisCommands.h"
 #include "app/Rights.h"
-#include "ui/windows/AssetsSum.h"
-#include "ui/windows/Depreciation.h"
-#include "ui/windows/MainFrm.h"
-#include "ui/windows/Regulater.h"
+#include "ui/windows/analysis/AssetsSum.h"
+#include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/analysis/Regulater.h"
 
 using namespace Qt::StringLiterals;
 

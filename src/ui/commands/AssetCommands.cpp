@@ -1,8 +1,8 @@
 #include "ui/commands/AssetCommands.h"
 #include "app/Rights.h"
 #include "ledger/Asset.h"
-#include "ui/windows/AssetEditor.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/card/AssetEditor.h"
+#include "ui/windows/main/MainFrm.h"
 
 using namespace Qt::StringLiterals;
 

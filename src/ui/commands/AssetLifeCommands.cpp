@@ -5,13 +5,13 @@
 #include "ledger/Asset.h"
 #include "ledger/Disposal.h"
 #include "ledger/Modification.h"
-#include "ui/windows/ClearData2.h"
-#include "ui/windows/MainFrm.h"
-#include "ui/windows/ModiReports.h"
-#include "ui/windows/ModifyEdit.h"
-#include "ui/windows/ReduceEdit.h"
-#include "ui/windows/RepairEdit.h"
-#include "ui/windows/RepairReports.h"
+#include "ui/windows/maintenance/ClearData2.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/changes/ModiReports.h"
+#include "ui/windows/changes/ModifyEdit.h"
+#include "ui/windows/changes/ReduceEdit.h"
+#include "ui/windows/changes/RepairEdit.h"
+#include "ui/windows/changes/RepairReports.h"
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;

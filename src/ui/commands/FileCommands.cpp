@@ -2,13 +2,13 @@
 #include "app/Company.h"
 #include "app/Operator.h"
 #include "app/Rights.h"
-#include "ui/windows/CompanyInfo.h"
-#include "ui/windows/Login.h"
-#include "ui/windows/OperatorEditor.h"
-#include "ui/windows/Operators.h"
-#include "ui/windows/OptionEditor.h"
-#include "ui/windows/PasswordChanger.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/settings/CompanyInfo.h"
+#include "ui/windows/settings/Login.h"
+#include "ui/windows/settings/OperatorEditor.h"
+#include "ui/windows/settings/Operators.h"
+#include "ui/windows/settings/OptionEditor.h"
+#include "ui/windows/settings/PasswordChanger.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 
 namespace FileCommands {

@@ -3,7 +3,7 @@
 #include "app/Paths.h"
 #include "app/Project.h"
 #include "ui/framework/forms/AFrm.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/main/MainFrm.h"
 
 namespace HelpCommands {
 

@@ -3,7 +3,7 @@
 #include "app/Rights.h"
 #include "ledger/Asset.h"
 #include "ui/framework/grid/KamoDBGrid.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QTreeWidget>
 

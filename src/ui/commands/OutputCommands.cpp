@@ -8,8 +8,8 @@
 #include "ui/framework/export/DataExporterFrm.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/application/ZoApplication.h"
-#include "ui/windows/RepDesigner.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/analysis/RepDesigner.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QMenu>
 

@@ -10,8 +10,8 @@
 #include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/framework/application/ZoApplication.h"
-#include "ui/windows/MainFrm.h"
-#include "ui/windows/WelcomePanel.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/main/WelcomePanel.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>

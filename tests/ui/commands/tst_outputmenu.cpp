@@ -4,7 +4,7 @@
 #include "reports/Rep.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/framework/export/DataExporterFrm.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>

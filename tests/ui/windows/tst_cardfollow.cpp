@@ -4,8 +4,8 @@
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
-#include "ui/windows/AssetEditPanel.h"
-#include "ui/windows/Catalog.h"
+#include "ui/windows/card/AssetEditPanel.h"
+#include "ui/windows/settings/Catalog.h"
 #include <QAction>
 #include <QPushButton>
 #include <QTest>

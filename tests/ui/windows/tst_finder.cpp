@@ -9,9 +9,9 @@
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/editors/ZoEdit.h"
-#include "ui/windows/AssetPick.h"
-#include "ui/windows/Finder.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/changes/AssetPick.h"
+#include "ui/windows/main/Finder.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLabel>

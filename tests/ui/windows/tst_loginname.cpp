@@ -1,7 +1,7 @@
 #include "ZkTest.h"
 #include "app/Configer.h"
 #include "app/Operator.h"
-#include "ui/windows/Login.h"
+#include "ui/windows/settings/Login.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -13,9 +13,9 @@
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ledger/DemoLedger.h"
-#include "ui/windows/Catalog.h"
-#include "ui/windows/Finder.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/settings/Catalog.h"
+#include "ui/windows/main/Finder.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>

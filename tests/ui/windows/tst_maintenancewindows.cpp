@@ -1,7 +1,7 @@
 #include "LedgerFixture.h"
 #include "LedgerUi.h"
 #include "app/Launcher.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QPointer>
 #include "ZkTest.h"
 #include "app/Paths.h"
@@ -10,9 +10,9 @@
 #include "maintenance/Backup.h"
 #include "maintenance/RepairImporter.h"
 #include "ui/framework/application/WindowMemory.h"
-#include "ui/windows/Backup.h"
-#include "ui/windows/DataImport.h"
-#include "ui/windows/Upgrade.h"
+#include "ui/windows/maintenance/Backup.h"
+#include "ui/windows/maintenance/DataImport.h"
+#include "ui/windows/maintenance/Upgrade.h"
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>

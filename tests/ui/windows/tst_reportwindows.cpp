@@ -9,8 +9,8 @@
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportDesigner.h"
 #include "ui/reportdesigner/ReportPreview.h"
-#include "ui/windows/RepDesigner.h"
-#include "ui/windows/Reporter.h"
+#include "ui/windows/analysis/RepDesigner.h"
+#include "ui/windows/analysis/Reporter.h"
 #include <QAction>
 #include <QCursor>
 #include <QScreen>

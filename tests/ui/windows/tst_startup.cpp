@@ -4,9 +4,9 @@
 #include "data/ConnectionString.h"
 #include "data/RecordSet.h"
 #include "ui/Entry.h"
-#include "ui/windows/DBConfig.h"
-#include "ui/windows/Splash.h"
-#include "ui/windows/MainFrm.h"
+#include "ui/windows/settings/DBConfig.h"
+#include "ui/windows/main/Splash.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "data/RecordSet.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/editors/ZoMemo.h"
-#include "ui/windows/Catalog.h"
-#include "ui/windows/Department.h"
+#include "ui/windows/settings/Catalog.h"
+#include "ui/windows/settings/Department.h"
 #include <QAction>
 #include <QPushButton>
 #include <QToolButton>

@@ -7,8 +7,8 @@
 #include "ledger/Tree.h"
 #include "ui/commands/WelcomeCommands.h"
 #include "ui/framework/grid/KamoDBGrid.h"
-#include "ui/windows/MainFrm.h"
-#include "ui/windows/WelcomePanel.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/main/WelcomePanel.h"
 #include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>

@@ -5,7 +5,7 @@
 #include "ledger/AssetImages.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/photos/ZoPhoto.h"
-#include "ui/windows/ImageDlg.h"
+#include "ui/framework/photos/ImageDlg.h"
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QInputDialog>

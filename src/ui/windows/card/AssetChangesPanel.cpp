@@ -1,0 +1,81 @@
+#include "ui/windows/card/AssetChangesPanel.h"
+#include "app/Prompter.h"
+#include "app/Rights.h"
+#include "ledger/Modification.h"
+#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/grid/ZoDBGrid.h"
+#include "ui/windows/changes/ModifyEdit.h"
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int ChangeListLayout = 6;
+}
+
+TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : QWidget(parent), m_set(std::make_unique<TModificationSet>())
+{
+    setObjectName(u"pnlModify1"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    ModifyNewAction1 = new QPushButton(u"变更"_s, this);
+    ModifyNewAction1->setObjectName(u"ModifyNewAction1"_s);
+    ModifyDeleteAction1 = new QPushButton(u"删除"_s, this);
+    ModifyDeleteAction1->setObjectName(u"ModifyDeleteAction1"_s);
+    bar->addWidget(ModifyNewAction1);
+    bar->addWidget(ModifyDeleteAction1);
+    bar->addStretch();
+    layout->addLayout(bar);
+    DBGrid1 = new TzoDBGrid(this);
+    DBGrid1->setObjectName(u"ModifyGrid1"_s);
+    layout->addWidget(DBGrid1, 1);
+    DBGrid1->SetDataSet(m_set->DataSet());
+    DBGrid1->SetLayoutId(ChangeListLayout);
+    m_set->Tag = -1;
+    connect(ModifyNewAction1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { NewClick(); }); });
+    connect(ModifyDeleteAction1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { DeleteClick(); }); });
+}
+
+TAssetChangesPanel::~TAssetChangesPanel() = default;
+
+void TAssetChangesPanel::ShowAsset(const RAsset &asset)
+{
+    m_asset = asset;
+    if (m_loaded && m_set->Tag == asset.Id)
+        return;
+    RModificationWhere where;
+    where.AssetId = asset.Id;
+    if (asset.Id > 0)
+        m_set->Search(where);
+    else
+        m_set->DataSet()->EmptyDataSet();
+    m_set->Tag = asset.Id;
+    m_loaded = true;
+}
+
+void TAssetChangesPanel::NewClick()
+{
+    if (m_asset.Id <= 0)
+        return;
+    const bool confirmed = ShowChangeEditor(m_asset, [this](const RAsset &newAsset, RModification &change) {
+        return m_set->ConfirmAndRefresh(newAsset, change);
+    }, window());
+    if (confirmed)
+        Q_EMIT AssetChanged();
+}
+
+void TAssetChangesPanel::DeleteClick()
+{
+    TDataSet *ds = m_set->DataSet();
+    if (!ds->Active() || ds->IsEmpty() || ds->RecNo() < 0)
+        return;
+    Rights::Require(TRight::ChangeManage);
+    if (!Prompter().OkCancelDestructive(TPrompter::Icon::Question, u"\r\n您确定要删除该变更记录吗?\t\t"_s))
+        return;
+    RModification change;
+    m_set->ReadCurrent(change);
+    m_set->DeleteAndRefresh(change);
+}
