@@ -59,10 +59,10 @@ void TCsvWriter::number(double value)
     m_size += digits.size();
 }
 
-void TCsvWriter::money(Currency value)
+void TCsvWriter::money(TMoney value)
 {
     char *out = room(24);
-    m_size = Money::WritePlain(value, out) - m_buffer.get();
+    m_size = value.WritePlain(out) - m_buffer.get();
 }
 
 void TCsvWriter::dateTime(QDate date, QTime time)
@@ -90,7 +90,7 @@ void TCsvWriter::cell(const TField &field, const QVariant &value)
 {
     startCell();
     if (field.Kind() == TFieldKind::Currency && value.isValid()) {
-        money(value.toLongLong());
+        money(TMoney::FromCached(value));
         return;
     }
     if (!value.isValid() || value.isNull())
@@ -150,7 +150,7 @@ void TCsvWriter::Read(const TField &field, const TField &source, const QVariant 
         return;
     case TFieldKind::Currency:
         startCell();
-        money(Money::FromVariant(raw));
+        money(TMoney::FromValue(raw));
         return;
     case TFieldKind::Float:
         startCell();

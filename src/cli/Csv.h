@@ -36,7 +36,7 @@ private:
     void text(QStringView text);
     void integer(qint64 value);
     void number(double value);
-    void money(Currency value);
+    void money(TMoney value);
     void dateTime(QDate date, QTime time);
 
     std::function<void(QByteArrayView)> m_flush;

@@ -30,7 +30,7 @@ QString preparedRows(const TImporter &importer, const QStringList &mapping)
                 continue;
             const QVariant v = importer.Value(r, fields[f].Name);
             const bool amount = fields[f].Name == u"OriginValue"_s || fields[f].Name == u"EndValue"_s || fields[f].Name == u"Fund"_s;
-            cells.append(amount && v.isValid() ? Money::FormatPlain(Money::FromVariant(v)) : FormatVariantText(v));
+            cells.append(amount && v.isValid() ? TMoney::FromValue(v).FormatPlain() : FormatVariantText(v));
         }
         text += ExportWriters::CsvLine(cells);
     }

@@ -13,9 +13,7 @@ QVariant asInput(const TField *field, const QVariant &cached)
 {
     if (field->Kind() != TFieldKind::Currency || !cached.isValid() || cached.isNull())
         return cached;
-    const qint64 v = cached.toLongLong();
-    const qint64 whole = v / Money::Scale, part = qAbs(v % Money::Scale);
-    return QStringLiteral("%1%2.%3").arg(v < 0 && whole == 0 ? QStringLiteral("-") : QString()).arg(whole).arg(part, 4, 10, QChar(u'0'));
+    return TMoney::FromCached(cached).ToText();
 }
 } // namespace
 

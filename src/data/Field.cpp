@@ -33,7 +33,7 @@ QString TField::AsString() const
         return {};
     switch (m_kind) {
     case TFieldKind::Currency:
-        return Money::ToText(v.toLongLong());
+        return TMoney::FromCached(v).ToText();
     case TFieldKind::DateTime:
         return ZoDate::Text(v.toDateTime());
     case TFieldKind::Float:
@@ -53,7 +53,7 @@ qint64 TField::AsLargeInt() const
     if (!v.isValid() || v.isNull())
         return 0;
     if (m_kind == TFieldKind::Currency)
-        return qint64(std::llround(Money::ToDouble(v.toLongLong())));
+        return qint64(std::llround(TMoney::FromCached(v).ToDouble()));
     if (m_kind == TFieldKind::Float)
         return qint64(std::llround(v.toDouble()));
     return v.toLongLong();
@@ -65,18 +65,14 @@ double TField::AsFloat() const
     if (!v.isValid() || v.isNull())
         return 0;
     if (m_kind == TFieldKind::Currency)
-        return Money::ToDouble(v.toLongLong());
+        return TMoney::FromCached(v).ToDouble();
     return v.toDouble();
 }
 
-Currency TField::AsCurrency() const
+TMoney TField::AsCurrency() const
 {
     const QVariant v = Value();
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (m_kind == TFieldKind::Currency)
-        return v.toLongLong();
-    return Money::FromVariant(v);
+    return m_kind == TFieldKind::Currency ? TMoney::FromCached(v) : TMoney::FromValue(v);
 }
 
 QDateTime TField::AsDateTime() const
@@ -119,7 +115,7 @@ QVariant TField::Normalize(const QVariant &value) const
     case TFieldKind::Float:
         return QVariant(value.toDouble());
     case TFieldKind::Currency:
-        return QVariant(qint64(Money::FromVariant(value)));
+        return TMoney::FromValue(value).ToCached();
     case TFieldKind::Boolean:
         return QVariant(ZoDate::ToBool(value));
     case TFieldKind::DateTime: {
@@ -139,7 +135,7 @@ QString TField::FormatValue(const QVariant &value) const
         return {};
     switch (m_kind) {
     case TFieldKind::Currency:
-        return Money::Format(value.toLongLong(), m_displayFormat);
+        return TMoney::FromCached(value).Format(m_displayFormat);
     case TFieldKind::Float:
         return m_displayFormat.isEmpty() ? QString::number(value.toDouble(), 'g', 15)
                                          : FormatFloat(m_displayFormat, value.toDouble());

@@ -49,7 +49,7 @@ public:
     int AsInteger() const;
     qint64 AsLargeInt() const;
     double AsFloat() const;
-    Currency AsCurrency() const;
+    TMoney AsCurrency() const;
     QDateTime AsDateTime() const;
     QDate AsDate() const { return AsDateTime().date(); }
     bool AsBoolean() const;

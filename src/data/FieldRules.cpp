@@ -18,7 +18,7 @@ struct TRule {
     double Max = 0; // the least value is 0 for every number but the free ones (-Max)
 };
 
-constexpr double MaxAmountYuan = double(MaxAmount) / double(Money::Scale);
+constexpr double MaxAmountYuan = double(MaxAmount.Units()) / double(TMoney::Scale);
 constexpr double MaxFreeNumber = 1e15;
 
 // Every ruled column of the assets and repairs, in the order a record is checked.
@@ -95,7 +95,7 @@ std::optional<double> numberOf(const QVariant &v)
 QString limitText(const TRule &rule)
 {
     if (rule.Kind == TKind::Amount)
-        return Money::Format(MaxAmount);
+        return MaxAmount.Format();
     return QString::number(rule.Max, 'g', 16);
 }
 
@@ -170,7 +170,7 @@ std::optional<RBreach> FirstBreach(const TValueOf &valueOf)
             return RBreach{column, why};
     }
     const QVariant cost = valueOf(u"OriginValue"_s), residual = valueOf(u"EndValue"_s);
-    if (!isMissing(cost) && !isMissing(residual) && Money::FromVariant(residual) > Money::FromVariant(cost))
+    if (!isMissing(cost) && !isMissing(residual) && TMoney::FromValue(residual) > TMoney::FromValue(cost))
         return RBreach{u"EndValue"_s, u"净残值“%1”不能大于原值“%2”."_s.arg(shown(residual), shown(cost))};
     return std::nullopt;
 }

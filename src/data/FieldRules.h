@@ -14,7 +14,7 @@
 namespace FieldRules {
 // The largest amount of one asset or repair (999,999,999,999.99): sums over
 // many of them still fit the 64-bit money type.
-constexpr Currency MaxAmount = 9'999'999'999'999'900LL;
+constexpr TMoney MaxAmount = TMoney::FromUnits(9'999'999'999'999'900LL);
 constexpr int MaxQty = 99'999'999;
 constexpr int MaxUseYears = 100;
 constexpr int FirstYear = 1900, LastYear = 9999;

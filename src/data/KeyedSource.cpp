@@ -91,7 +91,7 @@ std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order, con
                 real[size_t(i)] += value.toDouble();
                 break;
             case TFieldKind::Currency:
-                whole[size_t(i)] += Money::FromVariant(value);
+                whole[size_t(i)] += TMoney::FromValue(value).Units(); // the cached form of the amount
                 break;
             default:
                 whole[size_t(i)] += value.toLongLong();

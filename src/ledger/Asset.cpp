@@ -22,7 +22,8 @@ QVariant ToVariant(int v) { return v; }
 QVariant ToVariant(const QString &v) { return v; }
 QVariant ToVariant(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
 QVariant ToVariant(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
-QVariant ToVariant(const std::optional<Currency> &v) { return v ? QVariant(Money::ToDouble(*v)) : QVariant(); }
+// Money goes to its column (a real) in yuan; the field cache turns it back into units exactly.
+QVariant ToVariant(const std::optional<TMoney> &v) { return v ? QVariant(v->ToDouble()) : QVariant(); }
 QVariant ToVariant(const std::optional<QDateTime> &v) { return v && v->isValid() ? QVariant(*v) : QVariant(); }
 
 static bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
@@ -30,7 +31,7 @@ void FromVariant(const QVariant &v, int &out) { out = isNull(v) ? 0 : v.toInt();
 void FromVariant(const QVariant &v, QString &out) { out = isNull(v) ? QString() : v.toString(); }
 void FromVariant(const QVariant &v, std::optional<int> &out) { out = isNull(v) ? std::nullopt : std::optional<int>(v.toInt()); }
 void FromVariant(const QVariant &v, std::optional<double> &out) { out = isNull(v) ? std::nullopt : std::optional<double>(v.toDouble()); }
-void FromVariant(const QVariant &v, std::optional<Currency> &out) { out = isNull(v) ? std::nullopt : std::optional<Currency>(v.toLongLong()); }
+void FromVariant(const QVariant &v, std::optional<TMoney> &out) { out = isNull(v) ? std::nullopt : std::optional<TMoney>(TMoney::FromCached(v)); }
 void FromVariant(const QVariant &v, std::optional<QDateTime> &out)
 {
     const QDateTime dt = ZoDate::Parse(v);
@@ -510,8 +511,8 @@ RDepreciationInput TAssetsSet::DepreciationInput(const TQueryStream &row) const
     RDepreciationInput in;
     QTime time;
     ZoDate::Split(row.Value(*AccountDateFld), &in.AccountDate, &time);
-    in.OriginValue = Money::FromVariant(row.Value(*OriginValueFld));
-    in.EndValue = Money::FromVariant(row.Value(*EndValueFld));
+    in.OriginValue = TMoney::FromValue(row.Value(*OriginValueFld));
+    in.EndValue = TMoney::FromValue(row.Value(*EndValueFld));
     in.UseYears = whole(UseYearsFld);
     in.MethodId = whole(MethodIdFld);
     ZoDate::Split(row.Value(*ReduceDateFld), &in.ReduceDate, &time);
@@ -536,7 +537,7 @@ bool TAssetsSet::CalcDepreciation(int year, int month)
     }
 }
 
-Currency TAssetsSet::NetValue() const
+TMoney TAssetsSet::NetValue() const
 {
     return OriginValueFld->AsCurrency() - m_amounts.Total;
 }

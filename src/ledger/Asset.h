@@ -24,7 +24,7 @@ struct RAsset {
     int UseDeptId = 0;
     QString UseDeptName;
     std::optional<QDateTime> AccountDate;
-    std::optional<Currency> OriginValue, EndValue;
+    std::optional<TMoney> OriginValue, EndValue;
     std::optional<int> EndValueRate, UseYears;
     QString AssetNote;
     std::optional<QDateTime> ReduceDate;
@@ -105,9 +105,9 @@ public:
     // and returns false with the reason in LastCalcError().
     int MonthsInUse(int year, int month) const;
     bool CalcDepreciation(int year, int month);
-    Currency MonthDepreciation() const { return m_amounts.Month; }
-    Currency TotalDepreciation() const { return m_amounts.Total; }
-    Currency NetValue() const;
+    TMoney MonthDepreciation() const { return m_amounts.Month; }
+    TMoney TotalDepreciation() const { return m_amounts.Total; }
+    TMoney NetValue() const;
     QString LastCalcError() const { return m_calcError; }
     // What the depreciation of the current row, or of a streamed row, is computed from.
     RDepreciationInput DepreciationInput() const;

@@ -10,14 +10,14 @@ QVariant ToVariant(int v);
 QVariant ToVariant(const QString &v);
 QVariant ToVariant(const std::optional<int> &v);
 QVariant ToVariant(const std::optional<double> &v);
-QVariant ToVariant(const std::optional<Currency> &v); // as a plain number of currency units
+QVariant ToVariant(const std::optional<TMoney> &v); // in yuan, as its column takes it
 QVariant ToVariant(const std::optional<QDateTime> &v);
 
 void FromVariant(const QVariant &v, int &out);
 void FromVariant(const QVariant &v, QString &out);
 void FromVariant(const QVariant &v, std::optional<int> &out);
 void FromVariant(const QVariant &v, std::optional<double> &out);
-void FromVariant(const QVariant &v, std::optional<Currency> &out); // from a currency field's cache
+void FromVariant(const QVariant &v, std::optional<TMoney> &out); // from a currency field's cache
 void FromVariant(const QVariant &v, std::optional<QDateTime> &out);
 
 // The record column by column, as ToVariant gives each member: how the

@@ -302,14 +302,14 @@ public:
     }
 
     // A price between the two as a shop or a builder would state it.
-    Currency PriceBetween(int lowest, int highest)
+    TMoney PriceBetween(int lowest, int highest)
     {
         qint64 yuan = lowest + Pick(highest - lowest + 1);
         const qint64 step = yuan >= 1000000 ? 10000 : yuan >= 1000 ? 100 : 10;
         yuan = yuan / step * step;
         if (yuan < 100000 && Chance(50))
             yuan -= 1; // 4599.00
-        return yuan * Money::Scale;
+        return TMoney::Yuan(yuan);
     }
 
     RAsset MakeAsset(int serial, const RAssetKind &kind, const RVariant &variant, int cataId, const RDeptLeaf &dept, int deptId)
@@ -337,18 +337,18 @@ public:
         a.UseState = state < 88 ? useStates[0] : state < 95 ? useStates[1] : state < 98 ? useStates[2] : useStates[3];
         a.LayPlace = building ? a.Name : Pick(dept.Places);
         a.Depositary = Pick(dept.Keepers);
-        const Currency price = PriceBetween(variant.LowestPrice, variant.HighestPrice);
-        a.Price = Money::ToDouble(price);
-        const Currency origin = price * *a.Qty;
+        const TMoney price = PriceBetween(variant.LowestPrice, variant.HighestPrice);
+        a.Price = price.ToDouble();
+        const TMoney origin = price * *a.Qty;
         a.OriginValue = origin;
         a.EndValueRate = Chance(85) ? 5 : Chance(50) ? 3 : 0;
-        a.EndValue = Money::RoundToCentsEven(origin * *a.EndValueRate / 100);
+        a.EndValue = origin.MulDiv(*a.EndValueRate, 100, TRounding::CentsHalfEven);
         a.UseYears = kind.MinYears + Pick(kind.MaxYears - kind.MinYears + 1);
         const int method = Pick(100);
         a.MethodId = method < 84 ? 1 : method < 90 ? 2 : method < 97 ? 3 : 4;
         a.Str1 = Pick(fundSources);
         if (!building && Chance(70))
-            a.Date1 = QDateTime(bought.addYears(price > 100000 * Money::Scale ? 2 : 3), QTime(0, 0));
+            a.Date1 = QDateTime(bought.addYears(price > TMoney::Yuan(100000) ? 2 : 3), QTime(0, 0));
         a.AssetNote = Chance(8) ? u"%1年度盘点已核对"_s.arg(lastDay.year() - 1) : QString();
         return a;
     }
@@ -408,7 +408,7 @@ public:
         const QStringList faults = electronic ? QStringList{u"无法开机"_s, u"频繁死机"_s, u"卡纸"_s, u"硬盘故障"_s}
                                               : QStringList{u"异响"_s, u"漏油"_s, u"精度下降"_s, u"定期保养"_s};
         const QString fault = Pick(faults);
-        const int fund = qMax(80, int(Money::ToDouble(*a.OriginValue) / *a.Qty * (2 + Pick(8)) / 100));
+        const int fund = qMax(80, int(a.OriginValue->MulDiv(2 + Pick(8), qint64(*a.Qty) * 100, TRounding::UnitHalfEven).Units() / TMoney::Scale));
         AppDatabase().Execute(
             u"insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairKind, RepairDept, RepairDetails, Fund, "
             "Handman, Sanctionman, Note) values(:Id, :AssetId, :SendDate, :Malfunction, :RepairDate, :Kind, :Dept, :Details, "

@@ -7,29 +7,21 @@ namespace Depreciation {
 
 namespace {
 
-using TWide = __int128;
-constexpr TWide Cent = Money::Scale / 100;
+using TWide = Money::TWide;
 
 [[noreturn]] void throwOverflow() { throw EConvertError(QStringLiteral("折旧计算时数值溢出")); }
 
 // num ÷ den (den > 0) rounded to whole cents, ties to even, in currency units.
-TWide roundToCents(TWide num, TWide den)
-{
-    const TWide step = den * Cent;
-    TWide q = num / step, r = num % step;
-    if (r < 0)
-        r += step, --q; // floor division, so that one rule serves both signs
-    if (2 * r > step || (2 * r == step && q % 2 != 0))
-        ++q;
-    return q * Cent;
-}
+TWide roundToCents(TWide num, TWide den) { return Money::RoundQuotient(num, den, TRounding::CentsHalfEven); }
 
-// A stored amount; amounts beyond the range of a currency value are an error of the asset's data.
-Currency toCurrency(TWide amount)
+// A stored amount; amounts beyond the range of money are an error of the asset's data.
+TMoney toMoney(TWide amount)
 {
-    if (amount > std::numeric_limits<Currency>::max() || amount < std::numeric_limits<Currency>::min())
+    try {
+        return Money::FromWide(amount);
+    } catch (const EMoneyOverflow &) {
         throwOverflow();
-    return Currency(amount);
+    }
 }
 
 // What `months` months of `perMonth` each write off of `amount` after `done`
@@ -66,7 +58,7 @@ TSchedule::TSchedule(const RDepreciationInput &asset) : m_in(asset)
     startOf(asset.AccountDate).getDate(&m_startYear, &m_startMonth, nullptr);
     if (asset.ReduceDate.isValid())
         m_reduceMonth = std::max(0, monthsFrom(m_startYear, m_startMonth, asset.ReduceDate.year(), asset.ReduceDate.month()));
-    const TWide depreciable = roundToCents(TWide(asset.OriginValue) - asset.EndValue, 1);
+    const TWide depreciable = roundToCents(TWide(asset.OriginValue.Units()) - asset.EndValue.Units(), 1);
     // A residual value at or above the original value leaves nothing to depreciate.
     m_depreciable = std::max<TWide>(depreciable, 0);
 }
@@ -81,7 +73,7 @@ void TSchedule::yearFraction(qint64 year, TWide before, TWide &num, TWide &den) 
     }
     const qint64 declining = std::max<qint64>(0, life - 2);
     if (year <= declining) {
-        num = std::max<TWide>(0, TWide(m_in.OriginValue) - before) * 2;
+        num = std::max<TWide>(0, TWide(m_in.OriginValue.Units()) - before) * 2;
         den = life;
         return;
     }
@@ -137,12 +129,12 @@ RDepreciationAmounts TSchedule::At(int year, int month)
         return {};
     RDepreciationAmounts a;
     if (m_reduceMonth >= 0 && n > m_reduceMonth) { // disposed of in an earlier month
-        a.Total = toCurrency(accumulated(m_reduceMonth));
+        a.Total = toMoney(accumulated(m_reduceMonth));
         return a;
     }
     const TWide total = accumulated(n);
-    a.Total = toCurrency(total);
-    a.Month = toCurrency(total - accumulated(n - 1));
+    a.Total = toMoney(total);
+    a.Month = toMoney(total - accumulated(n - 1));
     return a;
 }
 

@@ -6,16 +6,16 @@
 // The values of an asset that its depreciation is computed from.
 struct RDepreciationInput {
     QDate AccountDate; // invalid = empty (reads as 1899-12-30)
-    Currency OriginValue = 0;
-    Currency EndValue = 0;
+    TMoney OriginValue;
+    TMoney EndValue;
     int UseYears = 0;
     int MethodId = 0;
     QDate ReduceDate; // invalid = still held
 };
 
 struct RDepreciationAmounts {
-    Currency Month = 0; // depreciation of the target month
-    Currency Total = 0; // accumulated up to and including the target month
+    TMoney Month; // depreciation of the target month
+    TMoney Total; // accumulated up to and including the target month
 };
 
 namespace Depreciation {
@@ -50,7 +50,10 @@ public:
     RDepreciationAmounts At(int year, int month);
 
 private:
-    using TWide = __int128; // currency units (1/10000 yuan); no intermediate value leaves its range
+    // Currency units (1/10000 yuan) in the wide type: the depreciable amount and the sums
+    // of a life may leave the range of money (an old ledger may hold such values) while
+    // the months that stay inside it are still computed.
+    using TWide = Money::TWide;
 
     // The depreciation accumulated after `n` months of the life (n >= 0).
     TWide accumulated(qint64 n);

@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QVariant money(Currency v) { return QVariant(qint64(v)); }
+QVariant money(TMoney v) { return v.ToCached(); }
 QString noDepartment() { return u"(无)"_s; }
 // Two blanks per level below the first; codes carry the tree, two digits a level.
 QString indented(const QString &code, const QString &name) { return QString(qMax(0, int(code.size()) - 2), u' ') + name; }
@@ -70,13 +70,14 @@ void TDepreciationSummary::summarize(const TDepreciation &monthly, const std::fu
               totalCol = monthly.TotalDepreciationFld->Index(), netCol = monthly.NetValueFld->Index();
     readRows([&](const TValueAt &value) {
         add(value(codeCol).toString(), value(deptCol).toString(), value(kindCol).toString(), value(qtyCol),
-            value(originCol).toLongLong(), value(depCol).toLongLong(), value(totalCol).toLongLong(), value(netCol).toLongLong());
+            TMoney::FromCached(value(originCol)), TMoney::FromCached(value(depCol)), TMoney::FromCached(value(totalCol)),
+            TMoney::FromCached(value(netCol)));
     });
     loadGroups();
 }
 
 void TDepreciationSummary::add(const QString &departmentCode, const QString &department, const QString &catalog,
-                               const QVariant &quantity, Currency origin, Currency depreciated, Currency total, Currency net)
+                               const QVariant &quantity, TMoney origin, TMoney depreciated, TMoney total, TMoney net)
 {
     const QString code = department.isEmpty() ? QString() : departmentCode;
     const QString kind = catalog.isEmpty() ? u"(未分类)"_s : catalog;

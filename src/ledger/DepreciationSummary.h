@@ -41,12 +41,12 @@ private:
     struct RGroup {
         QString DepartmentCode, Department, Catalog;
         qint64 Units = 0;
-        Currency Origin = 0, Depreciated = 0, Total = 0, Net = 0;
+        TMoney Origin, Depreciated, Total, Net;
         void Add(const RGroup &other);
     };
     // One asset row of the monthly table into its group.
     void add(const QString &departmentCode, const QString &department, const QString &catalog, const QVariant &quantity,
-             Currency origin, Currency depreciated, Currency total, Currency net);
+             TMoney origin, TMoney depreciated, TMoney total, TMoney net);
     // The groups as rows, with the subtotals and the total.
     void loadGroups();
 

@@ -41,7 +41,7 @@ const QList<DescriptiveColumn> &descriptiveColumns()
     return columns;
 }
 
-QVariant money(const std::optional<Currency> &value) { return value ? QVariant(qint64(*value)) : QVariant(); }
+QVariant money(const std::optional<TMoney> &value) { return value ? value->ToCached() : QVariant(); }
 } // namespace
 
 TDepreciationTableBase::TDepreciationTableBase(QObject *parent) : TZoClientDataSet(parent)
@@ -63,6 +63,17 @@ RDepreciationAmounts TDepreciationTableBase::calc(Depreciation::TSchedule &asset
         if (amounts.Failure.isEmpty()) // one line per asset, not per month
             amounts.Failure = e.Message();
         return {};
+    }
+}
+
+std::optional<TMoney> TDepreciationTableBase::netValue(TMoney origin, TMoney total, RAmounts &amounts)
+{
+    try {
+        return origin - total;
+    } catch (const EMoneyOverflow &e) {
+        if (amounts.Failure.isEmpty())
+            amounts.Failure = e.Message();
+        return std::nullopt;
     }
 }
 
@@ -167,7 +178,7 @@ void TDepreciation::BuildTable(int year, int month, const QString &catalogCode, 
         Depreciation::TSchedule asset(in);
         const RDepreciationAmounts a = calc(asset, year, month, amounts);
         // 本月增加 stays empty.
-        amounts.Values = {std::nullopt, a.Month, a.Total, in.OriginValue - a.Total};
+        amounts.Values = {std::nullopt, a.Month, a.Total, netValue(in.OriginValue, a.Total, amounts)};
     });
 }
 
@@ -184,21 +195,24 @@ void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const
 {
     build(QDate(year, 1, 1), catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
         amounts.Values.resize(15);
-        Currency yearTotal = 0;
+        TMoney yearTotal;
         bool overflow = false;
         Depreciation::TSchedule asset(in);
         RDepreciationAmounts a;
         for (int m = 1; m <= 12; ++m) {
             a = calc(asset, year, m, amounts);
             amounts.Values[size_t(m - 1)] = a.Month;
-            if (__builtin_add_overflow(yearTotal, a.Month, &yearTotal))
-                yearTotal = 0, overflow = true;
+            try {
+                yearTotal += a.Month;
+            } catch (const EMoneyOverflow &) {
+                yearTotal = {}, overflow = true;
+            }
         }
         if (overflow && amounts.Failure.isEmpty())
             amounts.Failure = u"年度累计折旧溢出"_s;
-        amounts.Values[12] = overflow ? std::nullopt : std::optional<Currency>(yearTotal);
+        amounts.Values[12] = overflow ? std::nullopt : std::optional<TMoney>(yearTotal);
         // The last calculation was December's: the year-end figures.
         amounts.Values[13] = a.Total;
-        amounts.Values[14] = in.OriginValue - a.Total;
+        amounts.Values[14] = netValue(in.OriginValue, a.Total, amounts);
     });
 }

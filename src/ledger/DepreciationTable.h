@@ -33,10 +33,12 @@ protected:
     // The columns after the descriptive ones for one asset, in field order
     // (NULL: nullopt), and the first reason its depreciation failed, if any.
     struct RAmounts {
-        std::vector<std::optional<Currency>> Values;
+        std::vector<std::optional<TMoney>> Values;
         QString Failure;
     };
     using TCompute = std::function<void(const RDepreciationInput &, RAmounts &)>;
+    // 原值 − 累计折旧; a figure beyond the range of money is the asset's failure and its cell stays empty.
+    static std::optional<TMoney> netValue(TMoney origin, TMoney total, RAmounts &amounts);
     explicit TDepreciationTableBase(QObject *parent);
     // Runs the search for the assets depreciated from the month of `from` on
     // and fills the row of every asset it finds, computing its amounts with `compute`.

@@ -46,10 +46,7 @@ TDBParameters storedParameters(const RModification &m)
     return RecordRows::StoredParameters(m, [](const RModification &x, auto f) { VisitModification(x, f); }, storedColumns());
 }
 
-QString amountText(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? Money::Format(Money::FromVariant(v)) : QString();
-}
+QString amountText(const std::optional<TMoney> &v) { return v ? v->Format() : QString(); }
 
 QString numberText(const QVariant &v)
 {
@@ -199,8 +196,8 @@ static void takeAssetValues(RModification &m, const RAsset &a)
     m.LayPlace = a.LayPlace;
     m.Depositary = a.Depositary;
     m.AccountDate = AssetValue::ToVariant(a.AccountDate);
-    m.OriginValue = AssetValue::ToVariant(a.OriginValue);
-    m.EndValue = AssetValue::ToVariant(a.EndValue);
+    m.OriginValue = a.OriginValue;
+    m.EndValue = a.EndValue;
     m.UseYears = AssetValue::ToVariant(a.UseYears);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Money.h"
 #include "data/RecordSet.h"
 #include <QDate>
 #include <QVariant>
@@ -12,11 +13,13 @@ struct RModification {
     int AssetId = 0;
     QString Code, Name, PartNo, GBCode, Config, Factory, BuildDate;
     QString AddKind, UseDept, UseState, LayPlace, Depositary;
-    QVariant AccountDate, OriginValue, EndValue, UseYears;
+    QVariant AccountDate, UseYears;
+    std::optional<TMoney> OriginValue, EndValue;
     QVariant ModifyDate;
     QString ModifyReason;
     QString UseDept1, UseDept2, UseState1, UseState2, Depositary1, Depositary2, Layplace1, Layplace2;
-    QVariant OriginalValue1, OriginalValue2, Qty1, Qty2;
+    std::optional<TMoney> OriginalValue1, OriginalValue2; // 原值 before and after
+    QVariant Qty1, Qty2;
     QString Description, Handman, Sanctionman, Remark;
     QString Checkman;
     QVariant CheckTime;

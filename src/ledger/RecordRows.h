@@ -1,11 +1,12 @@
 #pragma once
 #include "data/Money.h"
+#include "ledger/AssetFields.h"
 #include "data/RecordSet.h"
 #include <QVariant>
 
 // Copies between plain records and the cached rows of a record set. A record
 // type provides Visit(record, f), which calls f(columnName, member) for every
-// member; members are int, QString or QVariant.
+// member; members are int, QString, an amount (std::optional<TMoney>) or QVariant.
 namespace RecordRows {
 
 // A column of a list that is built by hand: kind, name, size (-1: none) and title.
@@ -42,6 +43,10 @@ inline void FromValue(const QVariant &v, QVariant &out) { out = v; }
 inline QVariant ToValue(int v) { return v; }
 inline QVariant ToValue(const QString &v) { return v; }
 inline QVariant ToValue(const QVariant &v) { return v; }
+inline QVariant ToValue(const std::optional<TMoney> &v) { return AssetValue::ToVariant(v); }
+inline void FromField(const TField &f, std::optional<TMoney> &out) { out = f.IsNull() ? std::nullopt : std::optional<TMoney>(f.AsCurrency()); }
+template <class T>
+void FromField(const TField &f, T &out) { FromValue(f.Value(), out); }
 
 // The named parameters of the record's members listed in `stored`.
 template <class R, class Visitor>
@@ -55,23 +60,13 @@ TDBParameters StoredParameters(const R &record, Visitor visit, const QStringList
     return params;
 }
 
-// A field's value as records carry it: money as a plain number of units,
-// which is also what writing it back expects.
-inline QVariant RecordValue(const TField *f)
-{
-    const QVariant v = f->Value();
-    if (f->Kind() == TFieldKind::Currency && v.isValid() && !v.isNull())
-        return Money::ToDouble(v.toLongLong());
-    return v;
-}
-
 // The current row into the record; columns the set lacks leave their member.
 template <class R, class Visitor>
 void Read(const TCachedQuery &set, R &record, Visitor visit)
 {
     visit(record, [&](const QString &name, auto &member) {
         if (const TField *f = set.DataSet()->FindField(name))
-            FromValue(RecordValue(f), member);
+            FromField(*f, member);
     });
 }
 

@@ -49,8 +49,8 @@ QString describeRepair(const RRepair &r)
         parts.append(u"维修类别: "_s + r.RepairKind);
     if (!r.Malfunction.isEmpty())
         parts.append(u"故障: "_s + r.Malfunction);
-    if (r.Fund.isValid() && !r.Fund.isNull())
-        parts.append(u"维修费用: "_s + Money::Format(Money::FromVariant(r.Fund)));
+    if (r.Fund)
+        parts.append(u"维修费用: "_s + r.Fund->Format());
     return parts.join(u"; "_s);
 }
 
@@ -76,8 +76,8 @@ RRepair RRepair::ForAsset(const RAsset &a)
     r.LayPlace = a.LayPlace;
     r.Depositary = a.Depositary;
     r.AccountDate = AssetValue::ToVariant(a.AccountDate);
-    r.OriginValue = AssetValue::ToVariant(a.OriginValue);
-    r.EndValue = AssetValue::ToVariant(a.EndValue);
+    r.OriginValue = a.OriginValue;
+    r.EndValue = a.EndValue;
     r.UseYears = AssetValue::ToVariant(a.UseYears);
     r.SendDate = QDateTime::currentDateTime();
     return r;
@@ -127,7 +127,7 @@ FieldRules::TValueOf RepairRuleColumns(const RRepair &r)
 {
     return [&r](const QString &column) {
         if (column == u"Fund"_s)
-            return r.Fund;
+            return AssetValue::ToVariant(r.Fund); // the rules take money in yuan
         if (column == u"SendDate"_s)
             return r.SendDate;
         if (column == u"RepairDate"_s)

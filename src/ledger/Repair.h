@@ -12,12 +12,13 @@ struct RRepair {
     int Id = 0; // 0 or less: not yet stored
     int AssetId = 0;
     QString Code, Name, PartNo, GBCode, Config, Factory, BuildDate, AddKind, UseDept, UseState, LayPlace, Depositary;
-    QVariant AccountDate, OriginValue, EndValue, UseYears;
+    QVariant AccountDate, UseYears;
+    std::optional<TMoney> OriginValue, EndValue;
     QVariant SendDate;
     QString Malfunction;
     QVariant RepairDate;
     QString RepairKind, RepairDept, RepairDetails;
-    QVariant Fund;
+    std::optional<TMoney> Fund;
     QString Handman, Sanctionman, Note;
 
     // A new repair of `asset`, reported now.

@@ -27,7 +27,7 @@ QHash<QString, Ref> namesOf(const QString &sql)
 void assign(QString &member, const QVariant &v) { member = ImportValue::Text(v); }
 void assign(std::optional<int> &member, const QVariant &v) { member = ImportValue::Integer(v); }
 void assign(std::optional<double> &member, const QVariant &v) { member = ImportValue::Number(v); }
-void assign(std::optional<Currency> &member, const QVariant &v) { member = ImportValue::Amount(v); }
+void assign(std::optional<TMoney> &member, const QVariant &v) { member = ImportValue::Amount(v); }
 void assign(std::optional<QDateTime> &member, const QVariant &v) { member = ImportValue::DateTime(v); }
 void assign(int &, const QVariant &) {}
 

@@ -208,21 +208,22 @@ std::optional<int> Integer(const QVariant &v)
     return int(*d);
 }
 
-std::optional<qint64> Amount(const QVariant &v)
+std::optional<TMoney> Amount(const QVariant &v)
 {
     if (isBlankValue(v))
         return std::nullopt;
     if (v.typeId() == QMetaType::Double) {
         if (!std::isfinite(v.toDouble()))
             throw EConvertError(u"不是有效的金额."_s);
-        if (std::fabs(v.toDouble()) > Money::ToDouble(FieldRules::MaxAmount))
-            throw EConvertError(u"超出范围, 最大为 %1."_s.arg(Money::Format(FieldRules::MaxAmount)));
-        return Money::FromDouble(v.toDouble());
+        // The cell's double is converted at once; the range is checked before, so it cannot wrap.
+        if (std::fabs(v.toDouble()) > FieldRules::MaxAmount.ToDouble())
+            throw EConvertError(u"超出范围, 最大为 %1."_s.arg(FieldRules::MaxAmount.Format()));
+        return TMoney::FromDouble(v.toDouble());
     }
-    Currency c = 0;
-    if (!Money::FromText(numberText(v), &c))
+    const std::optional<TMoney> amount = TMoney::Parse(numberText(v));
+    if (!amount)
         throw EConvertError(u"不是有效的金额."_s);
-    return c;
+    return amount;
 }
 
 std::optional<QDateTime> DateTime(const QVariant &v)

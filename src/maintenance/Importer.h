@@ -82,6 +82,6 @@ namespace ImportValue {
 QString Text(const QVariant &v);
 std::optional<int> Integer(const QVariant &v);
 std::optional<double> Number(const QVariant &v);
-std::optional<qint64> Amount(const QVariant &v);
+std::optional<TMoney> Amount(const QVariant &v);
 std::optional<QDateTime> DateTime(const QVariant &v);
 } // namespace ImportValue

@@ -1,6 +1,7 @@
 #include "maintenance/RepairImporter.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "ledger/AssetFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,12 +32,6 @@ QVariant dateValue(const QVariant &v)
     return d ? QVariant(*d) : QVariant();
 }
 
-QVariant numberValue(const QVariant &v)
-{
-    const std::optional<double> d = ImportValue::Number(v);
-    return d ? QVariant(*d) : QVariant();
-}
-
 } // namespace
 
 void TRepairImporter::AssignValue(int row, const QString &field, const QVariant &value)
@@ -56,8 +51,10 @@ void TRepairImporter::AssignValue(int row, const QString &field, const QVariant 
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, QString>)
             member = ImportValue::Text(value);
+        else if constexpr (std::is_same_v<T, std::optional<TMoney>>)
+            member = ImportValue::Amount(value);
         else if constexpr (std::is_same_v<T, QVariant>)
-            member = name == u"Fund"_s ? numberValue(value) : dateValue(value);
+            member = dateValue(value);
     });
 }
 
@@ -70,7 +67,11 @@ QVariant TRepairImporter::Value(int row, const QString &field) const
 {
     QVariant v;
     VisitRepair(m_repairs[row], [&](const QString &name, const auto &member) {
-        if (name == field)
+        if (name != field)
+            return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, std::optional<TMoney>>)
+            v = AssetValue::ToVariant(member);
+        else
             v = QVariant::fromValue(member);
     });
     return v;

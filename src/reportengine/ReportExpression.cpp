@@ -1,6 +1,6 @@
 #include "reportengine/ReportExpression.h"
 #include "data/Field.h"
-#include "reportengine/ChineseAmount.h"
+#include <cmath>
 
 namespace {
 
@@ -202,6 +202,19 @@ private:
     bool m_failed = false;
 };
 
+// Money times or by a number typed in a report (a double of the expression language): exact
+// for a whole factor or divisor, else through the double, rounded to four decimals.
+TRptValue moneyByNumberValue(const QString &op, const TRptValue &money, double number)
+{
+    const bool whole = number == std::trunc(number) && std::fabs(number) < 9.0e15;
+    if (op == u"*")
+        return TRptValue::OfMoney(whole ? money.Cash * qint64(number) : TMoney::FromDouble(money.Cash.ToDouble() * number));
+    if (number == 0)
+        return {};
+    return TRptValue::OfMoney(whole ? money.Cash.Divide(qint64(number), TRounding::UnitHalfEven)
+                                    : TMoney::FromDouble(money.Cash.ToDouble() / number));
+}
+
 TRptValue arithmetic(const QString &op, const TRptValue &a, const TRptValue &b)
 {
     if (op == u"&")
@@ -216,10 +229,8 @@ TRptValue arithmetic(const QString &op, const TRptValue &a, const TRptValue &b)
     const bool moneyByNumber = (a.Kind == TRptValue::Money && b.Kind == TRptValue::Number)
         || (op == u"*" && a.Kind == TRptValue::Number && b.Kind == TRptValue::Money);
     const double x = a.ToDouble(), y = b.ToDouble();
-    if (moneyByNumber && op == u"*")
-        return TRptValue::OfMoney(Money::FromDouble(x * y));
-    if (moneyByNumber && op == u"/")
-        return y == 0 ? TRptValue() : TRptValue::OfMoney(Money::FromDouble(x / y));
+    if (moneyByNumber && (op == u"*" || op == u"/"))
+        return moneyByNumberValue(op, a.Kind == TRptValue::Money ? a : b, a.Kind == TRptValue::Money ? y : x);
     if (op == u"+")
         return TRptValue::OfNumber(x + y);
     if (op == u"-")
@@ -243,14 +254,14 @@ TRptValue arithmetic(const QString &op, const TRptValue &a, const TRptValue &b)
 }
 
 // A value as an exact amount: money as it is, numbers to four decimals, texts read exactly.
-Currency amountOf(const TRptValue &v)
+TMoney amountOf(const TRptValue &v)
 {
-    Currency amount = 0;
     if (v.Kind == TRptValue::Money)
         return v.Cash;
-    if (v.Kind == TRptValue::Text && Money::FromText(v.Str.trimmed(), &amount))
-        return amount;
-    return Money::FromDouble(v.ToDouble());
+    if (v.Kind == TRptValue::Text)
+        if (const std::optional<TMoney> amount = TMoney::Parse(v.Str.trimmed()))
+            return *amount;
+    return TMoney::FromDouble(v.ToDouble());
 }
 
 // A value as a moment: dates as they are, texts in ISO form ("2012-01-02", "2012-01-02 08:30:00").
@@ -292,7 +303,7 @@ TRptValue callValue(const TRptExpr &expr, TRptEvalContext &context)
         const TRptValue v = arg(1);
         if (v.Kind == TRptValue::Null)
             return TRptValue::OfText(QString());
-        return TRptValue::OfText(v.Kind == TRptValue::Money ? Money::Format(v.Cash, format) : FormatFloat(format, v.ToDouble()));
+        return TRptValue::OfText(v.Kind == TRptValue::Money ? v.Cash.Format(format) : FormatFloat(format, v.ToDouble()));
     }
     if (f == u"formatdatetime" && n == 2) {
         const QDateTime when = momentOf(arg(1));
@@ -300,7 +311,7 @@ TRptValue callValue(const TRptExpr &expr, TRptEvalContext &context)
     }
     if ((f == u"大写金额" || f == u"capitalamount") && n == 1) {
         const TRptValue v = arg(0);
-        return TRptValue::OfText(v.Kind == TRptValue::Null ? QString() : ChineseAmount::Capitals(amountOf(v)));
+        return TRptValue::OfText(v.Kind == TRptValue::Null ? QString() : amountOf(v).Capitals());
     }
     return {};
 }

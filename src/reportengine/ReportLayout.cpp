@@ -35,7 +35,7 @@ TRptValue TRptLayout::TAccumulator::Result(const QString &function) const
     if (function == u"avg") {
         if (Count == 0)
             return {};
-        return money ? TRptValue::OfMoney(Money::FromDouble(Money::ToDouble(Cash) / Count)) : TRptValue::OfNumber(Num / Count);
+        return money ? TRptValue::OfMoney(Cash.Divide(Count, TRounding::UnitHalfEven)) : TRptValue::OfNumber(Num / Count);
     }
     return money ? TRptValue::OfMoney(Cash) : TRptValue::OfNumber(Num);
 }
@@ -456,7 +456,7 @@ TRptValue TRptLayout::AggregateValue(const TRptExpr &aggregate)
         const TDataSet *data = m_sources.DataSet(aggregate.DataSet);
         const TField *f = data ? data->FindField(aggregate.Operator) : nullptr;
         if (f && f->Kind() == TFieldKind::Currency)
-            result = TRptValue::OfMoney(0);
+            result = TRptValue::OfMoney(TMoney());
     }
     return result;
 }

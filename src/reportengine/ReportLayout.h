@@ -28,7 +28,7 @@ private:
         QList<int> GroupFooters; // innermost first
     };
     struct TAccumulator {
-        Currency Cash = 0;
+        TMoney Cash;
         double Num = 0;
         bool AllMoney = true;
         int Count = 0;

@@ -11,7 +11,7 @@ TRptValue TRptValue::OfField(const TField &field, int row)
         return r;
     switch (field.Kind()) {
     case TFieldKind::Currency:
-        return OfMoney(v.toLongLong());
+        return OfMoney(TMoney::FromCached(v));
     case TFieldKind::Integer:
     case TFieldKind::Float:
         return OfNumber(v.toDouble());
@@ -37,7 +37,7 @@ double TRptValue::ToDouble() const
     case Bool:
         return Num;
     case Money:
-        return Money::ToDouble(Cash);
+        return Cash.ToDouble();
     case Text:
         return Str.trimmed().toDouble();
     default:
@@ -55,7 +55,7 @@ bool TRptValue::ToBool() const
     case Bytes:
         return !Data.isEmpty();
     case Money:
-        return Cash != 0;
+        return !Cash.IsZero();
     default:
         return Num != 0;
     }
@@ -67,7 +67,7 @@ QString TRptValue::ToText(const QString &format) const
     case Null:
         return {};
     case Money:
-        return Money::Format(Cash, format);
+        return Cash.Format(format);
     case Number:
         return format.isEmpty() ? QString::number(Num, 'g', 15) : FormatFloat(format, Num);
     case Bool:

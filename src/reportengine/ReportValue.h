@@ -12,13 +12,13 @@ struct TRptValue {
     enum Type { Null, Number, Money, Text, Date, Bool, Bytes };
     Type Kind = Null;
     double Num = 0;
-    Currency Cash = 0;
+    TMoney Cash;
     QString Str;
     QDateTime When;
     QByteArray Data;
 
     static TRptValue OfNumber(double v) { TRptValue r; r.Kind = Number; r.Num = v; return r; }
-    static TRptValue OfMoney(Currency v) { TRptValue r; r.Kind = Money; r.Cash = v; return r; }
+    static TRptValue OfMoney(TMoney v) { TRptValue r; r.Kind = Money; r.Cash = v; return r; }
     static TRptValue OfText(const QString &v) { TRptValue r; r.Kind = Text; r.Str = v; return r; }
     static TRptValue OfBool(bool v) { TRptValue r; r.Kind = Bool; r.Num = v ? 1 : 0; return r; }
     // The value of `row` of a data-set field, typed after the field's kind.

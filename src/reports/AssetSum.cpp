@@ -16,7 +16,7 @@ namespace {
 struct Group {
     QString Code, Name;
     int Amount = 0;
-    Currency Origin = 0, End = 0, Net = 0;
+    TMoney Origin, End, Net;
 };
 
 // The nodes of the class or department tree in code order, each indented two blanks per level below the first.
@@ -40,7 +40,7 @@ std::vector<Group> treeGroups(const QString &fieldName, QHash<QString, size_t> &
     return groups;
 }
 
-QVariant money(Currency v) { return QVariant(qint64(v)); }
+QVariant money(TMoney v) { return v.ToCached(); }
 
 } // namespace
 
@@ -83,18 +83,16 @@ const RSumDimension &TCustomAssetSumset::DimensionOf(const QString &fieldName)
     throw EConvertError(u"无法按“%1”统计资产构成."_s.arg(fieldName));
 }
 
-double TCustomAssetSumset::Percent(Currency value, Currency total)
+double TCustomAssetSumset::Percent(TMoney value, TMoney total)
 {
-    if (total == 0)
+    if (total.IsZero())
         return 0;
-    // Hundredths of a percent: value * 10000 / total, ties to even, without a detour through double.
-    const __int128 num = __int128(value) * 10000;
-    __int128 q = num / total;
-    const __int128 r = num % total;
-    const __int128 twice = (r < 0 ? -r : r) * 2, den = total < 0 ? -__int128(total) : __int128(total);
-    if (twice > den || (twice == den && (q % 2) != 0))
-        q += ((num < 0) != (total < 0)) ? -1 : 1;
-    return double(qint64(q)) / 100.0;
+    // Hundredths of a percent: value × 10000 ÷ total, ties to even, exactly; only the
+    // share itself (no money) becomes a double.
+    Money::TWide num = Money::TWide(value.Units()) * 10000, den = total.Units();
+    if (den < 0)
+        num = -num, den = -den;
+    return double(Money::RoundQuotient(num, den, TRounding::UnitHalfEven)) / 100.0;
 }
 
 void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month)
@@ -111,7 +109,8 @@ void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month
                 Q_EMIT OnProgress(count, r);
             src->SetRecNo(r);
             const bool failed = !SourceSet->CalcDepreciation(year, month);
-            add(src->ValueAt(r, keyColumn).toString(), src->ValueAt(r, originColumn).toLongLong(), src->ValueAt(r, endColumn).toLongLong(),
+            add(src->ValueAt(r, keyColumn).toString(), TMoney::FromCached(src->ValueAt(r, originColumn)),
+                TMoney::FromCached(src->ValueAt(r, endColumn)),
                 SourceSet->NetValue(), failed);
         }
     });
@@ -125,14 +124,14 @@ void TCustomAssetSumset::Summarize(const RAssetWhere &where, const QString &fiel
         TQueryStream row = assets.Stream(where);
         while (row.Next()) {
             const RDepreciationInput in = assets.DepreciationInput(row);
-            Currency total = 0;
+            TMoney total;
             bool failed = false;
             try {
                 total = Depreciation::Calculate(in, year, month).Total;
             } catch (const EZoError &) {
                 failed = true; // counted at its original value, as the list's calculation does
             }
-            add(key.Normalize(row.Value(key)).toString(), in.OriginValue, Money::FromVariant(row.Value(*assets.EndValueFld)),
+            add(key.Normalize(row.Value(key)).toString(), in.OriginValue, TMoney::FromValue(row.Value(*assets.EndValueFld)),
                 in.OriginValue - total, failed);
         }
     });
@@ -146,14 +145,14 @@ void TCustomAssetSumset::summarize(const QString &fieldName, int &year, int &mon
         year = today.year();
         month = today.month();
     }
-    m_totalOrigin = m_totalNet = 0;
+    m_totalOrigin = m_totalNet = TMoney();
     QHash<QString, size_t> index;
     std::vector<Group> groups = dim.Tree ? treeGroups(dim.FieldName, index) : std::vector<Group>();
     const size_t prepared = groups.size();
     size_t emptyGroup = SIZE_MAX;
     int failures = 0;
 
-    readAssets([&](const QString &key, Currency origin, Currency end, Currency net, bool failed) {
+    readAssets([&](const QString &key, TMoney origin, TMoney end, TMoney net, bool failed) {
         if (failed)
             ++failures;
         size_t g;
@@ -180,7 +179,7 @@ void TCustomAssetSumset::summarize(const QString &fieldName, int &year, int &mon
         m_totalNet += net;
     });
 
-    const bool shares = m_totalOrigin != 0 && m_totalNet != 0;
+    const bool shares = !m_totalOrigin.IsZero() && !m_totalNet.IsZero();
     std::vector<TDataSet::Row> rows;
     rows.reserve(groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {

@@ -44,19 +44,19 @@ public:
     // are read, without a list (SourceSet is not used).
     void Summarize(const RAssetWhere &where, const QString &fieldName, int year = 0, int month = 0);
 
-    Currency TotalOriginValue() const { return m_totalOrigin; }
-    Currency TotalNetValue() const { return m_totalNet; }
+    TMoney TotalOriginValue() const { return m_totalOrigin; }
+    TMoney TotalNetValue() const { return m_totalNet; }
 
     // value / total in percent, rounded to two decimals with ties to even, exactly.
-    static double Percent(Currency value, Currency total);
+    static double Percent(TMoney value, TMoney total);
 
 private:
     // Takes one asset: its value of the grouping field, original, residual and
     // net value, and whether its depreciation failed (net = original then).
-    using TAddAsset = std::function<void(const QString &key, Currency origin, Currency end, Currency net, bool failed)>;
+    using TAddAsset = std::function<void(const QString &key, TMoney origin, TMoney end, TMoney net, bool failed)>;
     // `year`/`month` are settled first (0: the current month); `readAssets` hands every asset to the function it is given.
     void summarize(const QString &fieldName, int &year, int &month, const std::function<void(const TAddAsset &)> &readAssets);
 
-    Currency m_totalOrigin = 0;
-    Currency m_totalNet = 0;
+    TMoney m_totalOrigin;
+    TMoney m_totalNet;
 };

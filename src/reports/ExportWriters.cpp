@@ -208,7 +208,7 @@ void WriteXlsx(const TExportTable &table, const QString &path)
         widths.append(textWidth(table.Title(c)));
     }
     sheet.FreezeRows(++row);
-    QList<qint64> moneySums(table.ColumnCount(), 0);
+    QList<TMoney> moneySums(table.ColumnCount());
     QList<double> numberSums(table.ColumnCount(), 0);
     QStringList formats;
     for (int c = 0; c < table.ColumnCount(); ++c)
@@ -220,8 +220,9 @@ void WriteXlsx(const TExportTable &table, const QString &path)
             if (!f || !value.isValid() || value.isNull())
                 continue;
             if (f->Kind() == TFieldKind::Currency) {
-                moneySums[c] += value.toLongLong();
-                sheet.PutNumber(row, c, Money::ToDouble(value.toLongLong()), formats[c]);
+                const TMoney amount = TMoney::FromCached(value);
+                moneySums[c] += amount;
+                sheet.PutNumber(row, c, amount.ToDouble(), formats[c]); // a workbook's number is a double
             } else if (f->IsNumeric()) {
                 numberSums[c] += value.toDouble();
                 sheet.PutNumber(row, c, value.toDouble(), formats[c]);
@@ -240,9 +241,10 @@ void WriteXlsx(const TExportTable &table, const QString &path)
         if (!table.Summed(c) || !f || !f->IsNumeric())
             continue;
         anySum = true;
-        const double sum = f->Kind() == TFieldKind::Currency ? Money::ToDouble(moneySums[c]) : numberSums[c];
+        const bool money = f->Kind() == TFieldKind::Currency;
+        const double sum = money ? moneySums[c].ToDouble() : numberSums[c];
         sheet.PutNumber(row, c, sum, formats[c], Look::Bold);
-        widths[c] = std::max(widths[c], textWidth(f->FormatValue(f->Kind() == TFieldKind::Currency ? QVariant(moneySums[c]) : QVariant(sum))));
+        widths[c] = std::max(widths[c], textWidth(f->FormatValue(money ? moneySums[c].ToCached() : QVariant(sum))));
     }
     // The caption sits in the first column unless that column holds a sum.
     if (anySum && table.ColumnCount() > 0 && !(table.Summed(0) && table.Field(0) && table.Field(0)->IsNumeric()))

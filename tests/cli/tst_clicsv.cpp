@@ -34,7 +34,7 @@ static QString cachedCsv(const TDataSet &ds)
         QStringList cells;
         for (const TField *f : fields) {
             const QVariant v = ds.ValueAt(r, f->Index());
-            cells.append(f->Kind() == TFieldKind::Currency && v.isValid() ? Money::FormatPlain(v.toLongLong()) : FormatVariantText(v));
+            cells.append(f->Kind() == TFieldKind::Currency && v.isValid() ? TMoney::FromUnits(v.toLongLong()).FormatPlain() : FormatVariantText(v));
         }
         text += ExportWriters::CsvLine(cells);
     }

@@ -109,8 +109,8 @@ void TestFieldRules::batchUpdateKeepsTheRules()
     cost->SetDisplayLabel(u"原值"_s);
     TField *qty = ds.AddField(TFieldKind::Integer, u"Qty"_s);
     ds.EmptyDataSet();
-    ds.AppendRow({u"A1"_s, qint64(Money::FromDouble(100)), 1});
-    ds.AppendRow({u"A2"_s, qint64(Money::FromDouble(200)), 2});
+    ds.AppendRow({u"A1"_s, TMoney::FromDouble(100).Units(), 1});
+    ds.AppendRow({u"A2"_s, TMoney::FromDouble(200).Units(), 2});
     int written = 0;
     const std::function<void()> count = [&] { ++written; };
     const QList<QPair<QString, QString>> refused = {
@@ -125,7 +125,7 @@ void TestFieldRules::batchUpdateKeepsTheRules()
     }
     QVERIFY_THROWS_EXCEPTION(EConvertError, BatchUpdate::Apply(ds, qty, u"-1"_s, {0, 1}, count));
     QCOMPARE(written, 0);
-    QCOMPARE(ds.ValueAt(0, cost->Index()).toLongLong(), Money::FromDouble(100));
+    QCOMPARE(ds.ValueAt(0, cost->Index()).toLongLong(), TMoney::FromDouble(100).Units());
     QCOMPARE(ds.ValueAt(1, qty->Index()).toInt(), 2);
     BatchUpdate::Apply(ds, cost, u"300"_s, {0, 1}, count);
     QCOMPARE(written, 2);
@@ -133,12 +133,10 @@ void TestFieldRules::batchUpdateKeepsTheRules()
 
 void TestFieldRules::infinityAndHugeTextsAreNoAmounts()
 {
-    Currency c = 1;
     for (const QString &text : {u"inf"_s, u"-inf"_s, u"nan"_s, u"1e15"_s, u"1e300"_s, u"9999999999999999999"_s})
-        QVERIFY2(!Money::FromText(text, &c), qPrintable(text));
-    QVERIFY(Money::FromText(u"1e3"_s, &c));
-    QCOMPARE(c, Money::FromDouble(1000));
-    QCOMPARE(Money::FromDouble(1e20), INT64_MAX); // never wrapped to a negative amount
+        QVERIFY2(!TMoney::Parse(text), qPrintable(text));
+    QCOMPARE(TMoney::Parse(u"1e3"_s).value_or(TMoney()), TMoney::FromDouble(1000));
+    QCOMPARE(TMoney::FromDouble(1e20).Units(), INT64_MAX); // never wrapped to a negative amount
     QVERIFY_THROWS_EXCEPTION(EConvertError, ValueText::ToNumber(u"inf"_s));
     QVERIFY_THROWS_EXCEPTION(EConvertError, ValueText::ToNumber(u"nan"_s));
 }

@@ -49,7 +49,7 @@ void TestRecordSet::declaredFieldsAndNulls()
     QCOMPARE(code->DisplayWidth(), 75);
     QVERIFY(!qs.FieldByName(QStringLiteral("id"))->Visible());
     QCOMPARE(code->AsString(), QString());
-    QCOMPARE(value->AsCurrency(), 0);
+    QCOMPARE(value->AsCurrency(), TMoney());
     QCOMPARE(qty->AsInteger(), 0);
     QVERIFY(!reduced->AsDateTime().isValid());
     QCOMPARE(reduced->DisplayText(), QString());
@@ -140,10 +140,10 @@ void TestRecordSet::moneyFromText()
     QFETCH(QString, text);
     QFETCH(qint64, value);
     QFETCH(bool, ok);
-    Currency c = 0;
-    QCOMPARE(Money::FromText(text, &c), ok);
+    const std::optional<TMoney> c = TMoney::Parse(text);
+    QCOMPARE(c.has_value(), ok);
     if (ok)
-        QCOMPARE(c, value);
+        QCOMPARE(c->Units(), value);
 }
 
 void TestRecordSet::clientFieldDefSizes()
@@ -159,7 +159,7 @@ void TestRecordSet::clientFieldDefSizes()
     cds.DataSet()->Append();
     amount->SetValue(1234567.5);
     QCOMPARE(amount->DisplayText(), QStringLiteral("1,234,567.50"));
-    QCOMPARE(amount->AsCurrency(), qint64(12345675000));
+    QCOMPARE(amount->AsCurrency().Units(), qint64(12345675000));
 }
 
 void TestRecordSet::badStatementRaisesTextAndCloses()

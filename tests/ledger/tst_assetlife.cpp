@@ -120,7 +120,7 @@ void TestAssetLife::confirmChange()
     QVERIFY_THROWS_EXCEPTION(EConvertError, TModificationSet::ConfirmChange(again, bad));
     QCOMPARE(Scalar(u"select count(*) from modification"_s).toInt(), 1);
     QVERIFY(TAssetsSet::FetchAsset(stored, 1));
-    QCOMPARE(stored.OriginValue.value_or(0), Yuan(1000));
+    QCOMPARE(stored.OriginValue.value_or(TMoney()), Yuan(1000));
 
     // Deleting the change leaves the asset as changed.
     QVERIFY(list.DeleteAndRefresh(m));
@@ -199,7 +199,7 @@ void TestAssetLife::repairs()
     QVERIFY(TAssetsSet::FetchAsset(a, 1));
     RRepair r = RRepair::ForAsset(a);
     r.Malfunction = u"不开机"_s;
-    r.Fund = 120.5;
+    r.Fund = Yuan(120.5);
     QVERIFY(TRepairSet::SaveRepair(r));
     QCOMPARE(r.Id, 1);
     r.RepairDetails = u"换电源"_s;
@@ -210,7 +210,7 @@ void TestAssetLife::repairs()
     QVERIFY(TRepairSet::FetchRepair(fetched, 1));
     QCOMPARE(fetched.RepairDetails, u"换电源"_s);
     QCOMPARE(fetched.UseDept, u"财务部"_s);
-    QCOMPARE(fetched.Fund.toDouble(), 120.5);
+    QCOMPARE(fetched.Fund, Yuan(120.5));
     QVERIFY(fetched.RepairDate.isNull());
     QVERIFY(!TRepairSet::FetchRepair(fetched, 2)); // nothing after the largest
 
@@ -244,7 +244,7 @@ void TestAssetLife::repairSearchAndSteps()
         r.SendDate = QDateTime(QDate(2024, 1, 10 + i), QTime(15, 0));
         r.Malfunction = faults[i];
         r.Note = notes[i];
-        r.Fund = 100.0 * (i + 1);
+        r.Fund = Yuan(100.0 * (i + 1));
         QVERIFY(TRepairSet::SaveRepair(r));
     }
     struct Case { RRepairWhere where; int rows; };
@@ -266,7 +266,7 @@ void TestAssetLife::repairSearchAndSteps()
     QCOMPARE(r.Id, 1);
     QVERIFY(set.NextOf(r));
     QCOMPARE(r.Id, 2);
-    r.Fund = 999.0;
+    r.Fund = Yuan(999.0);
     QVERIFY(set.SaveAndRefresh(r));
     QCOMPARE(set.DataSet()->RecordCount(), 3);
     QCOMPARE(set.FieldByName(u"Fund"_s)->AsFloat(), 999.0);

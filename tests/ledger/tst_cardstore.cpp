@@ -173,7 +173,7 @@ void TestCardStore::assetHistory()
     QCOMPARE(entriesOf(a.Id).size(), 1);
 
     a.LayPlace = u"二楼"_s;
-    a.OriginValue = Money::FromDouble(1200);
+    a.OriginValue = TMoney::FromDouble(1200);
     QVERIFY(TAssetsSet::SaveAsset(a));
     QList<TEntry> h = entriesOf(a.Id);
     QCOMPARE(h.size(), 2);

@@ -98,10 +98,10 @@ void TestDepreciation::calculate()
     in.EndValue = Yuan(end);
     in.MethodId = method;
     const RDepreciationAmounts a = Depreciation::Calculate(in, year, month);
-    QCOMPARE(Money::FormatPlain(a.Month), Money::FormatPlain(Yuan(monthly)));
-    QCOMPARE(Money::FormatPlain(a.Total), Money::FormatPlain(Yuan(total)));
-    QCOMPARE(a.Month % 100, 0); // whole cents
-    QCOMPARE(a.Total % 100, 0);
+    QCOMPARE(a.Month.FormatPlain(), Yuan(monthly).FormatPlain());
+    QCOMPARE(a.Total.FormatPlain(), Yuan(total).FormatPlain());
+    QCOMPARE(a.Month.Units() % 100, 0); // whole cents
+    QCOMPARE(a.Total.Units() % 100, 0);
 }
 
 void TestDepreciation::roundingTiesToEven()
@@ -109,7 +109,7 @@ void TestDepreciation::roundingTiesToEven()
     const QList<std::pair<Currency, Currency>> cases = {
         {1250, 1200}, {1350, 1400}, {1251, 1300}, {-1250, -1200}, {-1350, -1400}, {-1251, -1300}, {49, 0}, {50, 0}, {150, 200}};
     for (const auto &[in, out] : cases)
-        QCOMPARE(Money::RoundToCentsEven(in), out);
+        QCOMPARE(TMoney::FromUnits(in).Rounded(TRounding::CentsHalfEven).Units(), out);
 }
 
 // 当月减少当月照提: the month of the disposal is depreciated, later months
@@ -131,7 +131,7 @@ void TestDepreciation::disposalMonthStillDepreciated()
         QCOMPARE(a.Total, Yuan(total));
     }
     in.ReduceDate = QDate(2021, 12, 31); // disposed of in the month it was put into use: never depreciated
-    QCOMPARE(Depreciation::Calculate(in, 2022, 1).Total, 0);
+    QCOMPARE(Depreciation::Calculate(in, 2022, 1).Total, TMoney());
 }
 
 void TestDepreciation::monthsInUseAndEndDate()
@@ -196,11 +196,11 @@ void TestDepreciation::monthlyTable()
     QCOMPARE(table.DepreciatedFld->AsCurrency(), Yuan(160));
     ds->Next();
     QCOMPARE(table.AssetIdFld->AsInteger(), otherId); // method 4 is listed with zero amounts
-    QCOMPARE(table.TotalDepreciationFld->AsCurrency(), 0);
+    QCOMPARE(table.TotalDepreciationFld->AsCurrency(), TMoney());
     QCOMPARE(table.NetValueFld->AsCurrency(), Yuan(8000));
     ds->Next();
     QCOMPARE(table.AssetIdFld->AsInteger(), laterId); // starts after the month: zeros
-    QCOMPARE(table.DepreciatedFld->AsCurrency(), 0);
+    QCOMPARE(table.DepreciatedFld->AsCurrency(), TMoney());
     QCOMPARE(table.NetValueFld->AsCurrency(), Yuan(3000));
 
     table.BuildTable(2006, 3, QString(), QString()); // both disposed assets were held in March
@@ -228,12 +228,12 @@ void TestDepreciation::yearlyTable()
     table.BuildTable(2005, QString(), QString()); // the start year: zeros up to March
     QCOMPARE(table.DataSet()->RecordCount(), 1);
     for (int m = 1; m <= 12; ++m)
-        QCOMPARE(table.DepreFld(m)->AsCurrency(), m <= 3 ? 0 : Yuan(160));
+        QCOMPARE(table.DepreFld(m)->AsCurrency(), m <= 3 ? TMoney() : Yuan(160));
     QCOMPARE(table.DepreYearFld->AsCurrency(), Yuan(9 * 160));
 
     table.BuildTable(2010, QString(), QString()); // the life ends in March
     for (int m = 1; m <= 12; ++m)
-        QCOMPARE(table.DepreFld(m)->AsCurrency(), m <= 3 ? Yuan(160) : 0);
+        QCOMPARE(table.DepreFld(m)->AsCurrency(), m <= 3 ? Yuan(160) : TMoney());
     QCOMPARE(table.DepreYearFld->AsCurrency(), Yuan(3 * 160));
 }
 
@@ -263,8 +263,8 @@ void TestDepreciation::failuresReportedOnce()
     // BAD1's accumulated depreciation (6e14 after the first year, 4e13 a month in the second) leaves the
     // range of a currency amount in October: the months before it stand.
     table.DataSet()->SetRecNo(0);
-    QVERIFY(table.DepreFld(9)->AsCurrency() > 0);
-    QCOMPARE(table.DepreFld(10)->AsCurrency(), 0);
+    QVERIFY(table.DepreFld(9)->AsCurrency() > TMoney());
+    QCOMPARE(table.DepreFld(10)->AsCurrency(), TMoney());
 }
 
 // An asset's schedule asked month after month, forwards and back, gives what a
@@ -290,7 +290,7 @@ void TestDepreciation::scheduleEqualsEachMonthAlone()
     const auto outcome = [](const std::function<RDepreciationAmounts()> &calc) {
         try {
             const RDepreciationAmounts a = calc();
-            return Money::ToText(a.Month) + u'/' + Money::ToText(a.Total);
+            return a.Month.ToText() + u'/' + a.Total.ToText();
         } catch (const EConvertError &e) {
             return e.Message();
         }

@@ -69,7 +69,7 @@ void TestMonthEnd::summaryTotalsEqualMonthlyFooter()
                                  QStringLiteral("NetValue")})
         QCOMPARE(ds->ValueAt(last, ds->FieldByName(field)->Index()).toLongLong(), columnSum(*monthly.DataSet(), field));
     QVERIFY(columnSum(*monthly.DataSet(), QStringLiteral("Depreciated")) > 0);
-    QCOMPARE(ds->ValueAt(last, summary.OriginValueFld->Index()).toLongLong(), Yuan(10000 + 15000 + 10000 + 7777.77 + 3000 + 500));
+    QCOMPARE(ds->ValueAt(last, summary.OriginValueFld->Index()).toLongLong(), Yuan(10000 + 15000 + 10000 + 7777.77 + 3000 + 500).Units());
     QCOMPARE(summary.DepreciatedFld->DisplayLabel(), QStringLiteral("本月折旧"));
 }
 
@@ -120,7 +120,7 @@ Currency handMonth(const HandAsset &a, int month)
 {
     for (const Stretch &s : a.Months)
         if (month >= s.From && month <= s.To)
-            return s.Cents * (Money::Scale / 100);
+            return s.Cents * (TMoney::Scale / 100);
     return 0;
 }
 
@@ -134,7 +134,8 @@ Currency handTotal(const HandAsset &a, int month)
 
 bool heldIn(const HandAsset &a, int month) { return !a.Disposed.isValid() || month <= 18; }
 
-QString money(Currency v) { return Money::FormatPlain(v); }
+QString money(Currency v) { return TMoney::FromUnits(v).FormatPlain(); }
+QString money(TMoney v) { return v.FormatPlain(); }
 
 // Each row of a table by asset code.
 QHash<QString, int> rowsByCode(const TDataSet &ds)
@@ -175,7 +176,7 @@ void TestMonthEnd::handComputedSixAssets()
     for (const HandAsset &h : handAssets()) {
         Currency sum = 0;
         for (const Stretch &s : h.Months)
-            sum += (s.To - s.From + 1) * s.Cents * (Money::Scale / 100);
+            sum += (s.To - s.From + 1) * s.Cents * (TMoney::Scale / 100);
         QCOMPARE(money(sum), money(h.Disposed.isValid() ? Yuan(3420) : Yuan(h.LifeTotal)));
         RDepreciationInput in;
         in.AccountDate = h.Start;
@@ -186,7 +187,7 @@ void TestMonthEnd::handComputedSixAssets()
         Depreciation::TSchedule life(in); // as if never disposed of
         Currency months = 0;
         for (int m = 1; m <= 12 * h.Years + 24; ++m)
-            months += life.At(2021 + (m + 11) / 12, (m - 1) % 12 + 1).Month;
+            months += life.At(2021 + (m + 11) / 12, (m - 1) % 12 + 1).Month.Units();
         QCOMPARE(money(months), money(Yuan(h.LifeTotal)));
     }
 
@@ -208,10 +209,10 @@ void TestMonthEnd::handComputedSixAssets()
             QCOMPARE(money(ds.ValueAt(r, monthly.DepreciatedFld->Index()).toLongLong()) + u' ' + at, money(handMonth(h, month)) + u' ' + at);
             QCOMPARE(money(ds.ValueAt(r, monthly.TotalDepreciationFld->Index()).toLongLong()) + u' ' + at,
                      money(handTotal(h, month)) + u' ' + at);
-            QCOMPARE(ds.ValueAt(r, monthly.NetValueFld->Index()).toLongLong(), Yuan(h.Origin) - handTotal(h, month));
+            QCOMPARE(ds.ValueAt(r, monthly.NetValueFld->Index()).toLongLong(), Yuan(h.Origin).Units() - handTotal(h, month));
             depreciated += handMonth(h, month);
             total += handTotal(h, month);
-            origin += Yuan(h.Origin);
+            origin += Yuan(h.Origin).Units();
             units += h.Qty > 0 ? h.Qty : 1;
         }
         summary.Summarize(monthly);

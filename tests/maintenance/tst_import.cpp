@@ -102,7 +102,7 @@ void TestImport::workbookRowsBecomeAssets()
     QCOMPARE(q.value(3).toInt(), 7);
     QCOMPARE(q.value(4).toInt(), 1);
     QCOMPARE(ZoDate::Parse(q.value(5)).date(), QDate(2012, 11, 21));
-    QCOMPARE(Money::FromVariant(q.value(6)), Money::FromDouble(4999.5));
+    QCOMPARE(TMoney::FromValue(q.value(6)), TMoney::FromDouble(4999.5));
     QCOMPARE(q.value(7).toInt(), 2);
     QCOMPARE(q.value(8).toInt(), 5);
     QVERIFY(NextRow(q));
@@ -110,7 +110,7 @@ void TestImport::workbookRowsBecomeAssets()
     QVERIFY(q.value(2).isNull());
     QVERIFY(q.value(3).isNull());
     QCOMPARE(ZoDate::Parse(q.value(5)).date(), QDate(2013, 1, 5));
-    QCOMPARE(Money::FromVariant(q.value(6)), Money::FromDouble(1200.25));
+    QCOMPARE(TMoney::FromValue(q.value(6)), TMoney::FromDouble(1200.25));
 }
 
 void TestImport::badValueNamesSheetRowAndColumn_data()

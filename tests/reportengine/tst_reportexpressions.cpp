@@ -1,5 +1,5 @@
 #include "RptFixture.h"
-#include "reportengine/ChineseAmount.h"
+#include "data/Money.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
 #include <QTest>
@@ -77,9 +77,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, amount);
         QFETCH(QString, capitals);
-        Currency value = 0;
-        QVERIFY(Money::FromText(amount, &value));
-        QCOMPARE(ChineseAmount::Capitals(value), capitals);
+        const std::optional<TMoney> value = TMoney::Parse(amount);
+        QVERIFY(value);
+        QCOMPARE(value->Capitals(), capitals);
     }
 
     void testFunctions_data()

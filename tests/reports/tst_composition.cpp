@@ -60,7 +60,7 @@ void TestComposition::percentRoundsHalfToEven()
     const QList<std::tuple<Currency, Currency, double>> cases = {
         {1, 800, 0.12}, {3, 800, 0.38}, {-1, 800, -0.12}, {1, -800, -0.12}, {1, 3, 33.33}, {2, 3, 66.67}, {5, 5, 100.0}, {0, 7, 0.0}};
     for (const auto &[value, total, percent] : cases)
-        QCOMPARE(TCustomAssetSumset::Percent(value, total), percent);
+        QCOMPARE(TCustomAssetSumset::Percent(TMoney::FromUnits(value), TMoney::FromUnits(total)), percent);
     QVERIFY_THROWS_EXCEPTION(EConvertError, TCustomAssetSumset::DimensionOf(QStringLiteral("Price")));
 }
 
@@ -127,9 +127,9 @@ void TestComposition::fullyDepreciatedGivesNoShares()
     TAssetsSet assets;
     TCustomAssetSumset sum;
     summarize(sum, assets, QStringLiteral("Name"));
-    QCOMPARE(sum.TotalNetValue(), 0);
+    QCOMPARE(sum.TotalNetValue(), TMoney());
     QCOMPARE(rowsOf(sum), QStringList({QStringLiteral("资产OLD1:1:-:-"), QStringLiteral("资产OLD2:1:-:-")}));
-    QCOMPARE(sum.DataSet()->ValueAt(0, sum.OriginValueFld->Index()).toLongLong(), Yuan(1000));
+    QCOMPARE(sum.DataSet()->ValueAt(0, sum.OriginValueFld->Index()).toLongLong(), Yuan(1000).Units());
 }
 
 void TestComposition::noAssets()

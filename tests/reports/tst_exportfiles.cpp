@@ -29,10 +29,10 @@ struct TList {
         ds.AddField(TFieldKind::Integer, u"Qty"_s)->SetDisplayLabel(u"数量"_s);
         ds.AddField(TFieldKind::DateTime, u"AddDate"_s)->SetDisplayLabel(u"增加日期"_s);
         ds.EmptyDataSet();
-        ds.AppendRow({u"02"_s, u"=cmd|' /C calc'!A0"_s, qint64(Money::FromDouble(5800)), 5.0, qint64(2),
+        ds.AppendRow({u"02"_s, u"=cmd|' /C calc'!A0"_s, TMoney::FromDouble(5800).Units(), 5.0, qint64(2),
                       QDateTime(QDate(2024, 3, 15), QTime(0, 0))});
-        ds.AppendRow({u"-1"_s, u"车床"_s, qint64(Money::FromDouble(-0.01)), 3.5, qint64(1), QVariant()});
-        ds.AppendRow({u"@A1"_s, u"\tx"_s, qint64(Money::FromDouble(1234567.89)), 0.0, qint64(7),
+        ds.AppendRow({u"-1"_s, u"车床"_s, TMoney::FromDouble(-0.01).Units(), 3.5, qint64(1), QVariant()});
+        ds.AppendRow({u"@A1"_s, u"\tx"_s, TMoney::FromDouble(1234567.89).Units(), 0.0, qint64(7),
                       QDateTime(QDate(2025, 12, 31), QTime(0, 0))});
     }
     TExportTable table() const

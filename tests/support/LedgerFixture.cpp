@@ -3,7 +3,7 @@
 
 namespace LedgerFixture {
 
-Currency Yuan(double value) { return Money::FromDouble(value); }
+TMoney Yuan(double value) { return TMoney::FromDouble(value); }
 
 RAsset Asset(const QString &code, int methodId, const QDate &start, int years, double origin, double end)
 {

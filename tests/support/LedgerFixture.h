@@ -9,5 +9,5 @@ RAsset Asset(const QString &code, int methodId, const QDate &start, int years, d
 int Save(RAsset asset);
 // Inserts a class or department node with a fixed code and Id.
 void Node(const QString &table, int id, const QString &code, const QString &name);
-Currency Yuan(double value);
+TMoney Yuan(double value);
 } // namespace LedgerFixture

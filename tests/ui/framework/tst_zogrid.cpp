@@ -55,7 +55,7 @@ struct TFixture {
     {
         TDataSet::Row row{code, name, note};
         if (ds.FieldCount() > 3)
-            row.push_back(qint64(Money::FromDouble(price)));
+            row.push_back(TMoney::FromDouble(price).Units());
         ds.AppendRow(row);
     }
     QStringList column(int field) const
@@ -589,7 +589,7 @@ void TestZoGrid::batchUpdateIsAllOrNothing()
     QList<int> visited;
     grid.BatchProc = [&] {
         visited.append(f.ds.RecNo());
-        if (visited.size() == 2 && f.ds.Field(3)->AsCurrency() == Money::FromDouble(9))
+        if (visited.size() == 2 && f.ds.Field(3)->AsCurrency() == TMoney::FromDouble(9))
             throw EZoError(QStringLiteral("写入失败"));
     };
     QCOMPARE(grid.SelectedRows(), (QList<int>{0, 2}));
@@ -599,9 +599,9 @@ void TestZoGrid::batchUpdateIsAllOrNothing()
 
     visited.clear();
     QVERIFY_THROWS_EXCEPTION(EZoError, BatchUpdate::Apply(f.ds, f.ds.Field(3), QStringLiteral("9"), {0, 2}, grid.BatchProc));
-    QCOMPARE(f.ds.ValueAt(0, 3).toLongLong(), Money::FromDouble(1234.5)); // restored
+    QCOMPARE(f.ds.ValueAt(0, 3).toLongLong(), TMoney::FromDouble(1234.5).Units()); // restored
     QVERIFY_THROWS_EXCEPTION(EConvertError, BatchUpdate::Apply(f.ds, f.ds.Field(3), QStringLiteral("九"), {0}, {}));
-    QCOMPARE(f.ds.ValueAt(0, 3).toLongLong(), Money::FromDouble(1234.5));
+    QCOMPARE(f.ds.ValueAt(0, 3).toLongLong(), TMoney::FromDouble(1234.5).Units());
 }
 
 void TestZoGrid::staleExportsAreCleared()
@@ -711,7 +711,7 @@ void TestZoGrid::firstShowFormatsAndWidthsOfTheAssetList()
     row[assets.NameFld->Index()] = QStringLiteral("服务器");
     row[assets.PriceFld->Index()] = 4547744.8;
     row[assets.QtyFld->Index()] = qint64(3);
-    row[assets.OriginValueFld->Index()] = qint64(Money::FromDouble(471633012.5));
+    row[assets.OriginValueFld->Index()] = TMoney::FromDouble(471633012.5).Units();
     row[assets.EndValueRateFld->Index()] = qint64(5);
     ds->AppendRow(row);
     row[assets.PriceFld->Index()] = 2969.376;

@@ -3,7 +3,7 @@
 #include "data/RecordSet.h"
 #include "ledger/DemoLedger.h"
 #include "data/Field.h"
-#include "reportengine/ChineseAmount.h"
+#include "data/Money.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXml.h"
@@ -794,7 +794,7 @@ private Q_SLOTS:
         QCOMPARE(printed.count(QStringLiteral("小计")), groupCount);
         QSqlQuery total = AppDatabase().Select(QStringLiteral("select sum(OriginValue) from assets"));
         QVERIFY(total.next());
-        const QString capitals = ChineseAmount::Capitals(Money::FromDouble(total.value(0).toDouble()));
+        const QString capitals = TMoney::FromDouble(total.value(0).toDouble()).Capitals();
         QVERIFY2(printed.contains(QStringLiteral("合计金额:") + capitals), qPrintable(capitals + u'\n' + printed));
         // What the text cannot show: the logo is drawn and the large values are red.
         int pictures = 0, red = 0;

@@ -271,8 +271,8 @@ void TestAssetCard::addAssetWithEveryField()
                           u"王芳"_s, u"主机房"_s}));
     QCOMPARE(stored.Qty, 2);
     QCOMPARE(stored.Price, 1500.5);
-    QCOMPARE(stored.OriginValue, Money::FromDouble(3001));
-    QCOMPARE(stored.EndValue, Money::FromDouble(150.05)); // the residual follows the rate typed last: 3001 × 5 %
+    QCOMPARE(stored.OriginValue, TMoney::FromDouble(3001));
+    QCOMPARE(stored.EndValue, TMoney::FromDouble(150.05)); // the residual follows the rate typed last: 3001 × 5 %
     QCOMPARE(stored.EndValueRate, 5);
     QCOMPARE(stored.UseYears, 6);
     QCOMPARE(stored.AccountDate->date(), QDate(2021, 3, 15));

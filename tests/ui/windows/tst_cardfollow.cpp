@@ -79,8 +79,8 @@ void TestCardFollow::amountsFollowTyping()
     QCOMPARE(amounts(panel), shown);
     // What is stored is what is shown.
     const RAsset record = panel.Record();
-    QCOMPARE(record.OriginValue.value_or(0), LedgerFixture::Yuan(shown[2].toDouble()));
-    QCOMPARE(record.EndValue.value_or(0), LedgerFixture::Yuan(shown[4].toDouble()));
+    QCOMPARE(record.OriginValue.value_or(TMoney()), LedgerFixture::Yuan(shown[2].toDouble()));
+    QCOMPARE(record.EndValue.value_or(TMoney()), LedgerFixture::Yuan(shown[4].toDouble()));
 }
 
 void TestCardFollow::newCardTakesClassDefaults()

@@ -127,13 +127,13 @@ void TAssetsSumFrm::fillChart(const QString &title)
     const TDataSet *ds = m_sum->DataSet();
     QStringList leftOut;
     for (int r = 0; r < ds->RecordCount(); ++r) {
-        const Currency net = ds->ValueAt(r, m_sum->NetValueFld->Index()).toLongLong();
+        const TMoney net = TMoney::FromCached(ds->ValueAt(r, m_sum->NetValueFld->Index()));
         const QString name = ds->ValueAt(r, m_sum->ItemNameFld->Index()).toString().trimmed();
-        if (net <= 0) {
-            leftOut.append(name + u' ' + Money::Format(net)); // a pie shows shares of a positive whole
+        if (net <= TMoney()) {
+            leftOut.append(name + u' ' + net.Format()); // a pie shows shares of a positive whole
             continue;
         }
-        QPieSlice *slice = m_series->append(name + u' ' + Money::Format(net), Money::ToDouble(net));
+        QPieSlice *slice = m_series->append(name + u' ' + net.Format(), net.ToDouble()); // the slice's size, no sum
         slice->setLabelVisible(true);
     }
     // The legend says what the pie leaves out, and why: a slice of nothing draws no sector.

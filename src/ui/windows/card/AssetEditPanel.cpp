@@ -63,17 +63,15 @@ std::optional<double> doubleFrom(const TEdit *e)
 }
 
 // Money is read from its text exactly; an edit's own message when it is no number.
-std::optional<Currency> moneyFrom(const TEdit *e)
+std::optional<TMoney> moneyFrom(const TEdit *e)
 {
     if (e->text().trimmed().isEmpty())
         return std::nullopt;
     e->AsDouble(); // raises the edit's conversion message
-    Currency c = 0;
-    Money::FromText(e->text().trimmed(), &c);
-    return c;
+    return TMoney::Parse(e->text().trimmed()).value_or(TMoney());
 }
 
-QString moneyText(const std::optional<Currency> &c) { return c ? Money::ToText(*c) : QString(); }
+QString moneyText(const std::optional<TMoney> &c) { return c ? c->ToText() : QString(); }
 
 // "0.#": at most one decimal.
 // A number rounded to `decimals` places, without trailing zeros ("0.##").
@@ -331,7 +329,7 @@ RAsset TAssetEditPanel::Record() const
     a.Depositary = cmbDepositary1->currentText();
     a.AccountDate = dateFrom(edtAccountDate1->AsDate(), m_loadedDates[0]);
     a.OriginValue = moneyFrom(edtOriginValue1);
-    a.EndValue = moneyFrom(edtEndValue1).value_or(0); // an empty residual value is 0
+    a.EndValue = moneyFrom(edtEndValue1).value_or(TMoney()); // an empty residual value is 0
     a.EndValueRate = intFrom(edtEndValueRate1);
     a.UseYears = intFrom(edtUseYears1);
     a.AssetNote = edtAssetNote1->text();

@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 QString dateText(const std::optional<QDateTime> &d) { return d ? d->date().toString(u"yyyy-MM-dd"_s) : QString(); }
-QString moneyText(const std::optional<Currency> &c) { return c ? Money::Format(*c) : QString(); }
+QString moneyText(const std::optional<TMoney> &c) { return c ? c->Format() : QString(); }
 template <typename T>
 QString numberText(const std::optional<T> &v) { return v ? QString::number(*v, 'g', 15) : QString(); }
 QString numberText(const std::optional<int> &v) { return v ? QString::number(*v) : QString(); }

@@ -83,7 +83,7 @@ void TModifyEditFrm::LoadAsset(const RAsset &asset)
     edtUseState1->setCurrentText(asset.UseState);
     edtLayplace1->setCurrentText(asset.LayPlace);
     edtDepositary1->setCurrentText(asset.Depositary);
-    edtOriginalValue1->SetAsVariant(asset.OriginValue ? QVariant(Money::ToDouble(*asset.OriginValue)) : QVariant());
+    edtOriginalValue1->SetAsVariant(AssetValue::ToVariant(asset.OriginValue));
     edtQty1->SetAsVariant(AssetValue::ToVariant(asset.Qty));
     edtDescription1->clear();
     for (TComboBox *box : {edtHandman1, edtSanctionman1})
@@ -107,8 +107,8 @@ RModification TModifyEditFrm::Change() const
     m.Layplace2 = edtLayplace1->currentText();
     m.Depositary1 = m_asset.Depositary;
     m.Depositary2 = edtDepositary1->currentText();
-    m.OriginalValue1 = m_asset.OriginValue ? QVariant(Money::ToDouble(*m_asset.OriginValue)) : QVariant();
-    m.OriginalValue2 = edtOriginalValue1->AsVariant();
+    m.OriginalValue1 = m_asset.OriginValue;
+    m.OriginalValue2 = TMoney::FromNullable(edtOriginalValue1->AsVariant());
     m.Qty1 = AssetValue::ToVariant(m_asset.Qty);
     m.Qty2 = edtQty1->AsVariant();
     m.Description = edtDescription1->toPlainText();
@@ -129,7 +129,7 @@ RAsset TModifyEditFrm::NewAsset() const
     a.LayPlace = edtLayplace1->currentText();
     a.Depositary = edtDepositary1->currentText();
     const QVariant origin = edtOriginalValue1->AsVariant(), qty = edtQty1->AsVariant();
-    a.OriginValue = origin.isValid() ? std::optional<Currency>(Money::FromDouble(origin.toDouble())) : std::nullopt;
+    a.OriginValue = TMoney::FromNullable(origin);
     a.Qty = qty.isValid() ? std::optional<int>(qRound(qty.toDouble())) : std::nullopt;
     return a;
 }

@@ -2,6 +2,7 @@
 #include "app/KeyValue.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
+#include "ledger/AssetFields.h"
 #include "reports/PrintMenu.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
@@ -158,7 +159,7 @@ void TRepairEditFrm::display(const RRepair &repair, TMode mode)
     edtHandman1->setCurrentText(repair.Handman);
     edtSanctionman1->setCurrentText(repair.Sanctionman);
     MemDetails1->setPlainText(repair.RepairDetails);
-    edtFund1->SetAsVariant(repair.Fund);
+    edtFund1->SetAsVariant(AssetValue::ToVariant(repair.Fund));
     edtRepairDept1->setCurrentText(repair.RepairDept);
     m_loading = false;
     setMode(mode);
@@ -230,7 +231,7 @@ RRepair TRepairEditFrm::Record() const
     r.Handman = edtHandman1->currentText();
     r.Sanctionman = edtSanctionman1->currentText();
     r.RepairDetails = MemDetails1->toPlainText();
-    r.Fund = edtFund1->AsVariant();
+    r.Fund = TMoney::FromNullable(edtFund1->AsVariant());
     r.RepairDept = edtRepairDept1->currentText();
     r.Note = edtNote1->text();
     return r;

@@ -1,4 +1,4 @@
-#include "reportengine/ChineseAmount.h"
+#include "data/Money.h"
 
 namespace {
 const char16_t Digits[] = u"零壹贰叁肆伍陆柒捌玖";
@@ -38,13 +38,11 @@ QString yuanText(quint64 yuan)
 }
 } // namespace
 
-namespace ChineseAmount {
-
-QString Capitals(Currency amount)
+QString TMoney::Capitals() const
 {
-    const Currency rounded = Money::RoundToCents(amount);
-    const bool negative = rounded < 0;
-    const quint64 fenTotal = (negative ? 0 - quint64(rounded) : quint64(rounded)) / quint64(Money::Scale / 100);
+    const TMoney rounded = Rounded(TRounding::CentsHalfAway);
+    const bool negative = rounded.Units() < 0;
+    const quint64 fenTotal = (negative ? 0 - quint64(rounded.Units()) : quint64(rounded.Units())) / quint64(Scale / 100);
     const quint64 yuan = fenTotal / 100;
     const int jiao = int(fenTotal / 10 % 10), fen = int(fenTotal % 10);
     if (fenTotal == 0)
@@ -61,5 +59,3 @@ QString Capitals(Currency amount)
         out += QChar(Digits[0]);
     return out + QChar(Digits[fen]) + u'分';
 }
-
-} // namespace ChineseAmount
