@@ -6,7 +6,7 @@
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
 #include "ui/framework/export/DataExporterFrm.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/windows/RepDesigner.h"
 #include "ui/windows/MainFrm.h"
 #include <QAction>
@@ -83,7 +83,7 @@ void BuildReportMenus(TmainFrm &frm)
         for (QMenu *menu : {output, popup}) {
             QAction *a = menu->addAction(title);
             a->setData(id);
-            QObject::connect(a, &QAction::triggered, &frm, [&frm, id] { TZoApplication::Guard([&frm, id] { printReport(frm, id); }); });
+            Boundary::Connect(a, &QAction::triggered, &frm, [&frm, id] { printReport(frm, id); });
         }
     }
 }

@@ -18,7 +18,7 @@
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/application/WindowMemory.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/windows/Finder.h"
@@ -252,7 +252,7 @@ void TmainFrm::Bind(const QString &actionName, const std::function<void()> &comm
     if (!a)
         return;
     disconnect(a, &QAction::triggered, nullptr, nullptr);
-    connect(a, &QAction::triggered, this, [command] { TZoApplication::Guard(command); });
+    Boundary::Connect(a, &QAction::triggered, this, command);
     a->setEnabled(true);
 }
 

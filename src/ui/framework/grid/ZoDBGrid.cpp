@@ -15,7 +15,7 @@
 #include "ui/framework/grid/FltrDlgFrm.h"
 #include "ui/framework/grid/SortFrm.h"
 #include "ui/framework/grid/VisibleFrm.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoGridParts.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include <QAbstractButton>
@@ -98,7 +98,7 @@ void TzoDBGrid::createActions()
 {
     auto make = [this](const QString &caption, void (TzoDBGrid::*command)()) {
         auto *action = new QAction(caption, this);
-        connect(action, &QAction::triggered, this, [this, command] { TZoApplication::Guard([this, command] { (this->*command)(); }); });
+        Boundary::Connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
         return action;
     };
     ActionExport = make(QStringLiteral("导出"), &TzoDBGrid::ExportClick);
@@ -672,7 +672,7 @@ void TzoDBGrid::keepCurrentShown()
 
 void TzoDBGrid::PickColumnsClick()
 {
-    Rights::Require(TRight::PickColumns, true);
+    Rights::Require(TRight::PickColumns);
     if (!DataCheck())
         return;
     RColItems items;
@@ -691,26 +691,26 @@ void TzoDBGrid::PickColumnsClick()
 
 void TzoDBGrid::SaveLayoutClick()
 {
-    Rights::Require(TRight::SaveColumnStyle, true);
+    Rights::Require(TRight::SaveColumnStyle);
     SaveLayout(LayoutKey());
     ShowInfo(QStringLiteral("列样式保存成功."));
 }
 
 void TzoDBGrid::SaveToExcelClick()
 {
-    Rights::Require(TRight::Export, true);
+    Rights::Require(TRight::Export);
     ExportToExcel();
 }
 
 void TzoDBGrid::SaveToHtmlClick()
 {
-    Rights::Require(TRight::Export, true);
+    Rights::Require(TRight::Export);
     ExportToHtml();
 }
 
 void TzoDBGrid::ExportClick()
 {
-    Rights::Require(TRight::Export, true);
+    Rights::Require(TRight::Export);
     if (DataSet() && DataSet()->Active()) {
         TDataExporterFrm wizard(DataSet(), this);
         if (m_view->Filtering())
