@@ -51,14 +51,6 @@ TKeyValue2 &TAppContext::KeyValues()
 
 void TAppContext::ResetKeyValues() { m_keyValues.reset(); }
 
-void TAppContext::ResetLedgerSettings()
-{
-    m_keyValues.reset();
-    *m_company = TCompany();
-    *m_operator = TOperator();
-    m_customLabels = CustomLabels::Defaults();
-}
-
 std::unique_ptr<TPrompter> TAppContext::SetPrompter(std::unique_ptr<TPrompter> prompter)
 {
     std::swap(m_prompter, prompter);

@@ -37,15 +37,13 @@ public:
     TKeyValue2 &KeyValues();
     void ResetKeyValues();
     QStringList &CustomLabels() { return m_customLabels; }
-    // Forgets what was read from the ledger: key-values, company, labels and the operator.
-    void ResetLedgerSettings();
 
     TPrompter &Prompter() { return *m_prompter; }
     // Installs `prompter` (owned from then on; empty: messages go to standard
     // error) and returns the previous one.
     std::unique_ptr<TPrompter> SetPrompter(std::unique_ptr<TPrompter> prompter);
 
-    // Decides Rights::Has; empty refuses every right.
+    // Decides Rights::Allowed; empty refuses every right.
     Rights::Checker RightsChecker;
     // Opens files for Launcher::OpenFile; empty opens them with the desktop's application.
     Launcher::Opener Opener;

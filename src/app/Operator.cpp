@@ -69,17 +69,10 @@ bool TOperator::HasRight(TRight right) const
     return IsSa() || OperatorRights::Contains(Rights, RightCode(right));
 }
 
-bool TOperator::RequireRight(TRight right, bool abortOnDeny) const
-{
-    return Rights::Enforce(HasRight(right), right, abortOnDeny);
-}
-
 void TOperator::RequireSa() const
 {
-    if (IsSa())
-        return;
-    ShowInfo(QStringLiteral("只有系统用户(sa)才能执行此操作."));
-    throw EAbort();
+    if (!IsSa())
+        throw ERightRefused(QStringLiteral("只有系统用户(sa)才能执行此操作."));
 }
 
 void TOperator::SavePassword(const QString &newPassword)

@@ -36,9 +36,7 @@ public:
     bool CheckPassword(const QString &password) const;
     // "sa" holds every right; others hold what their rights text lists.
     bool HasRight(TRight right) const;
-    // On refusal shows the refusal message and, with `abortOnDeny`, abandons the command.
-    bool RequireRight(TRight right, bool abortOnDeny) const;
-    // Only "sa" passes; anybody else gets a message and the command is abandoned.
+    // Only "sa" passes; anybody else: ERightRefused ("只有系统用户(sa)才能执行此操作.").
     void RequireSa() const;
     // Stores the hash of `newPassword` and keeps it in this object.
     void SavePassword(const QString &newPassword);

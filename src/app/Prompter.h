@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // Everything that domain code shows to or asks of the user goes through the
 // process-wide prompter: message boxes in the program, a script in tests,
@@ -24,6 +25,12 @@ public:
     virtual Answer YesNoCancel(Icon icon, const QString &text) { return YesNo(icon, text) ? Answer::Yes : Answer::No; }
     // A file to open or save; empty when the user cancels.
     virtual QString FileName(bool forSaving, const QString &title, const QString &filter, const QString &suggested) = 0;
+    // A line of text typed by the user, `suggested` filled in; nothing when the
+    // user cancels. A prompter that cannot ask answers nothing.
+    virtual std::optional<QString> Text(const QString & /*title*/, const QString & /*label*/, const QString & /*suggested*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // Installs `prompter` in the current application context (owned from then on)

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Exceptions.h"
 #include <QString>
 #include <functional>
 
@@ -37,17 +38,23 @@ enum class TRight : int {
 
 constexpr int RightCode(TRight right) { return static_cast<int>(right); }
 
+// A command the operator has no right to: the message says which right, and
+// the boundary shows it like any other error.
+class ERightRefused : public EZoError {
+public:
+    using EZoError::EZoError;
+    explicit ERightRefused(TRight right);
+};
+
 // The rights test every command makes, answered by the checker of the
 // application context: the entry installs the operator's test, the test
 // fixtures one that grants everything. Without a checker every right is refused.
 namespace Rights {
 using Checker = std::function<bool(TRight right)>;
 void SetChecker(Checker checker);
-// Tests without a message.
-bool Has(TRight right);
-// Tests; on refusal shows "对不起,您没有该功能的操作权限,请与管理员联系(%d)." and, when
-// `abort` is set, abandons the command silently (EAbort). Returns whether the right is held.
-bool Require(TRight right, bool abort = true);
-// The refusal step of Require() for a test already made.
-bool Enforce(bool held, TRight right, bool abort);
+// Whether the right is held; shows nothing.
+bool Allowed(TRight right);
+// Raises ERightRefused ("对不起,您没有该功能的操作权限,请与管理员联系(%d).") when
+// the right is not held.
+void Require(TRight right);
 } // namespace Rights

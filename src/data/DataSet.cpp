@@ -388,15 +388,6 @@ void TDataSet::Next()
     setCursor(m_recNo + 1);
 }
 
-void TDataSet::Prior()
-{
-    if (IsEmpty() || m_recNo <= 0) {
-        m_bof = true;
-        return;
-    }
-    setCursor(m_recNo - 1);
-}
-
 int TDataSet::IndexOf(const QString &fieldName, const QVariant &value) const
 {
     const TField *f = FieldByName(fieldName);

@@ -87,7 +87,6 @@ public:
     void First() { SetRecNo(0); }
     void Last() { SetRecNo(RecordCount() - 1); }
     void Next();
-    void Prior();
     bool Eof() const { return m_eof || IsEmpty(); }
     bool Bof() const { return m_bof || IsEmpty(); }
 

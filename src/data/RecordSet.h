@@ -83,7 +83,6 @@ public:
 
 Q_SIGNALS:
     void OnProgress(int count, int position);
-    void OnProgress2(int count, int position, const QString &hint);
 
 protected:
     double m_lostTime = 0;

@@ -2,8 +2,8 @@
 #include "data/Exceptions.h"
 #include "ledger/AssetHistory.h"
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +55,16 @@ QString ExtOf(const QString &fileName)
     return suffix.isEmpty() ? QString() : u"."_s + suffix;
 }
 
+TFile ReadFile(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EConvertError(u"无法读取文件 %1."_s.arg(fileName));
+    TFile file{ExtOf(fileName), f.readAll()};
+    Decode(file.Ext, file.Bytes); // what cannot be shown is refused before anything is stored
+    return file;
+}
+
 } // namespace Picture
 
 TAssetImageSet::TAssetImageSet(TDatabase *database)
@@ -73,12 +83,6 @@ void TAssetImageSet::LoadForAsset(int assetId)
 }
 
 QImage TAssetImageSet::Photo() const { return Picture::Decode(ExtFld->AsString(), PhotoFld->AsBytes()); }
-
-void TAssetImageSet::SetPhoto(const QImage &image)
-{
-    PhotoFld->SetValue(Picture::Encode(image, ExtFld->AsString()));
-    DataSet()->Post();
-}
 
 int TAssetImageSet::AddPhoto(int assetId, const QString &ext, const QByteArray &bytes, const QString &subject)
 {

@@ -13,6 +13,13 @@ QImage Decode(const QString &ext, const QByteArray &bytes);
 QByteArray Encode(const QImage &image, const QString &ext);
 // The lower-case extension of a file name, with its dot ("" when none).
 QString ExtOf(const QString &fileName);
+struct TFile {
+    QString Ext;
+    QByteArray Bytes;
+};
+// The picture file `fileName` as the ledger keeps it. Raises EConvertError when
+// the file cannot be read or holds no picture that can be shown (see Decode).
+TFile ReadFile(const QString &fileName);
 } // namespace Picture
 
 // The photos of one asset: a caption, the extension and the picture bytes.
@@ -26,8 +33,6 @@ public:
 
     // The current row's picture (see Picture::Decode for the failures).
     QImage Photo() const;
-    // Stores the picture's bytes in the current row (no database write).
-    void SetPhoto(const QImage &image);
 
     // Inserts a photo with its picture in one transaction, recorded in the
     // asset's history; the new row joins the list. Returns the new Id.

@@ -2,7 +2,7 @@
 #include "app/Operator.h"
 #include "data/Money.h"
 #include "ledger/Asset.h"
-#include "ledger/AssetFields.h"
+#include "ledger/AssetColumns.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/RecordRows.h"
 #include "ledger/WhereBuilder.h"
@@ -180,32 +180,12 @@ void TModificationSet::WriteCurrent(const RModification &change)
     RecordRows::Write(*this, change, [](auto &r, auto f) { VisitModification(r, f); });
 }
 
-// The asset's columns of the joined row, as the asset now is.
-static void takeAssetValues(RModification &m, const RAsset &a)
-{
-    m.Code = a.Code;
-    m.Name = a.Name;
-    m.PartNo = a.PartNo;
-    m.GBCode = a.GBCode;
-    m.Config = a.Config;
-    m.Factory = a.Factory;
-    m.BuildDate = a.BuildDate;
-    m.AddKind = a.AddKind;
-    m.UseDept = m.UseDept2;
-    m.UseState = a.UseState;
-    m.LayPlace = a.LayPlace;
-    m.Depositary = a.Depositary;
-    m.AccountDate = AssetValue::ToVariant(a.AccountDate);
-    m.OriginValue = a.OriginValue;
-    m.EndValue = a.EndValue;
-    m.UseYears = AssetValue::ToVariant(a.UseYears);
-}
-
 bool TModificationSet::ConfirmAndRefresh(const RAsset &newAsset, RModification &change)
 {
     if (!ConfirmChange(newAsset, change))
         return false;
-    takeAssetValues(change, newAsset);
+    TakeAssetColumns(change, newAsset);
+    change.UseDept = change.UseDept2;
     RecordRows::PutRow(*this, change.Id, [&] { WriteCurrent(change); });
     return true;
 }

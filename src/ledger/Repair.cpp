@@ -1,7 +1,7 @@
 #include "ledger/Repair.h"
 #include "data/Money.h"
 #include "ledger/Asset.h"
-#include "ledger/AssetFields.h"
+#include "ledger/AssetColumns.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/RecordRows.h"
 #include "ledger/WhereBuilder.h"
@@ -63,22 +63,8 @@ RRepair RRepair::ForAsset(const RAsset &a)
 {
     RRepair r;
     r.AssetId = a.Id;
-    r.Code = a.Code;
-    r.Name = a.Name;
-    r.PartNo = a.PartNo;
-    r.GBCode = a.GBCode;
-    r.Config = a.Config;
-    r.Factory = a.Factory;
-    r.BuildDate = a.BuildDate;
-    r.AddKind = a.AddKind;
+    TakeAssetColumns(r, a);
     r.UseDept = a.UseDeptName;
-    r.UseState = a.UseState;
-    r.LayPlace = a.LayPlace;
-    r.Depositary = a.Depositary;
-    r.AccountDate = AssetValue::ToVariant(a.AccountDate);
-    r.OriginValue = a.OriginValue;
-    r.EndValue = a.EndValue;
-    r.UseYears = AssetValue::ToVariant(a.UseYears);
     r.SendDate = QDateTime::currentDateTime();
     return r;
 }

@@ -32,7 +32,10 @@ const TPrintMenu::TEntry *TPrintMenu::selectedEntry() const
 
 bool TPrintMenu::query(const QString &caption, const QString &prompt, QString &text) const
 {
-    return m_inputQuery && m_inputQuery(caption, prompt, text);
+    const std::optional<QString> typed = Prompter().Text(caption, prompt, text);
+    if (typed)
+        text = *typed;
+    return typed.has_value();
 }
 
 bool TPrintMenu::Preview()
@@ -108,9 +111,9 @@ QPoint PrintMenuPosition(const QRect &screen, const QSize &form, const QPoint &p
 
 void ShowPrintMenu(TRep &rep, int groupId)
 {
-    Rights::Require(TRight::Print, true);
+    Rights::Require(TRight::Print);
     TPrintMenu menu;
-    menu.SetCanDesign(Rights::Has(TRight::PrintDesign));
+    menu.SetCanDesign(Rights::Allowed(TRight::PrintDesign));
     menu.SetGroupId(groupId);
     menu.SetReper(&rep);
     if (TReportFrontEnd *ui = ReportFrontEnd())
@@ -119,7 +122,7 @@ void ShowPrintMenu(TRep &rep, int groupId)
 
 void PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 {
-    Rights::Require(TRight::Print, true);
+    Rights::Require(TRight::Print);
     TProjRep rep;
     rep.AddDataSets(dataSets);
     ShowPrintMenu(rep, groupId);

@@ -16,9 +16,6 @@ public:
         int Id = 0;
         QString Title;
     };
-    // Asks for a text (caption, prompt, text in and out); false when cancelled.
-    using TInputQuery = std::function<bool(const QString &caption, const QString &prompt, QString &text)>;
-
     int GroupId() const { return m_groupId; }
     // Fills the list with the group's templates in title order and selects the first.
     void SetGroupId(int groupId);
@@ -27,7 +24,6 @@ public:
     void SetReper(TRep *rep) { m_rep = rep; }
     bool CanDesign() const { return m_canDesign; }
     void SetCanDesign(bool canDesign) { m_canDesign = canDesign; }
-    void SetInputQuery(TInputQuery query) { m_inputQuery = std::move(query); }
 
     const QList<TEntry> &Entries() const { return m_entries; }
     int Selected() const { return m_selected; }
@@ -52,7 +48,6 @@ private:
     bool m_canDesign = false;
     QList<TEntry> m_entries;
     int m_selected = -1;
-    TInputQuery m_inputQuery;
 };
 
 // Where the print menu goes: near the mouse pointer, always on the screen.

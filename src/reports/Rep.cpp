@@ -39,7 +39,7 @@ void TRep::AddDataSets(const QList<TDataSet *> &dataSets)
 void TRep::Load(int id)
 {
     m_report.Clear();
-    m_tag = id;
+    m_templateId = id;
     QSqlQuery q = AppDatabase().Select(QStringLiteral("select * from report where Id=:Id"), {DBParam(QStringLiteral("Id"), id)});
     if (q.next())
         m_report = ReportXml::Load(q.value(QStringLiteral("Fr3File")).toByteArray());
@@ -89,12 +89,12 @@ bool TRep::DesignerOpen()
     const QString path = Prompter().FileName(false, QStringLiteral("打开"), FileFilter(), QString());
     if (path.isEmpty())
         return false;
-    const int id = m_tag;
+    const int id = m_templateId;
     m_report.Clear();
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         m_report = ReportXml::Load(file.readAll());
-    m_tag = id;
+    m_templateId = id;
     return true;
 }
 
@@ -102,7 +102,7 @@ void TRep::DesignerSave()
 {
     TDatabase &db = AppDatabase();
     const TxDBParameters blob{DBBlobParam(QStringLiteral("Fr3File"), ReportXml::Save(m_report))};
-    const TDBParameters id{DBParam(QStringLiteral("Id"), m_tag)};
+    const TDBParameters id{DBParam(QStringLiteral("Id"), m_templateId)};
     QSqlQuery exists = db.Select(QStringLiteral("select 1 from report where Id=:Id"), id);
     if (exists.next())
         db.Execute(QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id"), id, blob);
@@ -136,12 +136,12 @@ TProjRep::TProjRep()
 
 void TKamoRep::Preview(int id)
 {
-    if (Rights::Require(TRight::Print, false))
-        TProjRep::Preview(id);
+    Rights::Require(TRight::Print);
+    TProjRep::Preview(id);
 }
 
 void TKamoRep::Design(int id)
 {
-    if (Rights::Require(TRight::PrintDesign, false))
-        TProjRep::Design(id);
+    Rights::Require(TRight::PrintDesign);
+    TProjRep::Design(id);
 }

@@ -48,8 +48,9 @@ public:
 
     TRptReport &Report() { return m_report; }
     const TRptReport &Report() const { return m_report; }
-    int Tag() const { return m_tag; }
-    void SetTag(int id) { m_tag = id; }
+    // The stored template being shown or designed (0: none).
+    int TemplateId() const { return m_templateId; }
+    void SetTemplateId(int id) { m_templateId = id; }
     const TRptSources &Sources() const { return m_sources; }
     QStringList VariableNames() const { return m_names; }
     QStringList VariableValues() const { return m_values; }
@@ -58,7 +59,7 @@ private:
     TRptReport m_report;
     TRptSources m_sources;
     QStringList m_names, m_values;
-    int m_tag = 0;
+    int m_templateId = 0;
 };
 
 // A report with the company's and the operator's variables (u_Company, u_Tel,
@@ -68,7 +69,7 @@ public:
     TProjRep();
 };
 
-// Previewing needs right 10002 and designing 10003; a refusal shows the denial and does nothing else.
+// Previewing needs right 10002 and designing 10003; a refusal raises ERightRefused.
 class TKamoRep : public TProjRep {
 public:
     void Preview(int id) override;

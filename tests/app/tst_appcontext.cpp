@@ -54,23 +54,23 @@ private Q_SLOTS:
     {
         {
             TFreshHome home;
-            QVERIFY(Rights::Has(TRight::Operators));
+            QVERIFY(Rights::Allowed(TRight::Operators));
             Rights::SetChecker([](TRight) { return false; });
             Launcher::SetOpener([](const QString &) { return true; });
             SetReportFrontEnd(std::make_unique<TNoReports>());
-            QVERIFY(!Rights::Has(TRight::Operators));
+            QVERIFY(!Rights::Allowed(TRight::Operators));
             QVERIFY(ReportFrontEnd());
             QVERIFY(&Prompter() == &home.Prompter());
         }
         QVERIFY(!TAppContext::Current());
-        QVERIFY(!Rights::Has(TRight::Options));
+        QVERIFY(!Rights::Allowed(TRight::Options));
         QVERIFY(!ReportFrontEnd());
         QVERIFY(!dynamic_cast<TScriptedPrompter *>(&Prompter()));
         QVERIFY_THROWS_EXCEPTION(EZoError, AppDatabase());
         QVERIFY_THROWS_EXCEPTION(EZoError, CurrentOperator());
         {
             TFreshHome next;
-            QVERIFY(Rights::Has(TRight::Operators));
+            QVERIFY(Rights::Allowed(TRight::Operators));
             QVERIFY(!ReportFrontEnd());
             QVERIFY(CurrentCompany().CompanyName.isEmpty());
         }
@@ -84,12 +84,12 @@ private Q_SLOTS:
         {
             TAppContext inner;
             QVERIFY(CurrentOperator().LoginId.isEmpty());
-            QVERIFY(!Rights::Has(TRight::Options));
+            QVERIFY(!Rights::Allowed(TRight::Options));
             QVERIFY(&AppDatabase() != &outer.Context().Database());
         }
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("outer"));
         QVERIFY(&AppDatabase() == &outer.Context().Database());
-        QVERIFY(Rights::Has(TRight::Options));
+        QVERIFY(Rights::Allowed(TRight::Options));
     }
 };
 

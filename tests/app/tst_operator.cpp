@@ -2,6 +2,7 @@
 #include "app/Operator.h"
 #include "app/PasswordHash.h"
 #include "app/Rights.h"
+#include <functional>
 
 using namespace ZkTest;
 
@@ -10,7 +11,7 @@ class TestOperator : public QObject {
 private Q_SLOTS:
     void rightsFormat_data();
     void rightsFormat();
-    void refusalMessageAndAbort();
+    void refusalRaisesAndAllowedOnlyAsks();
     void loginChecksExactlyAndUpgradesLegacyPasswords_data() { AddBackendRows(); }
     void loginChecksExactlyAndUpgradesLegacyPasswords();
     void operatorSetMirrorsItsStatements_data() { AddBackendRows(); }
@@ -48,24 +49,31 @@ void TestOperator::rightsFormat()
     QCOMPARE(OperatorRights::AssetRights().size() + OperatorRights::GeneralRights().size(), 29);
 }
 
-void TestOperator::refusalMessageAndAbort()
+void TestOperator::refusalRaisesAndAllowedOnlyAsks()
 {
     TFreshHome home;
     TOperator op;
     op.LoginId = QStringLiteral("kim");
     op.Rights = QStringLiteral(",9,");
-    QVERIFY(op.RequireRight(TRight::AssetAdd, true));
-    QVERIFY(!op.RequireRight(TRight::AssetDelete, false));
-    QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
-    QVERIFY_THROWS_EXCEPTION(EAbort, op.RequireRight(TRight::Operators, true));
-    QVERIFY(home.Prompter().LastText().contains(QStringLiteral("(100001)")));
-    QVERIFY_THROWS_EXCEPTION(EAbort, op.RequireSa());
-    QCOMPARE(home.Prompter().LastText(), QStringLiteral("\r\n只有系统用户(sa)才能执行此操作.\t"));
-    // The program-wide test asks the logged-in operator once installed.
     CurrentOperator() = op;
     InstallOperatorRights();
-    QVERIFY(Rights::Has(TRight::AssetAdd));
-    QVERIFY(!Rights::Has(TRight::Options));
+    QVERIFY(Rights::Allowed(TRight::AssetAdd));
+    QVERIFY(!Rights::Allowed(TRight::AssetDelete));
+    Rights::Require(TRight::AssetAdd);
+    const auto refusal = [](const std::function<void()> &command) {
+        try {
+            command();
+        } catch (const ERightRefused &e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    QCOMPARE(refusal([] { Rights::Require(TRight::AssetDelete); }),
+             QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10)."));
+    QVERIFY(refusal([] { Rights::Require(TRight::Operators); }).contains(QStringLiteral("(100001)")));
+    QCOMPARE(refusal([&op] { op.RequireSa(); }), QStringLiteral("只有系统用户(sa)才能执行此操作."));
+    // Asking and refusing show nothing: the boundary that catches the refusal does.
+    QVERIFY(home.Prompter().Messages.isEmpty());
 }
 
 void TestOperator::loginChecksExactlyAndUpgradesLegacyPasswords()

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void backupThenRestore();
     void restoreSurvivesACrashAtEveryStep_data();
     void restoreSurvivesACrashAtEveryStep();
+    void faultOfTheProgramEndsWithAMessage_data();
+    void faultOfTheProgramEndsWithAMessage();
     void missingLedgerWithRestoreCopiesIsNotMadeAnew_data();
     void missingLedgerWithRestoreCopiesIsNotMadeAnew();
     void restoreDuringAnotherWriter_data();
@@ -369,6 +371,35 @@ void TestMaintenanceCli::restoreSurvivesACrashAtEveryStep()
     QCOMPARE(assetCount(ledger), 0);
     for (const QString &left : filesBeside(ledger))
         QVERIFY2(left.contains(u".before-restore"_s) && !left.endsWith(u".part"_s), qPrintable(left));
+}
+
+void TestMaintenanceCli::faultOfTheProgramEndsWithAMessage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory halfway") << u"bad_alloc@restore-half-copied"_s << u"内存不足, 命令没有完成.\n"_s;
+    QTest::newRow("a fault of the program") << u"exception@restore-locked"_s
+                                            << u"程序内部错误, 命令没有完成: fault point restore-locked\n"_s;
+}
+
+// Not one of the program's own errors: a message in Chinese and status 1, not
+// an abort, and the ledger as it was.
+void TestMaintenanceCli::faultOfTheProgramEndsWithAMessage()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    TFreshHome home;
+    const QString ledger = newLedger();
+    const QString dir = home.Path() + u"/backups"_s;
+    QCOMPARE(cli({u"backup"_s, u"--to"_s, dir, u"--database"_s, ledger}).exitCode, 0);
+    const QString file = QDir(dir).filePath(QDir(dir).entryList(QDir::Files).value(0));
+    QCOMPARE(cli({u"import"_s, u"--assets"_s, workbook(home.Path() + u"/a.xlsx"_s, "1"), u"--database"_s, ledger}).exitCode, 0);
+
+    const Run failed = cli({u"restore"_s, u"--from"_s, file, u"--database"_s, ledger}, fault);
+    QCOMPARE(failed.exitCode, 1);
+    QCOMPARE(failed.err, message);
+    QCOMPARE(assetCount(ledger), 2);
+    QCOMPARE(integrity(ledger), u"ok"_s);
 }
 
 // A ledger gone with copies of a restore beside it (as an interrupted restore

@@ -8,6 +8,7 @@
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
 #include "app/ReportFrontEnd.h"
+#include <functional>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -23,7 +24,7 @@ public:
     void Preview(TRep &, const TRptDocument &document) override { Previews.append(document); }
     void Design(TRep &rep) override
     {
-        Designed.append(rep.Tag());
+        Designed.append(rep.TemplateId());
         if (InDesigner)
             InDesigner(rep);
     }
@@ -99,12 +100,12 @@ private Q_SLOTS:
 
         const int empty = TRep::AddReport(QStringLiteral("空"), 1);
         rep.Preview(empty);
-        QCOMPARE(rep.Tag(), empty);
+        QCOMPARE(rep.TemplateId(), empty);
         QCOMPARE(scope.ui->Previews.size(), 1);
         QCOMPARE(scope.ui->Previews[0].PageCount(), 1);
         QVERIFY(scope.ui->Previews[0].Pages[0].Shapes.isEmpty());
 
-        rep.SetTag(empty);
+        rep.SetTemplateId(empty);
         rep.Report() = ReportXml::Load(oneTextTemplate(QStringLiteral("<[m_Year]>[u.u_Nobody]")));
         rep.DesignerSave();
         rep.Preview(empty);
@@ -141,7 +142,7 @@ private Q_SLOTS:
         prompter.FileNames = {file, dir.filePath(QStringLiteral("copy"))};
         scope.ui->InDesigner = [&](TRep &rep) {
             QVERIFY(rep.DesignerOpen());
-            QCOMPARE(rep.Tag(), id);
+            QCOMPARE(rep.TemplateId(), id);
             rep.DesignerSave();
             rep.Report().Bands[0].Items[0].Text = QStringLiteral("只在另存的文件里");
             QVERIFY(rep.DesignerSaveAs());
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(ReportXml::Load(copy.readAll()).Bands[0].Items[0].Text, QStringLiteral("只在另存的文件里"));
 
         // A template saved under an Id without a row gets a row of its own.
-        rep.SetTag(99);
+        rep.SetTemplateId(99);
         rep.DesignerSave();
         QCOMPARE(ZkTest::Scalar(QStringLiteral("select count(*) from report where Id=99 and GrpId is null")).toInt(), 1);
     }
@@ -182,15 +183,8 @@ private Q_SLOTS:
         TProjRep rep;
         TPrintMenu menu;
         menu.SetReper(&rep);
-        QStringList asked;
-        QStringList answers{QStringLiteral("乙表"), QStringLiteral("甲表"), QStringLiteral("丙表")};
-        menu.SetInputQuery([&](const QString &caption, const QString &prompt, QString &text) {
-            asked.append(caption + u'|' + prompt + u'|' + text);
-            if (answers.isEmpty())
-                return false;
-            text = answers.takeFirst();
-            return true;
-        });
+        prompter.TypedTexts = {QStringLiteral("乙表"), QStringLiteral("甲表"), QStringLiteral("丙表")};
+        const QStringList &asked = prompter.TextQuestions;
         menu.SetGroupId(42);
         QVERIFY(menu.Entries().isEmpty());
         QCOMPARE(menu.Selected(), -1);
@@ -242,19 +236,20 @@ private Q_SLOTS:
         Rights::SetChecker([&](TRight r) { return r == TRight::Print ? print : (r == TRight::PrintDesign ? design : true); });
         TKamoRep rep;
         scope.ui->InMenu = [](TPrintMenu &menu) { menu.Preview(); };
-        bool aborted = false;
-        try {
-            ShowPrintMenu(rep, 1);
-        } catch (const EAbort &) {
-            aborted = true;
-        }
-        QCOMPARE(aborted, !print);
+        const auto refusal = [](const std::function<void()> &command) {
+            try {
+                command();
+            } catch (const ERightRefused &e) {
+                return e.Message();
+            }
+            return QString();
+        };
+        QCOMPARE(refusal([&] { ShowPrintMenu(rep, 1); }).contains(QStringLiteral("(10002)")), !print);
         QCOMPARE(scope.ui->MenuCanDesign, print ? QList<bool>{design} : QList<bool>{});
         QCOMPARE(scope.ui->Previews.size(), print ? 1 : 0);
-        rep.Design(1);
+        QCOMPARE(refusal([&] { rep.Design(1); }), design ? QString() : QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10003)."));
         QCOMPARE(scope.ui->Designed.size(), design ? 1 : 0);
-        if (!design)
-            QCOMPARE(ledger.Prompter().LastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10003).\t"));
+        QVERIFY(ledger.Prompter().Messages.isEmpty()); // the boundary shows a refusal, not the rights test
     }
 
     void testPlacement_data()

@@ -21,6 +21,9 @@ public:
     QList<Shown> Messages;
     QList<bool> Answers;
     QStringList FileNames;
+    // Typed texts in the order asked for (none left: cancelled); every question as "title|label|suggested".
+    QStringList TypedTexts;
+    QStringList TextQuestions;
 
     void Message(Icon icon, const QString &text) override { Messages.append({icon, text}); }
     bool OkCancel(Icon icon, const QString &text) override { return answer(icon, text); }
@@ -29,6 +32,11 @@ public:
     QString FileName(bool, const QString &, const QString &, const QString &) override
     {
         return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
+    }
+    std::optional<QString> Text(const QString &title, const QString &label, const QString &suggested) override
+    {
+        TextQuestions.append(title + u'|' + label + u'|' + suggested);
+        return TypedTexts.isEmpty() ? std::nullopt : std::optional<QString>(TypedTexts.takeFirst());
     }
     QString LastText() const { return Messages.isEmpty() ? QString() : Messages.last().text; }
     QStringList Texts() const;

@@ -4,7 +4,7 @@
 #include "app/Rights.h"
 #include "extras/Link.h"
 #include "extras/ReportText.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/forms/AFrm.h"
 #include "ui/windows/main/About.h"
 #include "ui/windows/main/Bugger.h"
@@ -85,7 +85,7 @@ void BuildToolsMenu(TmainFrm &frm)
         a->setData(id);
         a->setStatusTip(links.NoteFld->AsString());
         a->setToolTip(links.NoteFld->AsString());
-        QObject::connect(a, &QAction::triggered, a, [id] { TZoApplication::Guard([id] { runLink(id); }); });
+        Boundary::Connect(a, &QAction::triggered, a, [id] { runLink(id); });
     }
 }
 

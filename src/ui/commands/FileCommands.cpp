@@ -24,7 +24,7 @@ bool Login(TmainFrm &frm)
 
 void OfferCompanyDialog(TmainFrm &frm)
 {
-    if (Rights::Has(TRight::Company) && !CurrentCompany().IsFilled())
+    if (Rights::Allowed(TRight::Company) && !CurrentCompany().IsFilled())
         frm.Action(QStringLiteral("N_Company"))->trigger();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/analysis/RepDesigner.h"
 #include "ui/windows/main/MainFrm.h"
+#include "ui/framework/application/Boundary.h"
 #include <QAction>
 #include <QMenu>
 
@@ -85,7 +86,7 @@ void BuildReportMenus(TmainFrm &frm)
         for (QMenu *menu : {output, popup}) {
             QAction *a = menu->addAction(title);
             a->setData(id);
-            QObject::connect(a, &QAction::triggered, &frm, [&frm, id] { TZoApplication::Guard([&frm, id] { printReport(frm, id); }); });
+            Boundary::Connect(a, &QAction::triggered, &frm, [&frm, id] { printReport(frm, id); });
         }
     }
 }

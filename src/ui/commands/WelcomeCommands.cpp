@@ -6,19 +6,20 @@
 #include "app/Startup.h"
 #include "data/Database.h"
 #include "ledger/DemoLedger.h"
+#include "ledger/LedgerInUse.h"
 #include "ledger/StandardClasses.h"
 #include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/OutputCommands.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/main/WelcomePanel.h"
+#include "ui/framework/application/Boundary.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +33,7 @@ QAction *addCommand(TmainFrm &frm, QAction *before, const QString &name, const Q
     auto *a = new QAction(caption, &frm);
     a->setObjectName(name);
     frm.Menu(u"N_File"_s)->insertAction(before, a);
-    QObject::connect(a, &QAction::triggered, &frm, [command] { TZoApplication::Guard(command); });
+    Boundary::Connect(a, &QAction::triggered, &frm, command);
     return a;
 }
 
@@ -51,7 +52,7 @@ QWidget *makeDemoBar(TmainFrm &frm)
     auto *back = new QPushButton(u"返回我的账套"_s, bar);
     back->setObjectName(u"btnCloseDemo"_s);
     row->addWidget(back);
-    QObject::connect(back, &QPushButton::clicked, &frm, [&frm] { TZoApplication::Guard([&frm] { CloseDemoLedger(frm); }); });
+    Boundary::Connect(back, &QPushButton::clicked, &frm, [&frm] { CloseDemoLedger(frm); });
     static_cast<QVBoxLayout *>(frm.WorkArea()->layout())->insertWidget(0, bar);
     return bar;
 }
@@ -129,8 +130,7 @@ void OfferDemoOnFirstRun(TmainFrm &frm)
     if (!DemoLedger::OfferDue())
         return;
     DemoLedger::MarkOffered();
-    QSqlQuery q = AppDatabase().Select(u"select count(*) from assets"_s);
-    if (!q.next() || q.value(0).toInt() > 0)
+    if (!LedgerInUse::HoldsNoAssets())
         return; // a ledger in use needs no demonstration
     if (Prompter().YesNo(TPrompter::Icon::Question,
                          u"\r\n欢迎使用%1!\r\n\r\n要先打开演示账套看看吗? 它是一家虚构公司录入好的固定资产账, 保存在单独的文件中, "

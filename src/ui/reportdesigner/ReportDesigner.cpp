@@ -7,7 +7,7 @@
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportPropertyTable.h"
 #include "ui/reportdesigner/ReportRuler.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -82,7 +82,7 @@ TReportDesigner::TReportDesigner(TRep &rep, QWidget *parent)
     connect(m_canvas, &TReportCanvas::bandResizeRequested, this, &TReportDesigner::ResizeBand);
     connect(m_canvas, &TReportCanvas::fieldDropped, this, &TReportDesigner::AddFieldText);
     connect(m_props, &TReportPropertyTable::edited, this, &TReportDesigner::propertiesEdited);
-    connect(m_props, &TReportPropertyTable::pictureRequested, this, [this] { TZoApplication::Guard([this] { LoadPicture(); }); });
+    Boundary::Connect(m_props, &TReportPropertyTable::pictureRequested, this, [this] { LoadPicture(); });
     connect(m_canvas, &TReportCanvas::nudgeRequested, this, [this](double dx, double dy, double dw, double dh) {
         push(new TMoveItemsCommand(m_report, m_canvas->Selection(), dx, dy, dw, dh, applier(), true));
     });
@@ -103,7 +103,7 @@ QAction *TReportDesigner::toolAction(QToolBar *bar, const QString &name, const Q
                                     const QKeySequence &key)
 {
     // The designer's commands end at the application's one boundary for errors.
-    QAction *a = bar->addAction(text, this, [slot = std::move(slot)] { TZoApplication::Guard(slot); });
+    QAction *a = bar->addAction(text, this, Boundary::Guarded(std::move(slot)));
     a->setObjectName(name);
     a->setShortcut(key);
     return a;
@@ -262,7 +262,7 @@ void TReportDesigner::buildContextMenu(QToolBar *fileBar)
         m_contextMenu->addAction(fileBar->findChild<QAction *>(QString::fromLatin1(name)));
     m_contextMenu->addSeparator();
     auto add = [this](const char *name, const QString &text, std::function<void()> slot) {
-        m_contextMenu->addAction(text, this, [slot = std::move(slot)] { TZoApplication::Guard(slot); })
+        m_contextMenu->addAction(text, this, Boundary::Guarded(std::move(slot)))
             ->setObjectName(QString::fromLatin1(name));
     };
     add("actBringToFront", QStringLiteral("置于顶层"), [this] { BringToFront(); });

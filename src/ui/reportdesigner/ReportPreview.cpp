@@ -7,7 +7,7 @@
 #include "reportengine/ReportXlsx.h"
 #include "reports/ExportFolder.h"
 #include <QFileInfo>
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/forms/AFrm.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +38,7 @@ TReportPreview::TReportPreview(const TRptDocument &document, QWidget *parent)
     bar->setObjectName(QStringLiteral("tbPreview"));
     // The preview's commands end at the application's one boundary for errors.
     auto add = [&](const QString &name, const QString &text, std::function<void()> slot) {
-        QAction *a = bar->addAction(text, this, [slot] { TZoApplication::Guard(slot); });
+        QAction *a = bar->addAction(text, this, Boundary::Guarded(slot));
         a->setObjectName(name);
         return a;
     };

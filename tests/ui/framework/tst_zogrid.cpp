@@ -368,7 +368,7 @@ void TestZoGrid::refusedRightShowsDenialOnce()
     TKamoDBGrid grid;
     grid.SetDataSet(&f.ds);
     grid.Tag = 3;
-    grid.SaveLayoutClick();
+    grid.ActionTableStyleSave->trigger(); // the refusal ends at the boundary, shown once
     Rights::SetChecker([](TRight) { return true; });
     QCOMPARE(ledger.Prompter().Messages.size(), 1);
     QVERIFY(ledger.Prompter().LastText().contains(QStringLiteral("(10006)")));

@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -692,11 +691,7 @@ void TestAssetCard::photosRoundTrip()
     QCOMPARE(ledger.Prompter().LastText(), u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(23).\t"_s);
     Rights::SetChecker([](TRight) { return true; });
     ledger.Prompter().FileNames = {file};
-    WhenModal("QInputDialog", [](QWidget *dlg) {
-        auto *input = static_cast<QInputDialog *>(dlg);
-        TypeText(input->findChild<QLineEdit *>(), u"正面"_s);
-        QTest::keyClick(input->findChild<QLineEdit *>(), Qt::Key_Return);
-    });
+    ledger.Prompter().TypedTexts = {u"正面"_s};
     clickButton(card, "ImageAddAction1");
     QCOMPARE(int(box->Photos().size()), 1);
     TzoPhoto *photo = box->Photos()[0].get();
@@ -727,14 +722,9 @@ void TestAssetCard::photosRoundTrip()
     // Rename through the menu; delete needs right 25, then the question.
     QTest::mouseClick(photo->PictureControl(), Qt::LeftButton);
     QVERIFY(photo->Selected());
-    WhenModal("QInputDialog", [](QWidget *dlg) {
-        auto *edit = dlg->findChild<QLineEdit *>();
-        QCOMPARE(edit->text(), u"正面"_s);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        TypeText(edit, u"背面"_s);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
+    ledger.Prompter().TypedTexts = {u"背面"_s};
     menuItem(box->PhotoMenu(), u"PhotoRename1"_s)->trigger();
+    QCOMPARE(ledger.Prompter().TextQuestions.last(), u"提示|请输入图片名称|正面"_s); // the name to change, filled in
     QCOMPARE(Scalar(u"select Subject from assetimages"_s).toString(), u"背面"_s);
     Rights::SetChecker([](TRight r) { return r != TRight::PhotoDelete; });
     menuItem(box->PhotoMenu(), u"PhotoDelete1"_s)->trigger();

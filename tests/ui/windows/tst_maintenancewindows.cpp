@@ -47,6 +47,7 @@ private Q_SLOTS:
     void backupDialogNamesTheFileAndSaysWhereItGoes();
     void upgradeWindowRunsAScriptAndHidesItsEditor();
     void editorDeletionCancelledKeepsTheScript();
+    void editorAsksForVersionNames();
 };
 
 namespace {
@@ -336,6 +337,24 @@ void TestMaintenanceWindows::editorDeletionCancelledKeepsTheScript()
     click(&frm, u"btnOk2"_s);
     QCOMPARE(ledger.Prompter().LastText(), u"保存成功"_s);
     QCOMPARE(Scalar(u"select SqlText from upgrade where Id=1"_s).toString(), u"x\r\nmsg:ok"_s);
+}
+
+void TestMaintenanceWindows::editorAsksForVersionNames()
+{
+    TLedger ledger;
+    AppDatabase().Execute(u"insert into upgrade(Id, Version, SqlText) values(1, '1.0', 'a')"_s);
+    TDBUpgradeFrm frm(TDBUpgradeFrm::TMode::Editor);
+    frm.show();
+    ledger.Prompter().TypedTexts = {u" 3.0 "_s, u"1.1"_s};
+    click(&frm, u"btnAdd2"_s);
+    QCOMPARE(frm.lstVersions2->currentItem()->text(), u"3.0"_s);
+    click(&frm, u"btnRename2"_s);
+    QCOMPARE(frm.lstVersions2->currentItem()->text(), u"1.1"_s);
+    click(&frm, u"btnAdd2"_s); // cancelled: nothing added
+    QCOMPARE(frm.lstVersions2->count(), 2);
+    QCOMPARE(ledger.Prompter().TextQuestions, (QStringList{u"新增|版本代号 |"_s, u"重命名|版本代号 |3.0"_s, u"新增|版本代号 |"_s}));
+    click(&frm, u"btnOk2"_s);
+    QCOMPARE(Scalar(u"select count(*) from upgrade where Version in ('1.0', '1.1')"_s).toInt(), 2);
 }
 
 QTEST_MAIN(TestMaintenanceWindows)

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void unreachableServerThenLocalDefault();
     void cancellingTheDialogGivesUp();
     void wrongPortKeepsTheDialogOpen();
+    void browsingPicksTheLedgerFile();
     void splashSteps();
     void mainWindowShell();
 };
@@ -126,6 +127,25 @@ void TestStartup::wrongPortKeepsTheDialogOpen()
     QTest::keyClick(server, Qt::Key_Return);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.focusWidget(), static_cast<QWidget *>(port));
+}
+
+void TestStartup::browsingPicksTheLedgerFile()
+{
+    TFreshHome home;
+    TDBConfigFrm dlg;
+    dlg.show();
+    auto *own = dlg.findChild<QCheckBox *>(QStringLiteral("jetDefaultCheckBox1"));
+    if (own->isChecked())
+        QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(4, own->height() / 2));
+    auto *file = dlg.findChild<QLineEdit *>(QStringLiteral("jetfileEdit1"));
+    auto *browse = dlg.findChild<QPushButton *>(QStringLiteral("jetFileButton1"));
+    QVERIFY(browse->isEnabled());
+    const QString picked = home.Path() + QStringLiteral("/账套/ledger.db");
+    home.Prompter().FileNames = {picked};
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(file->text(), picked);
+    QTest::mouseClick(browse, Qt::LeftButton); // nothing scripted: the user cancelled
+    QCOMPARE(file->text(), picked);
 }
 
 void TestStartup::splashSteps()

@@ -2,6 +2,8 @@
 #include "app/Identity.h"
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -69,6 +71,13 @@ QString TMessageBoxPrompter::FileName(bool forSaving, const QString &title, cons
     const QFileDialog::Options options = callerAsksBeforeReplacing ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
     return forSaving ? QFileDialog::getSaveFileName(parent, title, suggested, filter, nullptr, options)
                      : QFileDialog::getOpenFileName(parent, title, suggested, filter);
+}
+
+std::optional<QString> TMessageBoxPrompter::Text(const QString &title, const QString &label, const QString &suggested)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, label, QLineEdit::Normal, suggested, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
 TMessageBoxPrompter::TCallerAsksBeforeReplacing::TCallerAsksBeforeReplacing() : m_before(callerAsksBeforeReplacing)

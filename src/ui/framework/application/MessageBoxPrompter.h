@@ -10,6 +10,7 @@ public:
     bool YesNo(Icon icon, const QString &text) override;
     Answer YesNoCancel(Icon icon, const QString &text) override;
     QString FileName(bool forSaving, const QString &title, const QString &filter, const QString &suggested) override;
+    std::optional<QString> Text(const QString &title, const QString &label, const QString &suggested) override;
 
     // While one lives, save dialogs do not ask about replacing an existing
     // file: the window that opened them asks itself, once.

@@ -79,17 +79,6 @@ void TzoDateTimePicker::SetAsDate(const QVariant &value)
         m_check->setChecked(false);
 }
 
-void TzoDateTimePicker::SetAsTime(const QVariant &value)
-{
-    if (!isNull(value)) {
-        m_edit->setDateTime(toDateTime(value));
-        m_check->setChecked(true);
-    } else if (m_showCheckbox)
-        m_check->setChecked(false);
-    else
-        m_edit->setDateTime(QDateTime::currentDateTime());
-}
-
 void TzoDateTimePicker::Clear()
 {
     m_edit->setDateTime(QDateTime::currentDateTime());

@@ -26,7 +26,6 @@ public:
     QVariant AsDate() const;
     void SetAsDate(const QVariant &value);
     QVariant AsTime() const;
-    void SetAsTime(const QVariant &value);
     QVariant AsDateTime() const;
     void SetAsDateTime(const QVariant &value) { SetAsDate(value); }
     // Back to now and no value.

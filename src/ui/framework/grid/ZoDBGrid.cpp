@@ -2,6 +2,7 @@
 #include "data/DataSet.h"
 #include "data/RecordSetModel.h"
 #include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoGridParts.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include <QAbstractButton>
@@ -72,7 +73,7 @@ void TzoDBGrid::createActions()
 {
     auto make = [this](const QString &caption, void (TzoDBGrid::*command)()) {
         auto *action = new QAction(caption, this);
-        connect(action, &QAction::triggered, this, [this, command] { TZoApplication::Guard([this, command] { (this->*command)(); }); });
+        Boundary::Connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
         return action;
     };
     ActionExport = make(QStringLiteral("导出"), &TzoDBGrid::ExportClick);

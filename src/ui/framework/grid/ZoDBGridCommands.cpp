@@ -91,7 +91,7 @@ void TzoDBGrid::keepCurrentShown()
 
 void TzoDBGrid::PickColumnsClick()
 {
-    Rights::Require(TRight::PickColumns, true);
+    Rights::Require(TRight::PickColumns);
     if (!DataCheck())
         return;
     RColItems items;
@@ -110,26 +110,26 @@ void TzoDBGrid::PickColumnsClick()
 
 void TzoDBGrid::SaveLayoutClick()
 {
-    Rights::Require(TRight::SaveColumnStyle, true);
+    Rights::Require(TRight::SaveColumnStyle);
     SaveLayout(LayoutKey());
     ShowInfo(QStringLiteral("列样式保存成功."));
 }
 
 void TzoDBGrid::SaveToExcelClick()
 {
-    Rights::Require(TRight::Export, true);
+    Rights::Require(TRight::Export);
     ExportToExcel();
 }
 
 void TzoDBGrid::SaveToHtmlClick()
 {
-    Rights::Require(TRight::Export, true);
+    Rights::Require(TRight::Export);
     ExportToHtml();
 }
 
 void TzoDBGrid::ExportClick()
 {
-    Rights::Require(TRight::Export, true);
+    Rights::Require(TRight::Export);
     if (DataSet() && DataSet()->Active()) {
         TDataExporterFrm wizard(DataSet(), this);
         wizard.SetCaption(ExportCaption());

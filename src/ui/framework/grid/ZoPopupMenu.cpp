@@ -1,4 +1,5 @@
 #include "ui/framework/grid/ZoPopupMenu.h"
+#include "ui/framework/application/Boundary.h"
 
 TzoPopupMenu::TzoPopupMenu(QWidget *parent) : QMenu(parent) {}
 
@@ -24,7 +25,7 @@ QAction *TzoPopupMenu::AddItem(const QString &caption, bool atTop, std::function
         return AddSeparator(atTop ? 0 : -1);
     auto *action = new QAction(caption, this);
     if (handler)
-        connect(action, &QAction::triggered, this, [handler] { handler(); });
+        Boundary::Connect(action, &QAction::triggered, this, std::move(handler));
     insertAt(this, action, atTop ? 0 : -1);
     return action;
 }

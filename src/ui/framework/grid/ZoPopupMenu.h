@@ -10,7 +10,7 @@ public:
 
     // Inserts `action` into `parent` (the top level when null) at `index`; -1 appends.
     QAction *AddActionItem(QAction *action, int index = -1, QMenu *parent = nullptr);
-    // An item whose click calls `handler`; "-" makes a separator.
+    // An item whose click calls `handler` through the error boundary; "-" makes a separator.
     QAction *AddItem(const QString &caption, bool atTop, std::function<void()> handler);
     QAction *AddSeparator(int index = -1, QMenu *parent = nullptr);
     void ClearItems() { clear(); }

@@ -3,12 +3,10 @@
 #include "app/Rights.h"
 #include "data/Exceptions.h"
 #include "ledger/AssetImages.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/photos/ZoPhoto.h"
 #include "ui/framework/photos/ImageDlg.h"
 #include <QContextMenuEvent>
-#include <QFile>
-#include <QInputDialog>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +27,7 @@ TImageBox::TImageBox(QWidget *parent)
     auto item = [this](QMenu *menu, const char *name, const QString &caption, void (TImageBox::*command)()) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, command] { TZoApplication::Guard([&] { (this->*command)(); }); });
+        Boundary::Connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
     };
     m_photoMenu = new QMenu(this);
     m_photoMenu->setObjectName(u"PhotoMenu1"_s);
@@ -71,10 +69,10 @@ void TImageBox::Reload()
         }
         photo->SetCaption(m_images->SubjectFld->AsString());
         photo->SetExt(m_images->ExtFld->AsString());
-        photo->Tag = m_images->IdFld->AsInteger();
+        photo->PhotoId = m_images->IdFld->AsInteger();
         TzoPhoto *p = photo.get();
         connect(p, &TzoPhoto::mousePressed, this, [this, p](Qt::MouseButton b, const QPoint &at) { photoPressed(p, b, at); });
-        connect(p, &TzoPhoto::doubleClicked, this, [this] { TZoApplication::Guard([this] { OpenClick(); }); });
+        Boundary::Connect(p, &TzoPhoto::doubleClicked, this, [this] { OpenClick(); });
         right = left + photo->Width();
         left = right + 20;
         m_photos.push_back(std::move(photo));
@@ -117,27 +115,26 @@ bool TImageBox::eventFilter(QObject *watched, QEvent *event)
 
 bool TImageBox::askName(QString &name)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, u"提示"_s, u"请输入图片名称"_s, QLineEdit::Normal, name, &ok);
-    if (ok)
-        name = text;
-    return ok;
+    const std::optional<QString> typed = Prompter().Text(u"提示"_s, u"请输入图片名称"_s, name);
+    if (typed)
+        name = *typed;
+    return typed.has_value();
 }
 
 void TImageBox::OpenClick()
 {
     TzoPhoto *photo = SelectedPhoto();
-    if (!photo || !m_images->DataSet()->Locate(u"Id"_s, photo->Tag))
+    if (!photo || !m_images->DataSet()->Locate(u"Id"_s, photo->PhotoId))
         return;
     if (photo->IsPlaceholder())
         ShowInfo(photo->PlaceholderText());
     TImageDlgFrm dlg(this);
     dlg.SetPicture(m_images->ExtFld->AsString(), m_images->PhotoFld->AsBytes());
     while (dlg.exec() == QDialog::Accepted) {
-        if (!Rights::Require(TRight::PhotoEdit, false))
+        if (!TZoApplication::Guard([] { Rights::Require(TRight::PhotoEdit); }))
             continue; // the refusal has been shown; the picture is offered again
         try {
-            if (m_images->WritePhoto(photo->Tag, dlg.Ext(), dlg.PictureBytes())) {
+            if (m_images->WritePhoto(photo->PhotoId, dlg.Ext(), dlg.PictureBytes())) {
                 if (dlg.PictureBytes().isEmpty())
                     photo->SetPicture(QImage());
                 else
@@ -160,13 +157,8 @@ void TImageBox::AddClick()
     QString name;
     if (!askName(name))
         return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EConvertError(u"无法读取文件 %1."_s.arg(file));
-    const QByteArray bytes = f.readAll();
-    const QString ext = Picture::ExtOf(file);
-    Picture::Decode(ext, bytes); // a file that is no picture is refused before anything is stored
-    m_images->AddPhoto(m_assetId, ext, bytes, name);
+    const Picture::TFile picture = Picture::ReadFile(file);
+    m_images->AddPhoto(m_assetId, picture.Ext, picture.Bytes, name);
     Reload();
 }
 
@@ -178,7 +170,7 @@ void TImageBox::RenameClick()
     QString name = photo->Caption();
     if (!askName(name))
         return;
-    if (m_images->RenamePhoto(photo->Tag, name))
+    if (m_images->RenamePhoto(photo->PhotoId, name))
         photo->SetCaption(name);
 }
 
@@ -188,6 +180,6 @@ void TImageBox::DeleteClick()
     TzoPhoto *photo = SelectedPhoto();
     if (!photo || !ConfirmDelete(u"该图片"_s))
         return;
-    m_images->DeletePhoto(photo->Tag);
+    m_images->DeletePhoto(photo->PhotoId);
     Reload();
 }

@@ -19,7 +19,6 @@ public:
     int AssetId() const { return m_assetId; }
     // Stores the asset and reloads the strip.
     void SetAssetId(int assetId);
-    int Tag = 0;
 
     const std::vector<std::unique_ptr<TzoPhoto>> &Photos() const { return m_photos; }
     TzoPhoto *SelectedPhoto() const;

@@ -3,7 +3,7 @@
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "ledger/AssetImages.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,7 @@ TImageDlgFrm::TImageDlgFrm(QWidget *parent) : TADlgFrm(parent)
     auto button = [&](const char *name, const QString &caption, void (TImageDlgFrm::*click)()) {
         auto *b = new QPushButton(caption, Body());
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, [this, click] { TZoApplication::Guard([&] { (this->*click)(); }); });
+        Boundary::Connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
         buttons->addWidget(b);
         return b;
     };
@@ -89,13 +89,8 @@ void TImageDlgFrm::LoadClick()
     const QString file = Prompter().FileName(false, u"打开图片"_s, PictureFilter(), QString());
     if (file.isEmpty())
         return;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EConvertError(u"无法读取文件 %1."_s.arg(file));
-    const QByteArray bytes = f.readAll();
-    const QString ext = Picture::ExtOf(file);
-    Picture::Decode(ext, bytes); // refuses what cannot be shown, before anything changes
-    show(ext, bytes);
+    const Picture::TFile picture = Picture::ReadFile(file);
+    show(picture.Ext, picture.Bytes);
 }
 
 void TImageDlgFrm::SaveClick()

@@ -128,18 +128,6 @@ void TzoPhoto::SetTop(int y)
     place();
 }
 
-void TzoPhoto::SetWidth(int w)
-{
-    m_frame.setWidth(w);
-    place();
-}
-
-void TzoPhoto::SetHeight(int h)
-{
-    m_frame.setHeight(h);
-    place();
-}
-
 QString TzoPhoto::Caption() const { return m_caption ? m_caption->text() : QString(); }
 
 void TzoPhoto::SetCaption(const QString &caption)
@@ -172,7 +160,6 @@ QPoint TzoPhoto::ClientToScreen(const QPoint &point) const
 }
 
 QWidget *TzoPhoto::PictureControl() const { return m_image; }
-QWidget *TzoPhoto::SelectionControl() const { return m_selection; }
 
 bool TzoPhoto::eventFilter(QObject *watched, QEvent *event)
 {

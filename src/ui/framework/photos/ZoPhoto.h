@@ -30,9 +30,7 @@ public:
     void SetTop(int y);
     int Left() const { return m_frame.left(); }
     int Width() const { return m_frame.width(); }
-    void SetWidth(int w);
     int Height() const { return m_frame.height(); }
-    void SetHeight(int h);
     QString Caption() const;
     void SetCaption(const QString &caption);
     QString Ext() const { return m_ext; }
@@ -43,13 +41,12 @@ public:
     void SetVisible(bool visible);
     QWidget *Parent() const { return m_parent; }
     void SetParent(QWidget *parent);
-    int Tag = 0;
+    int PhotoId = 0; // the row of the photo in assetimages
 
     // Frame coordinates to screen coordinates (for popup menus).
     QPoint ClientToScreen(const QPoint &point) const;
-    // The picture control and the selection rectangle (tests click them).
+    // The picture control (tests click it).
     QWidget *PictureControl() const;
-    QWidget *SelectionControl() const;
 
     // Where a picture of `picture` size goes in `frame`: fitted to the frame
     // less 16 pixels along its larger relative side, centred, at least 2

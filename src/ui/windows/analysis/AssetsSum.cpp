@@ -4,7 +4,7 @@
 #include "ledger/Asset.h"
 #include "reports/AssetSum.h"
 #include "reports/PrintMenu.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/forms/Title1Fra.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
@@ -76,7 +76,7 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
         DBGrid1->SetFooterSum(f);
     DBGrid1->SetFooterVisible(true);
     DBGrid1->PopupMenuZo()->AddItem(u"-"_s, false, {});
-    DBGrid1->PopupMenuZo()->AddItem(u"打印..."_s, false, [this] { TZoApplication::Guard([this] { Print(); }); });
+    DBGrid1->PopupMenuZo()->AddItem(u"打印..."_s, false, [this] { Print(); });
 
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
@@ -92,10 +92,10 @@ TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     edtRange1->setText(DescribeWhere(m_where));
 
     connect(btnRange1, &QPushButton::clicked, this, &TAssetsSumFrm::openFinder);
-    connect(btnOk1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { Summarize(); }); });
+    Boundary::Connect(btnOk1, &QPushButton::clicked, this, [this] { Summarize(); });
     connect(cmbShowType1, &QComboBox::currentIndexChanged, this, [this](int index) { ShowChart(index == 1); });
     connect(Button2, &QPushButton::clicked, this, [this] { DBGrid1->PopupButtonClick(Button2); });
-    connect(btnSaveChart1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { saveChartAs(); }); });
+    Boundary::Connect(btnSaveChart1, &QPushButton::clicked, this, [this] { saveChartAs(); });
 }
 
 TAssetsSumFrm::~TAssetsSumFrm() { DBGrid1->SetDataSet(nullptr); }

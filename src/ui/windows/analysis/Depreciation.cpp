@@ -5,7 +5,7 @@
 #include "ledger/DepreciationTable.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/forms/Title1Fra.h"
@@ -82,7 +82,7 @@ TDepreciationFrm::TDepreciationFrm(QWidget *parent)
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { SetMode(TMode::Monthly); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { SetMode(TMode::Yearly); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { SetMode(TMode::Summary); });
-    connect(Button1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { Open(); }); });
+    Boundary::Connect(Button1, &QPushButton::clicked, this, [this] { Open(); });
     connect(Button2, &QPushButton::clicked, this, [this] { currentGrid()->PopupButtonClick(Button2); });
     RadioButton1->setChecked(true);
     SetMode(TMode::Monthly);
@@ -167,7 +167,7 @@ void TDepreciationFrm::attach(TzoDBGrid *grid, TZoClientDataSet *table, int layo
         grid->SetFooterSum(table->DataSet()->FieldByName(field));
     grid->SetFooterVisible(!sums.isEmpty());
     grid->PopupMenuZo()->AddItem(u"-"_s, true, {});
-    grid->PopupMenuZo()->AddItem(u"打印"_s, true, [this] { TZoApplication::Guard([this] { Print(); }); });
+    grid->PopupMenuZo()->AddItem(u"打印"_s, true, [this] { Print(); });
 }
 
 void TDepreciationFrm::SetMode(TMode mode)

@@ -4,7 +4,7 @@
 #include "reports/CollectedData.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include <QCheckBox>
@@ -54,20 +54,18 @@ TRegulaterFrm::TRegulaterFrm(QWidget *parent)
     SurplusGrid1 = listGrid(u"SurplusGrid1"_s, m_data->Surplus()->DataSet(), SurplusLayoutKey, this);
     MissingGrid1 = listGrid(u"MissingGrid1"_s, m_data->Missing()->DataSet(), MissingLayoutKey, this);
     SurplusGrid1->PopupMenuZo()->AddItem(u"-"_s, true, {});
-    SurplusGrid1->PopupMenuZo()->AddItem(u"打印..."_s, true, [this] {
-        TZoApplication::Guard([this] { printGroup(*m_data, TStocktakingList::Surplus, SurplusReportGroup); });
-    });
+    SurplusGrid1->PopupMenuZo()->AddItem(u"打印..."_s, true,
+                                         [this] { printGroup(*m_data, TStocktakingList::Surplus, SurplusReportGroup); });
     MissingGrid1->PopupMenuZo()->AddItem(u"-"_s, true, {});
-    MissingGrid1->PopupMenuZo()->AddItem(u"打印..."_s, true, [this] {
-        TZoApplication::Guard([this] { printGroup(*m_data, TStocktakingList::Missing, MissingReportGroup); });
-    });
+    MissingGrid1->PopupMenuZo()->AddItem(u"打印..."_s, true,
+                                         [this] { printGroup(*m_data, TStocktakingList::Missing, MissingReportGroup); });
 
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
     menu->AddItem(u"-"_s, false, {});
-    menu->AddItem(u"打印设计..."_s, false, [this] { TZoApplication::Guard([this] { previewList(true); }); });
-    menu->AddItem(u"打印"_s, false, [this] { TZoApplication::Guard([this] { previewList(false); }); });
+    menu->AddItem(u"打印设计..."_s, false, [this] { previewList(true); });
+    menu->AddItem(u"打印"_s, false, [this] { previewList(false); });
     menu->AddItem(u"-"_s, false, {});
-    menu->AddItem(u"重置"_s, false, [this] { TZoApplication::Guard([this] { Reset(); }); });
+    menu->AddItem(u"重置"_s, false, [this] { Reset(); });
 
     // The list goes into the first tab; the buttons sit above the tabs.
     auto *band = new QHBoxLayout;
@@ -88,8 +86,8 @@ TRegulaterFrm::TRegulaterFrm(QWidget *parent)
     Tabs1->addTab(SurplusGrid1, QString());
     Tabs1->addTab(MissingGrid1, QString());
 
-    connect(btnRead1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { ReadClick(); }); });
-    connect(btnUpdate1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { UpdateClick(); }); });
+    Boundary::Connect(btnRead1, &QPushButton::clicked, this, [this] { ReadClick(); });
+    Boundary::Connect(btnUpdate1, &QPushButton::clicked, this, [this] { UpdateClick(); });
     connect(cbDiscrepancy1, &QCheckBox::toggled, this, [this](bool on) { m_data->ShowDiscrepanciesOnly(on); });
     connect(Button2, &QPushButton::clicked, this, [this] { DBGrid1->PopupButtonClick(Button2); });
     showCounts();

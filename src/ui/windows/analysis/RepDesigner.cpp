@@ -11,9 +11,6 @@ TRepDesignerFrm::TRepDesignerFrm(QWidget *parent) : TAInfoDlgFrm(parent)
     setWindowTitle(QStringLiteral("报表管理器"));
     m_menu.SetReper(&m_rep);
     m_menu.SetCanDesign(true);
-    m_menu.SetInputQuery([this](const QString &caption, const QString &prompt, QString &text) {
-        return AskReportTitle(this, caption, prompt, text);
-    });
     m_list = new QListWidget(Body());
     m_list->setObjectName(QStringLiteral("lstReports"));
     auto *layout = new QGridLayout(Body());

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,20 +44,8 @@ TReporterFrm::TReporterFrm(TPrintMenu &menu, QWidget *parent) : TaFrm(parent), m
     };
     connect(preview, &QPushButton::clicked, this, doPreview);
     connect(m_list, &QListWidget::itemDoubleClicked, this, doPreview);
-    m_menu.SetInputQuery([this](const QString &caption, const QString &prompt, QString &text) {
-        return AskReportTitle(this, caption, prompt, text);
-    });
     refill();
     resize(300, 360);
-}
-
-bool AskReportTitle(QWidget *parent, const QString &caption, const QString &prompt, QString &text)
-{
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
-    if (ok)
-        text = answer;
-    return ok;
 }
 
 void TReporterFrm::refill()

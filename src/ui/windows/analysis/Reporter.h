@@ -24,8 +24,5 @@ private:
     QListWidget *m_list;
 };
 
-// Asks for a text in a small input box over `parent`; the windows hand this to their print-menu logic.
-bool AskReportTitle(QWidget *parent, const QString &caption, const QString &prompt, QString &text);
-
 // Installs the report windows (preview, designer, print menu) as the program's report front end.
 void InstallReportWindows();

@@ -2,7 +2,7 @@
 #include "app/Prompter.h"
 #include "ledger/Accessories.h"
 #include "ledger/Asset.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/windows/card/AccessoryEditor.h"
@@ -17,7 +17,7 @@ constexpr int AccessoryLayout = 8;
 }
 
 TAssetAccessoriesPanel::TAssetAccessoriesPanel(QWidget *parent)
-    : QWidget(parent), m_set(std::make_unique<TAccessoriesSet>())
+    : TAssetTabPanel(parent), m_set(std::make_unique<TAccessoriesSet>())
 {
     setObjectName(u"pnlAccessories1"_s);
     auto *layout = new QVBoxLayout(this);
@@ -40,30 +40,26 @@ TAssetAccessoriesPanel::TAssetAccessoriesPanel(QWidget *parent)
 
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
     menu->AddSeparator(0);
-    menu->AddItem(u"修改"_s, true, [this] { TZoApplication::Guard([this] { EditClick(); }); })->setObjectName(u"AccessoryEdit1"_s);
+    menu->AddItem(u"修改"_s, true, [this] { EditClick(); })->setObjectName(u"AccessoryEdit1"_s);
     menu->AddSeparator();
-    menu->AddItem(u"删除"_s, false, [this] { TZoApplication::Guard([this] { DeleteClick(); }); })->setObjectName(u"AccessoryDelete1"_s);
-    connect(btnAdd1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { AddClick(); }); });
+    menu->AddItem(u"删除"_s, false, [this] { DeleteClick(); })->setObjectName(u"AccessoryDelete1"_s);
+    Boundary::Connect(btnAdd1, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(btnEdit1, &QPushButton::clicked, this, [this] { DBGrid1->PopupButtonClick(btnEdit1); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TZoApplication::Guard([this] { EditClick(); }); });
+    Boundary::Connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { EditClick(); });
 }
 
 TAssetAccessoriesPanel::~TAssetAccessoriesPanel() = default;
 
-void TAssetAccessoriesPanel::ShowAsset(const RAsset &asset)
+void TAssetAccessoriesPanel::Load(const RAsset &asset)
 {
-    if (m_set->Tag == asset.Id && m_loads > 0)
-        return;
     m_set->LoadForAsset(asset.Id);
-    m_set->Tag = asset.Id;
-    m_assetId = asset.Id;
     ++m_loads;
 }
 
 void TAssetAccessoriesPanel::AddClick()
 {
     RAccessory a;
-    a.AssetId = m_assetId;
+    a.AssetId = Asset().Id;
     ShowAccessoryEditor(a, [this](RAccessory &r) { return m_set->SaveAndRefresh(r); }, this);
 }
 

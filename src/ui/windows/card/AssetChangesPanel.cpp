@@ -2,7 +2,7 @@
 #include "app/Prompter.h"
 #include "app/Rights.h"
 #include "ledger/Modification.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/windows/changes/ModifyEdit.h"
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@ namespace {
 constexpr int ChangeListLayout = 6;
 }
 
-TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : QWidget(parent), m_set(std::make_unique<TModificationSet>())
+TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : TAssetTabPanel(parent), m_set(std::make_unique<TModificationSet>())
 {
     setObjectName(u"pnlModify1"_s);
     auto *layout = new QVBoxLayout(this);
@@ -34,33 +34,27 @@ TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : QWidget(parent), m_set
     layout->addWidget(DBGrid1, 1);
     DBGrid1->SetDataSet(m_set->DataSet());
     DBGrid1->SetLayoutId(ChangeListLayout);
-    m_set->Tag = -1;
-    connect(ModifyNewAction1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { NewClick(); }); });
-    connect(ModifyDeleteAction1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { DeleteClick(); }); });
+    Boundary::Connect(ModifyNewAction1, &QPushButton::clicked, this, [this] { NewClick(); });
+    Boundary::Connect(ModifyDeleteAction1, &QPushButton::clicked, this, [this] { DeleteClick(); });
 }
 
 TAssetChangesPanel::~TAssetChangesPanel() = default;
 
-void TAssetChangesPanel::ShowAsset(const RAsset &asset)
+void TAssetChangesPanel::Load(const RAsset &asset)
 {
-    m_asset = asset;
-    if (m_loaded && m_set->Tag == asset.Id)
-        return;
     RModificationWhere where;
     where.AssetId = asset.Id;
     if (asset.Id > 0)
         m_set->Search(where);
     else
         m_set->DataSet()->EmptyDataSet();
-    m_set->Tag = asset.Id;
-    m_loaded = true;
 }
 
 void TAssetChangesPanel::NewClick()
 {
-    if (m_asset.Id <= 0)
+    if (Asset().Id <= 0)
         return;
-    const bool confirmed = ShowChangeEditor(m_asset, [this](const RAsset &newAsset, RModification &change) {
+    const bool confirmed = ShowChangeEditor(Asset(), [this](const RAsset &newAsset, RModification &change) {
         return m_set->ConfirmAndRefresh(newAsset, change);
     }, window());
     if (confirmed)

@@ -1,6 +1,5 @@
 #pragma once
-#include "ledger/Asset.h"
-#include <QWidget>
+#include "ui/framework/forms/AssetTabPanel.h"
 #include <memory>
 
 class QPushButton;
@@ -9,14 +8,12 @@ class TzoDBGrid;
 
 // The changes tab of the asset card: the asset's changes, "变更" to record
 // a new one and "删除" to remove one.
-class TAssetChangesPanel : public QWidget {
+class TAssetChangesPanel : public TAssetTabPanel {
     Q_OBJECT
 public:
     explicit TAssetChangesPanel(QWidget *parent);
     ~TAssetChangesPanel() override;
 
-    // Loads the asset's changes when the list holds another asset's.
-    void ShowAsset(const RAsset &asset);
     void NewClick();
     void DeleteClick();
     TModificationSet &Changes() const { return *m_set; }
@@ -28,8 +25,9 @@ Q_SIGNALS:
     // A change was confirmed: the card reloads the asset.
     void AssetChanged();
 
+protected:
+    void Load(const RAsset &asset) override;
+
 private:
     std::unique_ptr<TModificationSet> m_set;
-    RAsset m_asset;
-    bool m_loaded = false;
 };

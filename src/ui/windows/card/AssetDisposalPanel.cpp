@@ -2,7 +2,7 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
 #include "reports/PrintMenu.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/forms/FormFields.h"
 #include "ui/windows/changes/ReduceEdit.h"
@@ -71,9 +71,9 @@ TAssetDisposalPanel::TAssetDisposalPanel(QWidget *parent) : QWidget(parent)
     m_pages->addWidget(pnlReduced1);
 
     for (QPushButton *edit : {Button8, Button13})
-        connect(edit, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { ReduceClick(); }); });
-    connect(Button6, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { UndoClick(); }); });
-    connect(Button7, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { PrintClick(); }); });
+        Boundary::Connect(edit, &QPushButton::clicked, this, [this] { ReduceClick(); });
+    Boundary::Connect(Button6, &QPushButton::clicked, this, [this] { UndoClick(); });
+    Boundary::Connect(Button7, &QPushButton::clicked, this, [this] { PrintClick(); });
 }
 
 void TAssetDisposalPanel::ShowAsset(const RAsset &asset)

@@ -3,7 +3,7 @@
 #include "data/Exceptions.h"
 #include "data/FieldRules.h"
 #include "ledger/AssetFields.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoColors.h"
@@ -167,7 +167,7 @@ TAssetEditPanel::TAssetEditPanel(QWidget *parent) : QWidget(parent)
         h->addWidget(edtClass1, 1);
         h->addWidget(Button1);
         place(u"资产类别"_s, box);
-        connect(Button1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { pickClass(); }); });
+        Boundary::Connect(Button1, &QPushButton::clicked, this, [this] { pickClass(); });
     }
     edtPartNo1 = edit("edtPartNo1", u"规格型号"_s);
     edtGBCode1 = edit("edtGBCode1", u"国标编号"_s);
@@ -418,7 +418,7 @@ void TAssetEditPanel::pickClass()
 void TAssetEditPanel::followTypedValues()
 {
     const auto guarded = [this](void (TAssetEditPanel::*follow)()) {
-        return [this, follow] { TZoApplication::Guard([&] { (this->*follow)(); }); };
+        return Boundary::Guarded([this, follow] { (this->*follow)(); });
     };
     connect(edtQty1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followQuantityAndPrice));
     connect(edtPrice1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followQuantityAndPrice));

@@ -5,7 +5,7 @@
 #include "ledger/AssetCardData.h"
 #include "ledger/EditConflict.h"
 #include "reports/PrintMenu.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/forms/TypedInput.h"
@@ -147,10 +147,10 @@ TAssetEditorFrm::TAssetEditorFrm(QWidget *parent) : TWinFrm(parent)
     m_faces->addWidget(viewPage);
     m_edit = new TAssetEditPanel(m_faces);
     m_faces->addWidget(m_edit);
-    connect(m_edit, &TAssetEditPanel::okClicked, this, [this] { TZoApplication::Guard([this] { OkClick(); }); });
-    connect(m_edit, &TAssetEditPanel::cancelClicked, this, [this] {
+    Boundary::Connect(m_edit, &TAssetEditPanel::okClicked, this, [this] { OkClick(); });
+    Boundary::Connect(m_edit, &TAssetEditPanel::cancelClicked, this, [this] {
         if (escapeGuardOf(this, m_edit)->MayDiscard())
-            TZoApplication::Guard([this] { CancelClick(); });
+            CancelClick();
     });
     resize(780, 560);
 }
@@ -189,7 +189,7 @@ void TAssetEditorFrm::buildToolBar(QWidget *page)
         a->setObjectName(QString::fromLatin1(b.name));
         const auto command = b.command;
         if (command)
-            connect(a, &QAction::triggered, this, [this, command] { TZoApplication::Guard([&] { (this->*command)(); }); });
+            Boundary::Connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
         else
             connect(a, &QAction::triggered, this, &QWidget::close);
         if (QWidget *w = ToolBar1->widgetForAction(a))
@@ -216,7 +216,7 @@ void TAssetEditorFrm::buildView(QWidget *page)
     m_tabStack = new QStackedWidget(page);
     m_tabStack->setObjectName(u"TabPages1"_s);
     layout->addWidget(m_tabStack, 1);
-    connect(TabControl1, &QTabBar::currentChanged, this, [this](int index) { TZoApplication::Guard([&] { showTab(index); }); });
+    Boundary::Connect(TabControl1, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
 }
 
 QWidget *TAssetEditorFrm::buildOtherPage()
@@ -239,7 +239,7 @@ QWidget *TAssetEditorFrm::buildImagePage()
     auto *box = new TImageBox(page);
     layout->addWidget(add);
     layout->addWidget(box, 1);
-    connect(add, &QPushButton::clicked, box, [box] { TZoApplication::Guard([box] { box->AddClick(); }); });
+    Boundary::Connect(add, &QPushButton::clicked, box, [box] { box->AddClick(); });
     return page;
 }
 
@@ -270,10 +270,8 @@ void TAssetEditorFrm::showTab(int index)
     case tabOther: fillOther(); break;
     case tabAccessories: AccessoriesPanel()->ShowAsset(m_asset); break;
     case tabImages:
-        if (TImageBox *box = ImageBox(); box->Tag != m_asset.Id || box->Tag == 0) {
+        if (TImageBox *box = ImageBox(); box->AssetId() != m_asset.Id || box->AssetId() == 0)
             box->SetAssetId(m_asset.Id);
-            box->Tag = m_asset.Id;
-        }
         break;
     case tabModify: qobject_cast<TAssetChangesPanel *>(page)->ShowAsset(m_asset); break;
     case tabRepair: qobject_cast<TAssetRepairsPanel *>(page)->ShowAsset(m_asset); break;
@@ -287,7 +285,7 @@ void TAssetEditorFrm::showTab(int index)
 QWidget *TAssetEditorFrm::buildChangesPage()
 {
     auto *panel = new TAssetChangesPanel(m_tabStack);
-    connect(panel, &TAssetChangesPanel::AssetChanged, this, [this] { TZoApplication::Guard([&] { RefreshClick(); }); });
+    Boundary::Connect(panel, &TAssetChangesPanel::AssetChanged, this, [this] { RefreshClick(); });
     return panel;
 }
 
@@ -313,7 +311,6 @@ bool TAssetEditorFrm::Editing() const { return m_faces->currentWidget() == m_edi
 void TAssetEditorFrm::ViewAsset(const RAsset &asset)
 {
     m_asset = asset;
-    pnlView1->setProperty("Tag", asset.Id);
     for (const TShownField &f : viewFields())
         if (f.text)
             m_viewEdits.value(QString::fromLatin1(f.name))->setText(f.text(asset));

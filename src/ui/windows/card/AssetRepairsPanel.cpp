@@ -1,7 +1,7 @@
 #include "ui/windows/card/AssetRepairsPanel.h"
 #include "app/Rights.h"
 #include "ledger/Repair.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/windows/changes/RepairEdit.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr int RepairListLayout = 7;
 }
 
-TAssetRepairsPanel::TAssetRepairsPanel(QWidget *parent) : QWidget(parent), m_set(std::make_unique<TRepairSet>())
+TAssetRepairsPanel::TAssetRepairsPanel(QWidget *parent) : TAssetTabPanel(parent), m_set(std::make_unique<TRepairSet>())
 {
     setObjectName(u"pnlRepair1"_s);
     auto *layout = new QVBoxLayout(this);
@@ -34,37 +34,31 @@ TAssetRepairsPanel::TAssetRepairsPanel(QWidget *parent) : QWidget(parent), m_set
     layout->addWidget(DBGrid1, 1);
     DBGrid1->SetDataSet(m_set->DataSet());
     DBGrid1->SetLayoutId(RepairListLayout);
-    m_set->Tag = -1;
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
     menu->AddSeparator(0);
-    menu->AddItem(u"打开"_s, true, [this] { TZoApplication::Guard([this] { OpenClick(); }); })->setObjectName(u"RepairOpen1"_s);
-    connect(RepairAddAction1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { AddClick(); }); });
-    connect(RepairEditAction1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { OpenClick(); }); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TZoApplication::Guard([this] { OpenClick(); }); });
+    menu->AddItem(u"打开"_s, true, [this] { OpenClick(); })->setObjectName(u"RepairOpen1"_s);
+    Boundary::Connect(RepairAddAction1, &QPushButton::clicked, this, [this] { AddClick(); });
+    Boundary::Connect(RepairEditAction1, &QPushButton::clicked, this, [this] { OpenClick(); });
+    Boundary::Connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { OpenClick(); });
 }
 
 TAssetRepairsPanel::~TAssetRepairsPanel() = default;
 
-void TAssetRepairsPanel::ShowAsset(const RAsset &asset)
+void TAssetRepairsPanel::Load(const RAsset &asset)
 {
-    m_asset = asset;
-    if (m_loaded && m_set->Tag == asset.Id)
-        return;
     RRepairWhere where;
     where.AssetId = asset.Id;
     if (asset.Id > 0)
         m_set->Search(where);
     else
         m_set->DataSet()->EmptyDataSet();
-    m_set->Tag = asset.Id;
-    m_loaded = true;
 }
 
 TRepairEditFrm *TAssetRepairsPanel::openEditor()
 {
     auto *editor = new TRepairEditFrm(window());
     TRepairSet *set = m_set.get();
-    editor->SetFixedAsset(m_asset);
+    editor->SetFixedAsset(Asset());
     editor->OnSave = [set](RRepair &r) { return set->SaveAndRefresh(r); };
     editor->OnPrior = [set](RRepair &r) { return set->PriorOf(r); };
     editor->OnNext = [set](RRepair &r) { return set->NextOf(r); };
@@ -77,10 +71,10 @@ TRepairEditFrm *TAssetRepairsPanel::openEditor()
 TRepairEditFrm *TAssetRepairsPanel::AddClick()
 {
     Rights::Require(TRight::RepairManage);
-    if (m_asset.Id <= 0)
+    if (Asset().Id <= 0)
         return nullptr;
     TRepairEditFrm *editor = openEditor();
-    editor->NewFor(m_asset);
+    editor->NewFor(Asset());
     editor->show();
     return editor;
 }

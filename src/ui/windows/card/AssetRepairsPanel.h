@@ -1,6 +1,5 @@
 #pragma once
-#include "ledger/Asset.h"
-#include <QWidget>
+#include "ui/framework/forms/AssetTabPanel.h"
 #include <memory>
 
 class QPushButton;
@@ -10,13 +9,12 @@ class TzoDBGrid;
 
 // The repairs tab of the asset card: the asset's repairs; "添加" and "打开"
 // open the repair editor on this list.
-class TAssetRepairsPanel : public QWidget {
+class TAssetRepairsPanel : public TAssetTabPanel {
     Q_OBJECT
 public:
     explicit TAssetRepairsPanel(QWidget *parent);
     ~TAssetRepairsPanel() override;
 
-    void ShowAsset(const RAsset &asset);
     TRepairEditFrm *AddClick();
     TRepairEditFrm *OpenClick();
     TRepairSet &Repairs() const { return *m_set; }
@@ -24,10 +22,11 @@ public:
     QPushButton *RepairAddAction1, *RepairEditAction1;
     TzoDBGrid *DBGrid1;
 
+protected:
+    void Load(const RAsset &asset) override;
+
 private:
     TRepairEditFrm *openEditor();
 
     std::unique_ptr<TRepairSet> m_set;
-    RAsset m_asset;
-    bool m_loaded = false;
 };

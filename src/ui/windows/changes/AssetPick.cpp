@@ -1,7 +1,7 @@
 #include "ui/windows/changes/AssetPick.h"
 #include "app/Prompter.h"
 #include "ledger/AssetWhere.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include <QHBoxLayout>
@@ -69,8 +69,8 @@ TAssetPickFrm::TAssetPickFrm(TChoice choice, QWidget *parent)
     listLayout->addLayout(listButtons);
     m_pages->addWidget(listPage);
 
-    const auto find = [this] { TZoApplication::Guard([this] { FindClick(); }); };
-    const auto ok = [this] { TZoApplication::Guard([this] { OkClick(); }); };
+    const auto find = Boundary::Guarded([this] { FindClick(); });
+    const auto ok = Boundary::Guarded([this] { OkClick(); });
     connect(btnFind1, &QPushButton::clicked, this, find);
     connect(edtKeyword1, &QLineEdit::returnPressed, this, find);
     connect(btnOk1, &QPushButton::clicked, this, ok);

@@ -2,7 +2,7 @@
 #include "app/Prompter.h"
 #include "data/RecordSet.h"
 #include "reports/PrintMenu.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/forms/FormFields.h"
@@ -44,18 +44,16 @@ TLedgerReportFrm::TLedgerReportFrm(int reportGroup, QWidget *parent) : TWinFrm(p
     DBGrid1->setObjectName(u"DBGrid1"_s);
     layout->addWidget(DBGrid1, 1);
 
-    connect(btnWareClass1, &QToolButton::clicked, this, [this] {
-        TZoApplication::Guard([this] {
-            TAssetPickFrm picker([this](const RAsset &asset) {
-                edtAssetCode1->setText(asset.Code);
-                edtAssetCode1->SetAsset(asset);
-                return true;
-            }, this);
-            picker.exec();
-        });
+    Boundary::Connect(btnWareClass1, &QToolButton::clicked, this, [this] {
+        TAssetPickFrm picker([this](const RAsset &asset) {
+            edtAssetCode1->setText(asset.Code);
+            edtAssetCode1->SetAsset(asset);
+            return true;
+        }, this);
+        picker.exec();
     });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { SearchClick(); }); });
-    connect(Button7, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { ResetClick(); }); });
+    Boundary::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { SearchClick(); });
+    Boundary::Connect(Button7, &QPushButton::clicked, this, [this] { ResetClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { DBGrid1->PopupButtonClick(Button1); });
     resize(960, 600);
     setWindowState(Qt::WindowMaximized);
@@ -68,7 +66,7 @@ void TLedgerReportFrm::AttachList(TCachedQuery &list, int layoutKey)
     DBGrid1->SetLayoutId(layoutKey);
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
     menu->AddSeparator(0);
-    menu->AddItem(u"打印..."_s, true, [this] { TZoApplication::Guard([this] { PrintClick(); }); })->setObjectName(u"PrintItem1"_s);
+    menu->AddItem(u"打印..."_s, true, [this] { PrintClick(); })->setObjectName(u"PrintItem1"_s);
 }
 
 TzoDateTimePicker *TLedgerReportFrm::AddDateField(int row, int column, const char *name, const QString &caption)

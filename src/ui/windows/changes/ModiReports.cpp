@@ -28,7 +28,6 @@ TModiReportsFrm::TModiReportsFrm(QWidget *parent)
         staff->setEditable(true);
         staff->LoadPickList(kPickStaff);
     }
-    m_set->Tag = ChangeReportGroup;
     AttachList(*m_set, ChangeReportLayout);
     ResetClick();
 }

@@ -2,7 +2,7 @@
 #include "app/KeyValue.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
@@ -57,7 +57,7 @@ TReduceEditFrm::TReduceEditFrm(const Disposal::TStoreHandler &store, QWidget *pa
 
     btnUndo1 = static_cast<TDialogBand *>(OkBtn1->parentWidget())->AddButton(u"btnUndo1"_s, u"撤消"_s);
     btnUndo1->setEnabled(false);
-    connect(btnUndo1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { UndoClick(); }); });
+    Boundary::Connect(btnUndo1, &QPushButton::clicked, this, [this] { UndoClick(); });
     resize(595, 373);
 }
 

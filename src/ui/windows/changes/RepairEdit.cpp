@@ -4,7 +4,7 @@
 #include "app/Rights.h"
 #include "ledger/AssetFields.h"
 #include "reports/PrintMenu.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
@@ -47,7 +47,7 @@ void TRepairEditFrm::buildActions(QToolBar *bar)
         auto *a = new QAction(style()->standardIcon(icon), caption, this);
         a->setObjectName(QString::fromLatin1(name));
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, click] { TZoApplication::Guard([this, click] { (this->*click)(); }); });
+        Boundary::Connect(a, &QAction::triggered, this, [this, click] { (this->*click)(); });
         return a;
     };
     actAdd1 = action("actAdd1", u"添加"_s, QStyle::SP_FileIcon, &TRepairEditFrm::AddClick);

@@ -1,7 +1,7 @@
 #include "ui/windows/changes/RepairReports.h"
 #include "app/KeyValue.h"
 #include "ledger/Repair.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
@@ -43,14 +43,13 @@ TRepairReportsFrm::TRepairReportsFrm(QWidget *parent)
         staff->setEditable(true);
         staff->LoadPickList(kPickStaff);
     }
-    m_set->Tag = RepairReportGroup;
     AttachList(*m_set, RepairReportLayout);
     DBGrid1->SetFooterSum(m_set->FieldByName(u"Fund"_s));
     DBGrid1->SetFooterVisible(true); // 合计 of the repair costs
     TzoPopupMenu *menu = DBGrid1->PopupMenuZo();
     menu->AddSeparator(0);
-    menu->AddItem(u"打开"_s, true, [this] { TZoApplication::Guard([this] { OpenClick(); }); })->setObjectName(u"OpenItem1"_s);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TZoApplication::Guard([this] { OpenClick(); }); });
+    menu->AddItem(u"打开"_s, true, [this] { OpenClick(); })->setObjectName(u"OpenItem1"_s);
+    Boundary::Connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { OpenClick(); });
     ResetClick();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/windows/main/MainFrm.h"
 #include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include <QAction>
 #include <QLabel>
@@ -161,7 +162,7 @@ void TmainFrm::Bind(const QString &actionName, const std::function<void()> &comm
     if (!a)
         return;
     disconnect(a, &QAction::triggered, nullptr, nullptr);
-    connect(a, &QAction::triggered, this, [command] { TZoApplication::Guard(command); });
+    Boundary::Connect(a, &QAction::triggered, this, command);
     a->setEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/main/WelcomePanel.h"
 #include "data/DataContext.h"
 #include "data/Database.h"
+#include "ledger/LedgerInUse.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/main/MainFrm.h"
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,10 +105,8 @@ void TWelcomePanel::Refresh()
     const bool listed = m_model && m_model->rowCount() > 0;
     bool empty = false;
     // The window may be going away after the ledger's context has gone.
-    if (!listed && TDataContext::Current() && AppDatabase().Connected()) {
-        QSqlQuery q = AppDatabase().Select(u"select count(*) from assets"_s);
-        empty = q.next() && q.value(0).toInt() == 0;
-    }
+    if (!listed && TDataContext::Current() && AppDatabase().Connected())
+        empty = LedgerInUse::HoldsNoAssets();
     setGeometry(parentWidget()->rect());
     setVisible(empty);
     if (empty)

@@ -5,7 +5,7 @@
 #include "data/Money.h"
 #include "data/SqlDialect.h"
 #include "maintenance/Importer.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -184,7 +184,7 @@ QWidget *TDataImportFrm::buildFilePage()
     buttonRow(v, {next, cancel});
     connect(browseBtn, &QPushButton::clicked, this, [this] { browse(); });
     connect(openBtn, &QPushButton::clicked, this, [this] { openExample(); });
-    connect(next, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { OpenWorkbook(); }); });
+    Boundary::Connect(next, &QPushButton::clicked, this, [this] { OpenWorkbook(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return page;
 }
@@ -211,7 +211,7 @@ QWidget *TDataImportFrm::buildSheetPage()
     QPushButton *next = button(page, u"btnNext2"_s, u"下一步(&N)"_s), *prev = button(page, u"btnPrev2"_s, u"上一步(&P)"_s),
                 *cancel = button(page, u"btnCancel2"_s, u"取消"_s);
     buttonRow(v, {next, prev, cancel});
-    connect(cmbTables1, &QComboBox::activated, this, [this](int i) { TZoApplication::Guard([this, i] { ChooseSheet(i); }); });
+    Boundary::Connect(cmbTables1, &QComboBox::activated, this, [this](int i) { ChooseSheet(i); });
     connect(next, &QPushButton::clicked, this, [this] { ShowMapping(); });
     connect(prev, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -246,7 +246,7 @@ QWidget *TDataImportFrm::buildMappingPage()
                 *cancel = button(page, u"btnCancel3"_s, u"取消"_s);
     buttonRow(v, {prev, next, cancel});
     connect(prev, &QPushButton::clicked, this, [this] { showPage(1); });
-    connect(next, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { PrepareRows(); }); });
+    Boundary::Connect(next, &QPushButton::clicked, this, [this] { PrepareRows(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return page;
 }
@@ -287,7 +287,7 @@ QWidget *TDataImportFrm::buildDonePage()
     remove->setObjectName(u"N_DeleteRows"_s);
     connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &p) { menu->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(ok, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { SaveRows(); }); });
+    Boundary::Connect(ok, &QPushButton::clicked, this, [this] { SaveRows(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(prev, &QPushButton::clicked, this, [this] {
         m_importer.Clear();

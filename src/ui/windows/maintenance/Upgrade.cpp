@@ -1,12 +1,11 @@
 #include "ui/windows/maintenance/Upgrade.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -110,7 +109,7 @@ QWidget *TDBUpgradeFrm::buildUpgradePage()
     buttons->addWidget(btnCancel1);
     v->addLayout(buttons);
     connect(cmbVersion1, &QComboBox::currentIndexChanged, this, [this] { btnOk1->setEnabled(cmbVersion1->currentIndex() >= 0); });
-    connect(btnOk1, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { RunUpgrade(); }); });
+    Boundary::Connect(btnOk1, &QPushButton::clicked, this, [this] { RunUpgrade(); });
     connect(btnCancel1, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnSetup1, &QPushButton::clicked, this, [this] { openEditor(); });
     return page;
@@ -162,8 +161,8 @@ QWidget *TDBUpgradeFrm::buildEditorPage()
     connect(btnAdd2, &QPushButton::clicked, this, [this] { AddVersion(); });
     connect(btnRename2, &QPushButton::clicked, this, [this] { RenameVersion(); });
     connect(btnDelete2, &QPushButton::clicked, this, [this] { DeleteVersion(); });
-    connect(btnTest2, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { TestScript(); }); });
-    connect(btnOk2, &QPushButton::clicked, this, [this] { TZoApplication::Guard([this] { SaveScripts(); }); });
+    Boundary::Connect(btnTest2, &QPushButton::clicked, this, [this] { TestScript(); });
+    Boundary::Connect(btnOk2, &QPushButton::clicked, this, [this] { SaveScripts(); });
     connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
     return page;
 }
@@ -213,9 +212,7 @@ void TDBUpgradeFrm::storeScript()
 
 QString TDBUpgradeFrm::askVersionName(const QString &title, const QString &current)
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, title, u"版本代号 "_s, QLineEdit::Normal, current, &ok).trimmed();
-    return ok ? name : QString();
+    return Prompter().Text(title, u"版本代号 "_s, current).value_or(QString()).trimmed();
 }
 
 void TDBUpgradeFrm::AddVersion()

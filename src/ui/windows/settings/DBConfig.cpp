@@ -2,7 +2,6 @@
 #include "app/Prompter.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -165,7 +164,7 @@ void TDBConfigFrm::jetDefaultCheckBox1Click()
 
 void TDBConfigFrm::jetFileButton1Click()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("数据库文件"), jetfileEdit1->text());
+    const QString file = Prompter().FileName(false, QStringLiteral("数据库文件"), QString(), jetfileEdit1->text());
     if (!file.isEmpty())
         jetfileEdit1->setText(file);
 }

@@ -2,7 +2,7 @@
 #include "app/Prompter.h"
 #include "app/Rights.h"
 #include "ledger/Tree.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/editors/ZoMemo.h"
 #include <QAction>
@@ -143,7 +143,7 @@ TTreeFrm::TTreeFrm(QWidget *parent, const QString &parentCaption, const QList<TD
 
     // A refused right or a failed statement ends the command with its message.
     const auto guarded = [this](void (TTreeFrm::*command)()) {
-        return [this, command] { TZoApplication::Guard([this, command] { (this->*command)(); }); };
+        return Boundary::Guarded([this, command] { (this->*command)(); });
     };
     connect(N_AddChild, &QAction::triggered, this, guarded(&TTreeFrm::AddChild));
     connect(N_AddSibling, &QAction::triggered, this, guarded(&TTreeFrm::AddSibling));
