@@ -85,7 +85,7 @@ void TDepreciationSummary::add(const QString &departmentCode, const QString &dep
     auto it = m_index.constFind(key);
     if (it == m_index.constEnd()) {
         it = m_index.insert(key, m_groups.size());
-        m_groups.push_back({code, department.isEmpty() ? noDepartment() : department, kind});
+        m_groups.push_back({code, department.isEmpty() ? noDepartment() : department, kind, 0, {}, {}, {}, {}});
     }
     RGroup &g = m_groups[*it];
     // A card without a quantity holds one unit.
