@@ -25,12 +25,19 @@ tables = [
  ("assetcounter", [("Scope","t100","pk"),("LastNo","int")]),
  ("assethistory", [("Id","int","pk"),("AssetId","int"),("Kind","int"),("Operator","t20"),("Time","dt"),("Details","memo")]),
  ("idcounter", [("TableName","t50","pk"),("LastId","int")]),
+ # The closed months (Period = year * 100 + month) and the depreciation posted in them,
+ # one row per asset and month, with the values, department and class as they stood.
+ ("monthclose", [("Period","int","pk"),("Operator","t20"),("Time","dt")]),
+ ("depreposted", [("Period","int"),("AssetId","int"),("Amount","cur"),("Accumulated","cur"),("NetValue","cur"),
+                  ("OriginValue","cur"),("EndValue","cur"),("UseDeptId","int"),("CataId","int")]),
 ]
 indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","CataId"),("assets","UseDeptId"),("assets","ReduceDate"),
-           ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId")]
+           ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId"),
+           ("depreposted","AssetId")]
 
 # An asset code belongs to one asset; assets without a code are not counted.
-unique_indexes = [("ux_assets_code", "assets", "Code", "Code is not null and Code <> ''")]
+unique_indexes = [("ux_assets_code", "assets", "Code", "Code is not null and Code <> ''"),
+                  ("ux_depreposted_period", "depreposted", "Period, AssetId", None)]
 
 def typ(k, pg):
     if k == "int": return "integer"
@@ -55,5 +62,5 @@ for pg, name in ((False, "schema-sqlite.sql"), (True, "schema-postgresql.sql")):
     for t, c in indexes:
         out.append("create index ix_%s_%s on %s (%s);\n" % (t.lower(), c.lower(), t, c))
     for ux, t, c, where in unique_indexes:
-        out.append("create unique index %s on %s (%s) where %s;\n" % (ux, t, c, where))
+        out.append("create unique index %s on %s (%s)%s;\n" % (ux, t, c, " where " + where if where else ""))
     open(name, "w").write("".join(out))

@@ -201,6 +201,22 @@ create table idcounter (
   TableName varchar(50) primary key,
   LastId integer
 );
+create table monthclose (
+  Period integer primary key,
+  Operator varchar(20),
+  Time timestamp
+);
+create table depreposted (
+  Period integer,
+  AssetId integer,
+  Amount numeric(19,4),
+  Accumulated numeric(19,4),
+  NetValue numeric(19,4),
+  OriginValue numeric(19,4),
+  EndValue numeric(19,4),
+  UseDeptId integer,
+  CataId integer
+);
 create index ix_assets_code on assets (Code);
 create index ix_assets_barcode on assets (BarCode);
 create index ix_assets_name on assets (Name);
@@ -215,4 +231,6 @@ create index ix_reduce_assetid on reduce (AssetId);
 create index ix_depreciation_assetid on depreciation (AssetId);
 create index ix_report_grpid on report (GrpId);
 create index ix_assethistory_assetid on assethistory (AssetId);
+create index ix_depreposted_assetid on depreposted (AssetId);
 create unique index ux_assets_code on assets (Code) where Code is not null and Code <> '';
+create unique index ux_depreposted_period on depreposted (Period, AssetId);

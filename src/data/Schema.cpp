@@ -86,6 +86,48 @@ void CreateTables(TDatabase &db)
     work.Commit();
 }
 
+static QStringList createStatements(const TDatabase &db, const QString &table)
+{
+    QStringList found;
+    const QString name = table.toLower();
+    for (const QString &sql : SplitScript(ReadScript(db.Dialect().SchemaScript()))) {
+        const QString simple = sql.simplified().toLower();
+        if (simple.startsWith(QStringLiteral("create table %1 ").arg(name))
+            || simple.startsWith(QStringLiteral("create index ix_%1_").arg(name))
+            || simple.startsWith(QStringLiteral("create unique index ux_%1_").arg(name)))
+            found.append(sql);
+    }
+    return found;
+}
+
+void EnsureTables(TDatabase &db, const QStringList &tables)
+{
+    const auto missing = [&db, &tables] {
+        const QStringList existing = db.Connection().tables();
+        QStringList names;
+        for (const QString &t : tables)
+            if (!existing.contains(t, Qt::CaseInsensitive))
+                names.append(t);
+        return names;
+    };
+    if (db.ReadOnly() || missing().isEmpty())
+        return;
+    const QStringList existing = db.Connection().tables();
+    for (const QString &table : LedgerTables())
+        if (!existing.contains(table, Qt::CaseInsensitive))
+            return;
+    try {
+        TTransaction work(db);
+        for (const QString &table : missing())
+            for (const QString &sql : createStatements(db, table))
+                db.Execute(sql);
+        work.Commit();
+    } catch (const EDatabaseError &) {
+        if (!missing().isEmpty())
+            throw;
+    }
+}
+
 QStringList LedgerTables()
 {
     return {QStringLiteral("assets"), QStringLiteral("catalog"), QStringLiteral("department"), QStringLiteral("method"),

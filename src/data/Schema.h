@@ -15,6 +15,11 @@ void CreateTables(TDatabase &db);
 // replaced: then nothing changes and the result is false (another process
 // may have created the ledger at the same moment). Throws EZoError on failure.
 bool CreateDatabaseFile(const QString &path);
+// Creates those of the named tables that are missing, with their indexes, from
+// the back end's schema script (so the two cannot drift apart), when a ledger
+// made before them is opened. A read-only database and one that is not a ledger
+// are left alone; another program creating them at the same moment is no error.
+void EnsureTables(TDatabase &db, const QStringList &tables);
 // The tables every ledger holds.
 QStringList LedgerTables();
 // Splits a script into statements at the semicolons that end a line.

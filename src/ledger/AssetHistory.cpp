@@ -51,40 +51,7 @@ QString DescribeEdit(const RAsset &before, const RAsset &after)
     return parts.join(u"; "_s);
 }
 
-// The table's statement is taken from the back end's schema script, so the
-// two cannot drift apart.
-static QStringList createStatements(const TDatabase &db)
-{
-    QStringList found;
-    for (const QString &sql : ZoSchema::SplitScript(ZoSchema::ReadScript(db.Dialect().SchemaScript()))) {
-        const QString simple = sql.simplified().toLower();
-        if (simple.startsWith(u"create table assethistory"_s) || simple.startsWith(u"create index ix_assethistory"_s))
-            found.append(sql);
-    }
-    return found;
-}
-
-void EnsureTable(TDatabase &db)
-{
-    const auto present = [&db] { return db.Connection().tables().contains(TableName, Qt::CaseInsensitive); };
-    if (db.ReadOnly() || present())
-        return;
-    // Only a ledger gets it: a database that is not one (yet) is left as it is.
-    const QStringList existing = db.Connection().tables();
-    for (const QString &table : ZoSchema::LedgerTables())
-        if (!existing.contains(table, Qt::CaseInsensitive))
-            return;
-    try {
-        TTransaction work(db);
-        for (const QString &sql : createStatements(db))
-            db.Execute(sql);
-        work.Commit();
-    } catch (const EDatabaseError &) {
-        // Another program opening the same older ledger created it at the same moment.
-        if (!present())
-            throw;
-    }
-}
+void EnsureTable(TDatabase &db) { ZoSchema::EnsureTables(db, {TableName}); }
 
 QString KindText(THistoryKind kind)
 {

@@ -1,0 +1,37 @@
+#pragma once
+#include "ledger/DepreciationCalc.h"
+#include "ledger/Periods.h"
+#include <vector>
+
+class TDatabase;
+
+// Depreciation as the books hold it. For a closed month it is what was posted;
+// after the last closed month it continues from the posted accumulated
+// depreciation, so a change of 原值, 残值, life or method made after a close
+// is prospective: the posted months stay as they were and the months after
+// them spread what is left (原值 − 累计折旧 − 残值) over the rest of the life,
+// in the shape of the method (see Depreciation::TContinuation).
+class TDepreciationBook {
+public:
+    explicit TDepreciationBook(TDatabase &db);
+    const RClosedMonths &Closed() const { return m_closed; }
+    // Reads the posted rows of the closed months among [from, to] (and of the
+    // last closed month, which open months continue from). Call it before At().
+    void Load(RPeriod from, RPeriod to);
+    // The asset's depreciation of the month and its accumulated depreciation at
+    // the month's end. An asset without a posted row in a closed month (taken
+    // over later as an opening balance) is computed by the formula.
+    RDepreciationAmounts At(int assetId, const RDepreciationInput &asset, RPeriod month);
+
+private:
+    struct RPosted {
+        int AssetId;
+        qint64 Amount, Accumulated; // money units
+    };
+    const std::vector<RPosted> *postedOf(RPeriod month) const;
+    static const RPosted *find(const std::vector<RPosted> &rows, int assetId);
+
+    TDatabase &m_db;
+    RClosedMonths m_closed;
+    std::vector<std::pair<int, std::vector<RPosted>>> m_months; // period key, rows by asset id
+};
