@@ -11,4 +11,5 @@ void Bind(TmainFrm &frm);
 QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
+QWidget *OpenMonthClose(TmainFrm &frm);
 } // namespace AnalysisCommands
