@@ -50,9 +50,8 @@ void RefusePosted(int assetId, const QString &what)
 QString StateText(const RClosedMonths &closed, QDate today)
 {
     if (!closed.Last)
-        return u"尚未结账, 下一结账月 %1"_s.arg(closed.NextToClose(today).Text());
-    return u"启用期间 %1, 已结账至 %2, 下一结账月 %3"_s.arg(closed.Start->Text(), closed.Last->Text(),
-                                                          closed.NextToClose(today).Text());
+        return u"尚未结账"_s;
+    return u"已结账至%1, 下一结账月%2"_s.arg(closed.Last->Text(), closed.NextToClose(today).Text());
 }
 
 } // namespace Periods

@@ -43,6 +43,6 @@ void RefuseClosed(const QVariant &date, const QString &what);
 // it is part of the books and leaves them only by a disposal.
 void RefusePosted(int assetId, const QString &what);
 // The state shown by the card, the editors and the main window:
-// "启用期间 2026年1月, 已结账至 2026年3月, 下一结账月 2026年4月" or "尚未结账".
+// "已结账至2026年3月, 下一结账月2026年4月" or "尚未结账".
 QString StateText(const RClosedMonths &closed, QDate today);
 } // namespace Periods

@@ -40,7 +40,7 @@ void TestMonthCloseWindow::closeAndReopenByClicks()
     QVERIFY2(ledger.Prompter().LastText().contains(u"计提折旧 1 项"_s), qPrintable(ledger.Prompter().LastText()));
     QCOMPARE(frm.ClosedGrid->rowCount(), 1);
     QCOMPARE(frm.ClosedGrid->item(0, 3)->text(), u"100.00"_s);
-    QVERIFY(frm.StateLabel->text().contains(u"已结账至 %1"_s.arg(now.Text())));
+    QVERIFY(frm.StateLabel->text().contains(u"已结账至%1"_s.arg(now.Text())));
     QCOMPARE(frm.ReopenBtn->text(), u"反结账 %1"_s.arg(now.Text()));
 
     // Without the right to reopen, the click is refused and nothing changes.

@@ -55,7 +55,8 @@ void TMonthCloseFrm::refresh()
     TDatabase &db = AppDatabase();
     const RClosedMonths closed = Periods::Closed(db);
     const QDate today = db.ServerNow().date();
-    StateLabel->setText(Periods::StateText(closed, today));
+    StateLabel->setText(closed.Start ? u"启用期间 %1; %2"_s.arg(closed.Start->Text(), Periods::StateText(closed, today))
+                                     : u"尚未结账; 第一次结账的月份将成为启用期间"_s);
     CloseBtn->setText(u"结账 %1"_s.arg(closed.NextToClose(today).Text()));
     ReopenBtn->setText(closed.Last ? u"反结账 %1"_s.arg(closed.Last->Text()) : u"反结账"_s);
     ReopenBtn->setEnabled(closed.Last.has_value());
