@@ -28,6 +28,22 @@ bool PlaceIfAbsent(const QString &from, const QString &to)
     throw EZoError(QStringLiteral("无法创建文件 %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+void Replace(const QString &from, const QString &to, const QString &what)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw EZoError(QStringLiteral("%1: 无法把%2改名为%3: %4.").arg(what, from, to, QString::fromLocal8Bit(std::strerror(errno))));
+    SyncFolderOf(to);
+}
+
+void SyncFolderOf(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void CreatePrivateFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);

@@ -7,6 +7,12 @@ namespace LedgerFile {
 // Gives the finished file `from` the name `to` unless something already has
 // it; returns false when it does. Never overwrites. Throws EZoError on failure.
 bool PlaceIfAbsent(const QString &from, const QString &to);
+// Gives the finished file `from` the name `to`, replacing what has it, in one
+// step, and makes the new name survive a power cut. Throws EZoError, naming
+// `what` ("备份失败"), when it cannot; `from` is then left where it was.
+void Replace(const QString &from, const QString &to, const QString &what);
+// Makes a rename or link of a file in the folder of `path` survive a power cut.
+void SyncFolderOf(const QString &path);
 // Creates the new, empty file `path` with mode 0600 (less when the umask says
 // so): ledgers and their copies are for their owner's eyes only. Throws
 // EZoError when it cannot, also when the file exists.

@@ -75,8 +75,7 @@ void Dump(const QString &connectionString, const QString &fileName, const QStrin
         run(u"pg_dump"_s, {u"--format=custom"_s, u"--no-password"_s, u"--file"_s, part}, environmentFor(connectionString),
             u"备份失败"_s);
         CheckDump(part, tables);
-        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0)
-            throw EZoError(u"备份失败: 无法写入%1: %2."_s.arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+        LedgerFile::Replace(part, fileName, u"备份失败"_s);
     } catch (...) {
         QFile::remove(part);
         throw;

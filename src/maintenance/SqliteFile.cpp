@@ -44,22 +44,6 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-void renameOver(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw EZoError(u"无法把%1改名为%2: %3."_s.arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-// Makes the rename of a file in the folder of `path` survive a power cut.
-void syncFolderOf(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 QString stepFailure(int rc, const QString &from)
 {
     if (rc == SQLITE_NOTADB)
@@ -106,8 +90,7 @@ void Copy(const QString &from, const QString &to, const std::function<void(const
         if (verify)
             verify(part);
         FaultPoint("copy-written");
-        renameOver(part, to);
-        syncFolderOf(to);
+        LedgerFile::Replace(part, to, u"复制失败"_s);
     } catch (...) {
         QFile::remove(part);
         throw;
@@ -123,7 +106,7 @@ QString CopyToFreeName(const QString &from, const QString &to)
         for (int n = 1;; ++n) {
             const QString name = n == 1 ? to : u"%1.%2"_s.arg(to).arg(n);
             if (LedgerFile::PlaceIfAbsent(part, name)) {
-                syncFolderOf(name);
+                LedgerFile::SyncFolderOf(name);
                 return name;
             }
         }

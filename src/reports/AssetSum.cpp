@@ -17,7 +17,7 @@ namespace {
 struct Group {
     QString Code, Name;
     int Amount = 0;
-    TMoney Origin, End, Net;
+    TMoney Origin{}, End{}, Net{};
 };
 
 // The nodes of the class or department tree in code order, each indented two blanks per level below the first.
