@@ -2,6 +2,7 @@
 #include "app/Rights.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -25,6 +26,12 @@ QWidget *OpenDepreciation(TmainFrm &frm)
     return showWindow<TDepreciationFrm>(frm);
 }
 
+QWidget *OpenRollForward(TmainFrm &frm)
+{
+    Rights::Require(TRight::Depreciation);
+    return showWindow<TRollForwardFrm>(frm);
+}
+
 QWidget *OpenComposition(TmainFrm &frm)
 {
     Rights::Require(TRight::Composition);
@@ -36,6 +43,7 @@ QWidget *OpenStocktaking(TmainFrm &frm) { return showWindow<TRegulaterFrm>(frm);
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
+    frm.Bind(u"N_RollForward"_s, [&frm] { OpenRollForward(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
 }
