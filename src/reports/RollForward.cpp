@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -72,13 +73,15 @@ public:
         auto it = m_lines.find(id);
         if (it == m_lines.end()) {
             const auto name = m_names.value(id);
-            it = m_lines.insert(id, RLine{id ? name.first : QString(), id ? name.second : m_none, {}, {}});
+            it = m_lines.emplace(id, RLine{id ? name.first : QString(), id ? name.second : m_none, {}, {}}).first;
         }
-        return *it;
+        return it->second;
     }
     std::vector<RLine> Sorted() const
     {
-        std::vector<RLine> lines(m_lines.cbegin(), m_lines.cend());
+        std::vector<RLine> lines;
+        for (const auto &[id, line] : m_lines)
+            lines.push_back(line);
         std::sort(lines.begin(), lines.end(), [](const RLine &a, const RLine &b) {
             if (a.Code.isEmpty() != b.Code.isEmpty())
                 return b.Code.isEmpty();
@@ -89,7 +92,7 @@ public:
 
 private:
     QHash<int, std::pair<QString, QString>> m_names;
-    QHash<int, RLine> m_lines;
+    std::map<int, RLine> m_lines; // references stay valid while lines are added
     QString m_none;
 };
 
