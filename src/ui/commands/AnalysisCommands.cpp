@@ -2,6 +2,7 @@
 #include "app/Rights.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
@@ -40,12 +41,15 @@ QWidget *OpenComposition(TmainFrm &frm)
 
 QWidget *OpenStocktaking(TmainFrm &frm) { return showWindow<TRegulaterFrm>(frm); }
 
+QWidget *OpenMonthClose(TmainFrm &frm) { return showWindow<TMonthCloseFrm>(frm); }
+
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
     frm.Bind(u"N_RollForward"_s, [&frm] { OpenRollForward(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
+    frm.Bind(u"N_MonthClose"_s, [&frm] { OpenMonthClose(frm); });
 }
 
 } // namespace AnalysisCommands

@@ -12,4 +12,5 @@ QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenRollForward(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
+QWidget *OpenMonthClose(TmainFrm &frm);
 } // namespace AnalysisCommands
