@@ -1,10 +1,12 @@
 #include "LedgerFixture.h"
 #include "ZkTest.h"
 #include "ledger/Modification.h"
+#include "ledger/MonthClose.h"
 #include "ledger/RegisterAsOf.h"
 #include "reports/RollForward.h"
 #include <QHash>
 #include <QProcess>
+#include <QSqlQuery>
 
 using namespace ZkTest;
 using namespace LedgerFixture;
@@ -112,6 +114,21 @@ void checkAgainstRegister(const TRollForward &table, QDate from, QDate to, TBy b
     QCOMPARE(table.DataSet()->RecordCount(), int(table.Lines().size()) + 1);
 }
 
+// The posted rows of a month summed by class code: 本月折旧 and 累计折旧.
+QHash<QString, std::pair<TMoney, TMoney>> postedByClass(RPeriod month)
+{
+    QHash<QString, std::pair<TMoney, TMoney>> sums;
+    const QString sql = u"select c.Code, p.Amount, p.Accumulated from depreposted p join catalog c on c.Id=p.CataId "
+                        "where p.Period=:P"_s;
+    QSqlQuery q = AppDatabase().Select(sql, {DBParam(u"P"_s, month.Key())});
+    while (NextRow(q, sql)) {
+        auto &s = sums[q.value(0).toString()];
+        s.first += TMoney::FromValue(q.value(1));
+        s.second += TMoney::FromValue(q.value(2));
+    }
+    return sums;
+}
+
 struct CliResult {
     int exitCode;
     QStringList lines;
@@ -136,6 +153,8 @@ class TestRollForward : public QObject {
 private Q_SLOTS:
     void handComputedQuarter_data();
     void handComputedQuarter();
+    void closedMonths_data() { AddBackendRows(); }
+    void closedMonths();
     void registerAsOf_data() { AddBackendRows(); }
     void registerAsOf();
     void commandLine();
@@ -189,6 +208,67 @@ void TestRollForward::handComputedQuarter()
         other.Build(f, t, TBy(by));
         checkAgainstRegister(other, f, t, TBy(by));
     }
+}
+
+// January and February 2025 closed, then A's 原值 raised from 13,200 to 14,400 on
+// 10 March (an open month). The closed months keep what was posted, by class:
+//   01 (A, C): January 110 + 180, accumulated 770 + 4,320; February the same, 880 + 4,500.
+//   02 (B, D): 100 a month for B (1,200, 1,300); D from March.
+// March continues A from its posted 880: (14,400 − 880) ÷ (120 − 8 months used) = 120.71.
+// The opening balances (before the start period) stay what the January posting took
+// over, 770 − 110 = 660 for A, not the formula on today's 14,400 (720).
+void TestRollForward::closedMonths()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    smallLedger();
+    const int january = MonthClose::Close({2025, 1});
+    QCOMPARE(MonthClose::Close({2025, 2}), january);
+    const int a = QueryValue(u"select Id from assets where Code='A'"_s).toInt();
+    change(a, QDate(2025, 3, 10), 13200, 14400, u"财务部"_s, u"财务部"_s, 1);
+
+    const auto [from, to] = TRollForward::Quarter(2025, 1);
+    TRollForward quarter;
+    quarter.Build(from, to, TBy::Class);
+    const QList<QList<double>> expected = {
+        {36000, 0, 21600, 2400, 2400, 14400, 4800, 880.71, 4680, 0, 0, 1000.71, 13399.29},
+        {6000, 3600, 0, 0, 0, 9600, 1100, 400, 0, 0, 0, 1500, 8100},
+        {42000, 3600, 21600, 2400, 2400, 24000, 5900, 1280.71, 4680, 0, 0, 2500.71, 21499.29}};
+    QCOMPARE(int(quarter.Lines().size()), expected.size() - 1);
+    for (size_t i = 0; i < quarter.Lines().size(); ++i)
+        QCOMPARE(figures(quarter.Lines()[i]), expected[qsizetype(i)]);
+    QCOMPARE(figures(quarter.Total()), expected.last());
+    checkAgainstRegister(quarter, from, to, TBy::Class);
+
+    // Each closed month and the two together: 期初 is the posting of the month before
+    // (for the start month, the balance it took over), 本期增加 the amounts posted,
+    // 期末 the accumulated depreciation posted for the last month.
+    const auto jan = postedByClass({2025, 1}), feb = postedByClass({2025, 2});
+    QCOMPARE(jan.size(), 2);
+    for (const auto &[f, t] : {TRollForward::Month(2025, 1), TRollForward::Month(2025, 2), std::pair{from, QDate(2025, 2, 28)}}) {
+        TRollForward table;
+        table.Build(f, t, TBy::Class);
+        checkAgainstRegister(table, f, t, TBy::Class);
+        for (const TRollForward::RLine &l : table.Lines()) {
+            const auto first = f.month() == 1 ? jan.value(l.Code) : feb.value(l.Code);
+            const TMoney opening = f.month() == 1 ? first.second - first.first : jan.value(l.Code).second;
+            const TMoney amounts = t.month() == 1 ? jan.value(l.Code).first
+                                                  : feb.value(l.Code).first + (f.month() == 1 ? jan.value(l.Code).first : TMoney());
+            QCOMPARE(l.Depreciation.Opening, opening);
+            QCOMPARE(l.Depreciation.Additions, amounts);
+            QCOMPARE(l.Depreciation.Closing, (t.month() == 1 ? jan : feb).value(l.Code).second);
+        }
+    }
+    QCOMPARE(feb.value(u"01"_s), std::pair(Yuan(290), Yuan(5380)));
+
+    // By department the quarter reconciles with the register as well; B's move in
+    // February carries its 1,200.00 from 财务部 to 生产部, the rest of the total is the same.
+    TRollForward byDept;
+    byDept.Build(from, to, TBy::Department);
+    checkAgainstRegister(byDept, from, to, TBy::Department);
+    QList<double> total = expected.last();
+    total[3] += 6000, total[4] += 6000, total[9] += 1200, total[10] += 1200;
+    QCOMPARE(figures(byDept.Total()), total);
 }
 
 void TestRollForward::registerAsOf()
