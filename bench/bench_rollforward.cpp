@@ -2,7 +2,8 @@
 // on a demonstration ledger of 100,000 assets to which a year of confirmed
 // changes is added: a change of 原值 for every fifth asset and a move to another
 // department for every seventh (an SQLite file kept between runs in
-// $ZK_BENCH_HOME, default /tmp/zk-bench-ledger).
+// $ZK_BENCH_HOME, default /tmp/zk-bench-ledger). ZK_BENCH_CLOSED=N runs the same
+// on a copy whose first N months are closed.
 #include "app/AppContext.h"
 #include "app/Configer.h"
 #include "app/Startup.h"
@@ -10,11 +11,14 @@
 #include "data/Schema.h"
 #include "ledger/DemoLedger.h"
 #include "ledger/Modification.h"
+#include "ledger/MonthClose.h"
 #include "ledger/RegisterAsOf.h"
 #include "reports/RollForward.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
@@ -81,6 +85,30 @@ void connectLedger()
         qFatal("%s does not hold %d assets; remove it to rebuild", qPrintable(file), kAssets);
 }
 
+// With ZK_BENCH_CLOSED=N, a copy of the ledger whose first N months of the year
+// are closed (posted), so the roll-forward reads the books' posted rows.
+void connectClosedCopy()
+{
+    const int months = qEnvironmentVariableIntValue("ZK_BENCH_CLOSED");
+    if (months <= 0)
+        return;
+    const QString source = AppDatabase().Connection().databaseName();
+    const QString file = source.chopped(3) + QStringLiteral("-closed%1.db").arg(months);
+    const bool fresh = !QFile::exists(file);
+    AppDatabase().SetConnected(false);
+    if (fresh && !QFile::copy(source, file))
+        qFatal("cannot copy %s", qPrintable(source));
+    AppDatabase().Connect(TConfiger::LocalFileConnectionString(file));
+    if (fresh) {
+        for (int m = 1; m <= months; ++m) {
+            QElapsedTimer t;
+            t.start();
+            const int rows = MonthClose::Close({kYear, m});
+            std::fprintf(stderr, "closed %d-%02d: %d rows posted in %lld ms\n", kYear, m, rows, t.elapsed());
+        }
+    }
+}
+
 void rollForward(benchmark::State &state, TRollForward::TBy by)
 {
     TRollForward table;
@@ -104,19 +132,38 @@ void BM_c_ReadChangeHistory(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// The same rows read bare: each column of every change once, nothing kept.
+// Every column of every row of a statement read once, forward only, nothing kept.
+qint64 readBare(const QString &sql)
+{
+    QSqlQuery q(AppDatabase().Connection());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    const int columns = q.record().count();
+    qint64 rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    return rows;
+}
+
+// The change history read bare: each column of every change with its asset.
 void BM_d_ReadChangeHistoryBare(benchmark::State &state)
 {
     qint64 rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        QSqlQuery q = AppDatabase().Select(TModificationSet::SelectText());
-        while (q.next()) {
-            for (int c = 0; c < q.record().count(); ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = readBare(TModificationSet::SelectText());
+    state.counters["rows"] = double(rows);
+}
+
+// The whole asset table read bare, which any table of the register of a day must read.
+void BM_f_ReadAssetsBare(benchmark::State &state)
+{
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = readBare(QStringLiteral("select * from assets"));
     state.counters["rows"] = double(rows);
 }
 
@@ -135,6 +182,7 @@ BENCHMARK(BM_b_RollForwardYearByDept)->Unit(benchmark::kMillisecond)->MinTime(3)
 BENCHMARK(BM_c_ReadChangeHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_d_ReadChangeHistoryBare)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_e_RegisterAsOfYearEnd)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_f_ReadAssetsBare)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
@@ -144,6 +192,7 @@ int main(int argc, char **argv)
     ZoStartup::InitProcess();
     TAppContext context;
     connectLedger();
+    connectClosedCopy();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
