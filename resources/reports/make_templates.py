@@ -246,6 +246,17 @@ TEMPLATES = [
         ('序号', '[Row#]', 12, None), ('资产编码', '[d.Code]', 28, None), ('资产名称', '[d.Name]', 40, None),
         ('条形码', '[d.BarCode]', 30, None), ('原来数量', '[d.Qty]', 20, '0'), ('使用部门', '[d.UseDeptName]', 30, None),
         ('存放地点', '[d.LayPlace]', 30, None)], 'd', sums=('Qty',))),
+    (17, 17, '固定资产增减变动表', list_report('固定资产增减变动表', [
+        ('编码', '[d.GroupCode]', 13, None), ('类别/部门', '[d.GroupName]', 26, None),
+        ('期初原值', '[d.ValueOpening]', 18, ',0.00'), ('本期增加', '[d.ValueAdditions]', 18, ',0.00'),
+        ('本期减少', '[d.ValueDisposals]', 18, ',0.00'), ('变动增加', '[d.ValueChangesUp]', 18, ',0.00'),
+        ('变动减少', '[d.ValueChangesDown]', 18, ',0.00'), ('期末原值', '[d.ValueClosing]', 18, ',0.00'),
+        ('期初累计折旧', '[d.DepreOpening]', 18, ',0.00'), ('本期计提', '[d.DepreAdditions]', 17, ',0.00'),
+        ('本期减少', '[d.DepreDisposals]', 17, ',0.00'), ('变动增加', '[d.DepreChangesUp]', 17, ',0.00'),
+        ('变动减少', '[d.DepreChangesDown]', 17, ',0.00'), ('期末累计折旧', '[d.DepreClosing]', 18, ',0.00'),
+        ('期末净值', '[d.NetValue]', 18, ',0.00')], 'd',
+        # The table carries its 合计 as its last row.
+        subtitle='[m_Period]', landscape=True, font=7)),
 ]
 
 if __name__ == '__main__':

@@ -2,6 +2,7 @@
 #include "app/Configer.h"
 #include "app/Startup.h"
 #include "cli/PgConnInfo.h"
+#include "data/FieldRules.h"
 #include "data/RecordSet.h"
 #include "maintenance/LedgerCatchUp.h"
 #include <QFileInfo>
@@ -26,6 +27,17 @@ int TCliArgs::Integer(const QString &option, int def, int min, int max) const
     if (!ok || value < min || value > max)
         throw EUsageError(u"选项 %1 的值“%2”无效, 应为 %3 到 %4 之间的整数."_s.arg(option, text).arg(min).arg(max));
     return value;
+}
+
+QDate TCliArgs::Date(const QString &option) const
+{
+    if (!Has(option))
+        return {};
+    const QString text = Value(option);
+    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    if (!date.isValid() || date.year() < FieldRules::FirstYear || date.year() > FieldRules::LastYear)
+        throw EUsageError(u"选项 %1 的值“%2”不是有效的日期, 应写作 yyyy-mm-dd."_s.arg(option, text));
+    return date;
 }
 
 namespace Cli {

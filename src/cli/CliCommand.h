@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Exceptions.h"
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ public:
     QString Value(const QString &option, const QString &def = QString()) const { return m_given.value(option, def); }
     // An integer option; absent gives `def`, anything but a number from `min` to `max` is a usage error.
     int Integer(const QString &option, int def, int min, int max) const;
+    // A date option written yyyy-mm-dd; absent gives an invalid date, anything else is a usage error.
+    QDate Date(const QString &option) const;
     void Set(const QString &option, const QString &value) { m_given.insert(option, value); }
 
 private:

@@ -8,6 +8,7 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/DemoLedger.h"
 #include "ledger/DepreciationTable.h"
+#include "ledger/RegisterAsOf.h"
 #include <QDate>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -71,12 +72,18 @@ int runAssets(const TCliArgs &args)
 {
     RAssetWhere where;
     Cli::ReadAssetFilter(args, where);
+    const QDate asOf = args.Date(u"--as-of"_s);
+    if (asOf.isValid() && (args.Has(u"--held"_s) || args.Has(u"--disposed"_s)))
+        throw EUsageError(u"--as-of 列出当日在用的资产, 不能与 --held 或 --disposed 同用."_s);
     Cli::Connect(args);
     CustomLabels::Load();
     TAssetsSet assets;
     TSpooledCsv csv;
     csv.Header(*assets.DataSet());
-    assets.SearchInto(where, csv);
+    if (asOf.isValid())
+        RegisterAsOf::SearchInto(asOf, where, csv);
+    else
+        assets.SearchInto(where, csv);
     csv.Finish();
     return 0;
 }
@@ -111,7 +118,8 @@ int runDepreciation(const TCliArgs &args)
 const TCliOption classOption{u"--class"_s, u"CODE"_s}, deptOption{u"--dept"_s, u"CODE"_s};
 
 TCliRegistration demo({u"demo"_s, u"向空的账套装入演示数据"_s, {{u"--assets"_s, u"N"_s}, {u"--seed"_s, u"S"_s}}, runDemo});
-TCliRegistration assets({u"assets"_s, u"资产清单(CSV)"_s, Cli::AssetFilterOptions(), runAssets});
+TCliRegistration assets({u"assets"_s, u"资产清单(CSV); --as-of 为该日终了时在用的资产及其当日的原值、部门等"_s,
+                         Cli::AssetFilterOptions() + QList<TCliOption>{{u"--as-of"_s, u"DATE"_s}}, runAssets});
 TCliRegistration depreciation({u"depreciation"_s, u"折旧表(CSV): 给 --month 时为月折旧表, 否则为年折旧表; --summary 为月折旧表按部门和类别的汇总"_s,
                                {{u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}, classOption, deptOption, {u"--summary"_s, {}}},
                                runDepreciation});

@@ -79,6 +79,29 @@ RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, 
     return a;
 }
 
+// A month before the start period, for an asset whose first posted month took
+// over `opening` (its accumulated depreciation less its amount) as the balance
+// of the month before. While the asset's data still give that balance the
+// formula stands. After a change made once months were posted, those months
+// keep what the books took over: the current schedule's accumulated figures
+// scaled so that the month before the start reaches `opening`, rounded once
+// per month to cents. So a later change never moves an opening balance.
+RDepreciationAmounts beforeStart(const RDepreciationInput &asset, RPeriod start, TMoney opening, RPeriod month)
+{
+    const RPeriod before = start.Previous();
+    const TWide atStart = units(formula(asset, before).Total);
+    if (atStart == units(opening))
+        return formula(asset, month);
+    const auto accumulatedAt = [&](RPeriod p) -> TWide {
+        if (p == before)
+            return units(opening);
+        if (atStart == 0)
+            return 0;
+        return Money::RoundQuotient(units(formula(asset, p).Total) * units(opening), atStart, TRounding::CentsHalfEven);
+    };
+    return {toMoney(accumulatedAt(month) - accumulatedAt(month.Previous())), toMoney(accumulatedAt(month))};
+}
+
 } // namespace
 
 TDepreciationBook::TDepreciationBook(TDatabase &db) : m_db(db), m_closed(Periods::Closed(db)) {}
@@ -92,6 +115,8 @@ void TDepreciationBook::Load(RPeriod from, RPeriod to)
         wanted.push_back(p);
     if (to > *m_closed.Last)
         wanted.push_back(*m_closed.Last); // the months after it continue from it
+    if (from < *m_closed.Start)
+        wanted.push_back(*m_closed.Start); // the months before it end at the balance it took over
     for (const RPeriod p : wanted) {
         if (postedOf(p))
             continue;
@@ -139,6 +164,9 @@ RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput
             return {TMoney::FromUnits(row->Amount), TMoney::FromUnits(row->Accumulated)};
         return formula(asset, month);
     }
+    if (m_closed.Start && month < *m_closed.Start)
+        if (const auto row = posted(assetId, *m_closed.Start))
+            return beforeStart(asset, *m_closed.Start, TMoney::FromUnits(row->Accumulated - row->Amount), month);
     if (m_closed.Last && month > *m_closed.Last)
         if (const auto row = posted(assetId, *m_closed.Last))
             return continued(asset, *m_closed.Last, TMoney::FromUnits(row->Accumulated), month);

@@ -11,13 +11,16 @@ class TDatabase;
 // depreciation, so a change of 原值, 残值, life or method made after a close
 // is prospective: the posted months stay as they were and the months after
 // them spread what is left (原值 − 累计折旧 − 残值) over the rest of the life,
-// in the shape of the method (DepreciationBook.cpp, continued()).
+// in the shape of the method (DepreciationBook.cpp, continued()). The months
+// before the start period end at the balance its first posting took over, so
+// such a change does not move the opening balances either (beforeStart()).
 class TDepreciationBook {
 public:
     explicit TDepreciationBook(TDatabase &db);
     const RClosedMonths &Closed() const { return m_closed; }
     // Reads the posted rows of the closed months among [from, to] (and of the
-    // last closed month, which open months continue from). Call it before At().
+    // last closed month, which open months continue from, and of the start
+    // period, which earlier months end at). Call it before At().
     void Load(RPeriod from, RPeriod to);
     // The asset's depreciation of the month and its accumulated depreciation at
     // the month's end. An asset without a posted row in a closed month (taken

@@ -15,6 +15,7 @@
 #include "reports/AssetSum.h"
 #include "reports/CollectedData.h"
 #include "reports/Rep.h"
+#include "reports/RollForward.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -57,6 +58,7 @@ struct TPrintData {
     TDepreciationByYear Yearly;
     TDepreciationSummary Summary;
     TModificationSet Modifications;
+    TRollForward RollForward;
     std::unique_ptr<TCollectedData> Stocktaking;
 };
 
@@ -110,6 +112,11 @@ void fillSources(int group, int firstAsset, TPrintData &data, TRep &rep)
         rep.AddDataSets({data.Sum.DataSet()});
         break;
     }
+    case 17:
+        data.RollForward.Build(QDate(2016, 1, 1), QDate(2016, 12, 31), TRollForward::TBy::Department);
+        rep.AddDataSet(u"d"_s, data.RollForward.DataSet());
+        rep.AddVariable(u"m_Period"_s, data.RollForward.Caption());
+        break;
     case 2:
     case 11:
         data.Monthly.BuildTable(2016, 6, QString(), QString());
@@ -192,7 +199,8 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData_data()
     const QList<std::tuple<int, int, QString>> templates{{1, 1, {}}, {2, 1, {}},   {3, 2, {}},        {4, 10, {}},
                                                          {5, 0, counted}, {6, 4, {}}, {7, 5, {}},  {8, 6, {}},
                                                          {9, 7, {}},     {10, 8, repaired}, {11, 9, changed}, {12, 11, {}},
-                                                         {13, 12, u"ZZ-UNKNOWN-01"_s}, {14, 13, missing}};
+                                                         {13, 12, u"ZZ-UNKNOWN-01"_s}, {14, 13, missing},
+                                                         {17, 17, u"合计"_s}};
     for (const auto &[id, group, shows] : templates)
         QTest::newRow(qPrintable(u"default%1"_s.arg(id, 2, 10, QLatin1Char('0')))) << id << group << shows;
 }

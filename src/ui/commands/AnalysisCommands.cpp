@@ -3,6 +3,7 @@
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
 #include "ui/windows/analysis/MonthCloseFrm.h"
+#include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -26,6 +27,12 @@ QWidget *OpenDepreciation(TmainFrm &frm)
     return showWindow<TDepreciationFrm>(frm);
 }
 
+QWidget *OpenRollForward(TmainFrm &frm)
+{
+    Rights::Require(TRight::Depreciation);
+    return showWindow<TRollForwardFrm>(frm);
+}
+
 QWidget *OpenComposition(TmainFrm &frm)
 {
     Rights::Require(TRight::Composition);
@@ -39,6 +46,7 @@ QWidget *OpenMonthClose(TmainFrm &frm) { return showWindow<TMonthCloseFrm>(frm);
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
+    frm.Bind(u"N_RollForward"_s, [&frm] { OpenRollForward(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
     frm.Bind(u"N_MonthClose"_s, [&frm] { OpenMonthClose(frm); });

@@ -15,6 +15,10 @@
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/RollForwardFrm.h"
+#include "reports/RollForward.h"
+#include <QDateEdit>
+#include <QSpinBox>
 #include "ui/windows/main/Finder.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
@@ -90,6 +94,7 @@ class TestAnalysisWindows : public QObject {
 private Q_SLOTS:
     void menuCommandsTestTheirRights();
     void depreciationWindowModes();
+    void rollForwardWindow();
     void compositionTableChartAndRange();
     void stocktakingReadsAndWrites();
     void windowsFitTheScreen();
@@ -101,21 +106,63 @@ void TestAnalysisWindows::menuCommandsTestTheirRights()
     Seed();
     TmainFrm frm;
     Rights::SetChecker([](TRight r) { return r != TRight::Depreciation && r != TRight::Composition; });
-    for (const char *name : {"N_Depreciation", "N_Composition"}) {
+    for (const char *name : {"N_Depreciation", "N_RollForward", "N_Composition"}) {
         frm.Action(QLatin1StringView(name))->trigger();
         QVERIFY(ledger.Prompter().LastText().contains(u"没有该功能的操作权限"_s));
     }
-    QVERIFY(!frm.findChild<TDepreciationFrm *>() && !frm.findChild<TAssetsSumFrm *>());
+    QVERIFY(!frm.findChild<TDepreciationFrm *>() && !frm.findChild<TAssetsSumFrm *>() && !frm.findChild<TRollForwardFrm *>());
     frm.Action(u"N_StockByCollector"_s)->trigger(); // stocktaking asks for no right
     auto *stock = frm.findChild<TRegulaterFrm *>();
     QVERIFY(stock && stock->isVisible() && !stock->isModal());
     Rights::SetChecker([](TRight) { return true; });
     frm.Action(u"N_Depreciation"_s)->trigger();
     frm.Action(u"N_Composition"_s)->trigger();
-    QVERIFY(frm.findChild<TDepreciationFrm *>() && frm.findChild<TAssetsSumFrm *>());
+    frm.Action(u"N_RollForward"_s)->trigger();
+    QVERIFY(frm.findChild<TDepreciationFrm *>() && frm.findChild<TAssetsSumFrm *>() && frm.findChild<TRollForwardFrm *>());
     stock->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frm.findChild<TRegulaterFrm *>()); // frees itself when closed
+}
+
+void TestAnalysisWindows::rollForwardWindow()
+{
+    TLedger ledger;
+    Seed(); // 出纳组 holds A001 (100.00); 行政部 A002 … A005, of which A002 and A004 went on 2024-06-30
+    QList<TRecordingFrontEnd::Shown> menus;
+    SetReportFrontEnd(std::make_unique<TRecordingFrontEnd>(&menus));
+    TRollForwardFrm frm;
+    frm.show();
+    frm.cmbPeriod1->setCurrentIndex(TRollForwardFrm::ByYear);
+    QVERIFY(frm.edtPart1->isHidden() && frm.dtFrom1->isHidden() && frm.edtYear1->isVisible());
+    frm.edtYear1->setValue(2024);
+    QTest::mouseClick(frm.rbDept1, Qt::LeftButton);
+    QTest::mouseClick(frm.btnOpen1, Qt::LeftButton);
+    const TDataSet *ds = frm.Table().DataSet();
+    QCOMPARE(ds->RecordCount(), 3);
+    const auto cell = [&](int row, const QString &field) { return ds->ValueAt(row, ds->FieldByName(field)->Index()); };
+    const auto money = [&](int row, const QString &field) { return TMoney::FromCached(cell(row, field)).ToDouble(); };
+    QCOMPARE(cell(1, u"GroupName"_s).toString(), u"行政部"_s);
+    QCOMPARE(money(1, u"ValueOpening"_s), 1400.0);
+    QCOMPARE(money(1, u"ValueDisposals"_s), 600.0);
+    QCOMPARE(cell(2, u"GroupCode"_s).toString(), u"合计"_s);
+    QCOMPARE(money(2, u"ValueClosing"_s), 900.0);
+    for (const TRollForward::RLine &line : frm.Table().Lines())
+        QVERIFY(line.Value.Reconciles() && line.Depreciation.Reconciles());
+
+    // Two dates the wrong way round: the message, and the table stays as it was.
+    frm.cmbPeriod1->setCurrentIndex(TRollForwardFrm::ByDates);
+    QVERIFY(frm.dtFrom1->isVisible() && frm.edtYear1->isHidden());
+    frm.dtFrom1->setDate(QDate(2024, 12, 31));
+    frm.dtTo1->setDate(QDate(2024, 1, 1));
+    QTest::mouseClick(frm.btnOpen1, Qt::LeftButton);
+    QVERIFY(ledger.Prompter().LastText().contains(u"晚于"_s));
+    QCOMPARE(ds->RecordCount(), 3);
+
+    frm.Print();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus[0].group, TRollForwardFrm::ReportGroup);
+    QCOMPARE(menus[0].rows, 3);
+    QVERIFY(menus[0].variables.contains(u"m_Period=2024年1月1日至2024年12月31日, 按部门"_s));
 }
 
 void TestAnalysisWindows::depreciationWindowModes()

@@ -19,6 +19,7 @@
 #include "ui/windows/settings/CompanyInfo.h"
 #include "ui/windows/settings/Department.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/maintenance/DirPicker.h"
 #include "ui/windows/main/Feedback.h"
 #include "ui/windows/main/Finder.h"
@@ -87,6 +88,7 @@ void TestHelpTopics::everyWindowOpensItsOwnPage()
         {u"CompanyInfo"_s, [] { return new TCompanyInfoFrm(false); }},
         {u"Department"_s, [] { return new TDepartmentFrm; }},
         {u"Depreciation"_s, [] { return new TDepreciationFrm; }},
+        {u"RollForward"_s, [] { return new TRollForwardFrm; }},
         {u"DirPicker"_s, [] { return new TDirPickerFrm(QDir::tempPath()); }},
         {u"Feedback"_s, [] { return new TFeedbackFrm; }},
         {u"Finder"_s, [&] { return new TFinderFrm(yes); }},
