@@ -2,6 +2,7 @@
 #include "app/Rights.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/VoucherFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -33,11 +34,19 @@ QWidget *OpenComposition(TmainFrm &frm)
 
 QWidget *OpenStocktaking(TmainFrm &frm) { return showWindow<TRegulaterFrm>(frm); }
 
+// The vouchers carry the month's depreciation, so they need the right to see it.
+QWidget *OpenVoucher(TmainFrm &frm)
+{
+    Rights::Require(TRight::Depreciation);
+    return showWindow<TVoucherFrm>(frm);
+}
+
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
+    frm.Bind(u"N_Voucher"_s, [&frm] { OpenVoucher(frm); });
 }
 
 } // namespace AnalysisCommands

@@ -3,12 +3,13 @@
 class TmainFrm;
 class QWidget;
 
-// The analysis windows of the main menu: 折旧表, 资产构成分析表 and stocktaking
-// (盘点 > 通过数据采集器盘点...), each shown without waiting.
+// The analysis windows of the main menu: 折旧表, 资产构成分析表, stocktaking
+// (盘点 > 通过数据采集器盘点...) and 记账凭证, each shown without waiting.
 namespace AnalysisCommands {
 void Bind(TmainFrm &frm);
 // Each opens its window after the rights test (a refusal abandons the command) and returns it.
 QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
+QWidget *OpenVoucher(TmainFrm &frm);
 } // namespace AnalysisCommands
