@@ -223,7 +223,7 @@ QString Title(TVoucherKind kind)
 
 QString Number(RPeriod month, TVoucherKind kind)
 {
-    return u"%1-%2"_s.arg(month.Key()).arg(int(Kinds().indexOf(kind)) + 1, 2, 10, u'0');
+    return u"%1-%2"_s.arg(QString::number(month.Key()), QString::number(Kinds().indexOf(kind) + 1).rightJustified(2, u'0'));
 }
 
 std::vector<RVoucherLine> Lines(TDatabase &db, RPeriod month, TVoucherKind kind)
