@@ -232,6 +232,14 @@ void BM_cli_depreciation_year(benchmark::State &state)
 {
     cliFigure(state, {QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2025")});
 }
+// 结账 of the same month as the monthly table: the table computed and every row
+// posted in one transaction. The month is reopened afterwards (not timed), so
+// the ledger stays as it was.
+void BM_cli_close_month(benchmark::State &state)
+{
+    cliFigure(state, {QStringLiteral("close"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("6")});
+    runCli({QStringLiteral("reopen"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("6")}, 0);
+}
 void BM_cli_depreciation_bare(benchmark::State &state)
 {
     TDBParameters params;
@@ -411,6 +419,7 @@ BENCHMARK(BM_cli_assets_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_cli_depreciation_month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_depreciation_year)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_depreciation_bare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_cli_close_month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 // The summary's bare figure is BM_cli_depreciation_bare: the same rows and joins.
 BENCHMARK(BM_cli_depreciation_summary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_cli_composition)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -11,4 +11,5 @@ Q_SIGNALS:
     void labelsChanged();    // the custom-field labels were saved
     void pickListsChanged(); // the pick lists were saved
     void classesChanged();   // the class tree was edited
+    void periodsChanged();   // a month was closed or reopened
 };

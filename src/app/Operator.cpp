@@ -14,6 +14,7 @@ QList<TRightItem> AssetRights()
             {TRight::PhotoAdd, QStringLiteral("资产图片添加权限")}, {TRight::PhotoEdit, QStringLiteral("资产图片修改权限")}, {TRight::PhotoDelete, QStringLiteral("资产图片删除权限")},
             {TRight::ChangeManage, QStringLiteral("资产变更管理权限")}, {TRight::ChangeReport, QStringLiteral("资产变更报表查阅权限")}, {TRight::RepairManage, QStringLiteral("资产维修管理权限")},
             {TRight::RepairReport, QStringLiteral("资产维修报表查阅权限")}, {TRight::AssetReduce, QStringLiteral("资产减少权限")},  {TRight::Depreciation, QStringLiteral("固定资产折旧表")},
+            {TRight::MonthClose, QStringLiteral("结账")}, {TRight::MonthReopen, QStringLiteral("反结账")},
             {TRight::Composition, QStringLiteral("固定资产构成分析")}, {TRight::Options, QStringLiteral("选项设定权限")}};
 }
 

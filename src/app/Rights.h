@@ -25,6 +25,8 @@ enum class TRight : int {
     ChangeReport = 27,      // 资产变更报表查阅权限
     RepairReport = 28,      // 资产维修报表查阅权限
     DepartmentEdit = 29,    // 使用部门编制
+    MonthClose = 30,        // 结账
+    MonthReopen = 31,       // 反结账
     Company = 10000,        // 公司信息设置
     Print = 10002,          // 打印
     PrintDesign = 10003,    // 打印设计

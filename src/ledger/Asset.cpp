@@ -1,4 +1,6 @@
 #include "ledger/Asset.h"
+#include "ledger/DepreciationBook.h"
+#include "ledger/Periods.h"
 #include "app/CustomLabels.h"
 #include "app/Gbk.h"
 #include "app/Prompter.h"
@@ -291,6 +293,10 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
         RAsset before;
         if (!LockUnchanged(asset, before))
             return false;
+        if (AssetValue::ToVariant(before.AccountDate) != AssetValue::ToVariant(asset.AccountDate)) {
+            Periods::RefuseClosed(AssetValue::ToVariant(before.AccountDate), u"修改启用日期"_s);
+            Periods::RefuseClosed(AssetValue::ToVariant(asset.AccountDate), u"把启用日期改为"_s);
+        }
         AssetCodes::RequireFree(asset.Code, asset.Id);
         params.append(DBParam(u"Id"_s, asset.Id));
         if (db.ExecSQL(updateStatement(), params) != 1)
@@ -305,6 +311,7 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
         asset = after;
         return true;
     }
+    Periods::RefuseClosed(AssetValue::ToVariant(asset.AccountDate), u"增加启用"_s);
     AssetCodes::RequireFree(asset.Code, 0);
     int affected = 0;
     const int id = db.InsertWithNewId(u"assets"_s, [&](int newId) {
@@ -327,6 +334,7 @@ bool TAssetsSet::PurgeAsset(int id)
                                            u"reduce"_s, u"repair"_s, u"depreciation"_s};
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
+    Periods::RefusePosted(id, u"删除"_s);
     for (const QString &table : dependants)
         db.Execute(u"delete from %1 where AssetId=:AssetId"_s.arg(table), {DBParam(u"AssetId"_s, id)});
     RAsset gone;
@@ -524,12 +532,12 @@ int TAssetsSet::MonthsInUse(int year, int month) const
     return Depreciation::MonthsInUse(AccountDateFld->AsDate(), year, month);
 }
 
-bool TAssetsSet::CalcDepreciation(int year, int month)
+bool TAssetsSet::CalcDepreciation(TDepreciationBook &book, int year, int month)
 {
     m_amounts = {};
     m_calcError.clear();
     try {
-        m_amounts = Depreciation::Calculate(DepreciationInput(), year, month);
+        m_amounts = book.At(IdFld->AsInteger(), DepreciationInput(), {year, month});
         return true;
     } catch (const EZoError &e) {
         m_calcError = e.Message();

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct RAssetWhere;
+class TDepreciationBook;
 
 // One asset as a plain value. Optional members are absent for NULL.
 struct RAsset {
@@ -104,7 +105,8 @@ public:
     // Depreciation of the current row. A failure leaves both amounts at zero
     // and returns false with the reason in LastCalcError().
     int MonthsInUse(int year, int month) const;
-    bool CalcDepreciation(int year, int month);
+    // The current asset's depreciation of the month as the books hold it.
+    bool CalcDepreciation(TDepreciationBook &book, int year, int month);
     TMoney MonthDepreciation() const { return m_amounts.Month; }
     TMoney TotalDepreciation() const { return m_amounts.Total; }
     TMoney NetValue() const;

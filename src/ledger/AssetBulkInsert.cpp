@@ -1,4 +1,5 @@
 #include "ledger/AssetBulkInsert.h"
+#include "ledger/Periods.h"
 #include "data/KeyCounter.h"
 #include "data/Database.h"
 #include "app/Operator.h"
@@ -109,8 +110,10 @@ namespace AssetBulkInsert {
 
 void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress)
 {
-    for (const RAsset &asset : std::as_const(assets))
+    for (const RAsset &asset : std::as_const(assets)) {
         AssetValue::RequireRules(asset);
+        Periods::RefuseClosed(AssetValue::ToVariant(asset.AccountDate), u"导入启用"_s);
+    }
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
     if (const QString lock = db.Dialect().KeyLockSql(u"assets"_s); !lock.isEmpty())

@@ -70,6 +70,8 @@ QString KindText(THistoryKind kind)
     case THistoryKind::AccessoryAdded: return u"增加附件"_s;
     case THistoryKind::AccessoryRemoved: return u"删除附件"_s;
     case THistoryKind::Cleared: return u"数据清理"_s;
+    case THistoryKind::MonthClosed: return u"结账"_s;
+    case THistoryKind::MonthReopened: return u"反结账"_s;
     }
     return QString::number(int(kind));
 }

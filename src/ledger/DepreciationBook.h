@@ -1,6 +1,7 @@
 #pragma once
 #include "ledger/DepreciationCalc.h"
 #include "ledger/Periods.h"
+#include <optional>
 #include <vector>
 
 class TDatabase;
@@ -10,7 +11,7 @@ class TDatabase;
 // depreciation, so a change of 原值, 残值, life or method made after a close
 // is prospective: the posted months stay as they were and the months after
 // them spread what is left (原值 − 累计折旧 − 残值) over the rest of the life,
-// in the shape of the method (see Depreciation::TContinuation).
+// in the shape of the method (DepreciationBook.cpp, continued()).
 class TDepreciationBook {
 public:
     explicit TDepreciationBook(TDatabase &db);
@@ -29,6 +30,7 @@ private:
         qint64 Amount, Accumulated; // money units
     };
     const std::vector<RPosted> *postedOf(RPeriod month) const;
+    std::optional<RPosted> posted(int assetId, RPeriod month);
     static const RPosted *find(const std::vector<RPosted> &rows, int assetId);
 
     TDatabase &m_db;

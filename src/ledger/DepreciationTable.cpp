@@ -2,6 +2,8 @@
 #include "app/Prompter.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
+#include "ledger/DepreciationBook.h"
+#include <QScopeGuard>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -55,10 +57,10 @@ TField *TDepreciationTableBase::addMoney(const QString &name, const QString &tit
     return AddFieldDef(TFieldKind::Currency, name, 0, true, title);
 }
 
-RDepreciationAmounts TDepreciationTableBase::calc(Depreciation::TSchedule &asset, int year, int month, RAmounts &amounts)
+RDepreciationAmounts TDepreciationTableBase::at(int assetId, const RDepreciationInput &asset, RPeriod month, RAmounts &amounts)
 {
     try {
-        return asset.At(year, month);
+        return m_book->At(assetId, asset, month);
     } catch (const EZoError &e) {
         if (amounts.Failure.isEmpty()) // one line per asset, not per month
             amounts.Failure = e.Message();
@@ -88,21 +90,29 @@ RAssetWhere TDepreciationTableBase::depreciatedFrom(QDate from, const QString &c
     return where;
 }
 
-void TDepreciationTableBase::build(QDate from, const QString &catalogCode, const QString &departmentCode, const TCompute &compute)
+void TDepreciationTableBase::build(RPeriod from, RPeriod to, const QString &catalogCode, const QString &departmentCode,
+                                   const TCompute &compute)
 {
     m_failures.clear();
     DataSet()->EmptyDataSet();
-    const RAssetWhere where = depreciatedFrom(from, catalogCode, departmentCode);
+    const RAssetWhere where = depreciatedFrom(from.First(), catalogCode, departmentCode);
     TAssetsSet assets;
+    TDepreciationBook book(AppDatabase());
+    book.Load(from, to);
+    m_book = &book;
+    const auto unset = qScopeGuard([this] { m_book = nullptr; });
     if (m_sink)
         buildStreamed(assets, where, compute);
     else
         buildCached(assets, where, compute);
 
     if (!m_failures.isEmpty()) {
-        QString text = u"以下%1项资产计算折旧时出错, 其折旧额按0列出:"_s.arg(m_failures.size());
+        QString text = m_failuresRaise ? u"以下%1项资产计算折旧时出错, 不能计提折旧:"_s.arg(m_failures.size())
+                                       : u"以下%1项资产计算折旧时出错, 其折旧额按0列出:"_s.arg(m_failures.size());
         for (const RDepreciationFailure &f : std::as_const(m_failures))
             text += u"\r\nId %1 (%2): %3"_s.arg(f.AssetId).arg(f.AssetCode, f.Message);
+        if (m_failuresRaise)
+            throw EZoError(text);
         ShowInfo(text);
     }
 }
@@ -128,7 +138,7 @@ void TDepreciationTableBase::buildCached(TAssetsSet &assets, const RAssetWhere &
             row[c] = columns[int(c)].Kind == TFieldKind::Float && v.isValid() ? QVariant(v.toDouble()) : v;
         }
         amounts.Failure.clear();
-        compute(assets.DepreciationInput(), amounts);
+        compute(assets.IdFld->AsInteger(), assets.DepreciationInput(), amounts);
         for (size_t i = 0; i < amounts.Values.size(); ++i)
             row[sourceIndex.size() + i] = money(amounts.Values[i]);
         if (!amounts.Failure.isEmpty())
@@ -148,16 +158,16 @@ void TDepreciationTableBase::buildStreamed(TAssetsSet &assets, const RAssetWhere
     const QList<TField *> fields = DataSet()->Fields();
     TQueryStream row = assets.Stream(where);
     RAmounts amounts;
+    const auto value = [&](const TField *f) { return f->Normalize(row.Value(*f)); };
     while (row.Next()) {
         for (size_t c = 0; c < sources.size(); ++c)
             m_sink->Read(*fields[qsizetype(c)], *sources[c], row.Value(*sources[c]));
         amounts.Failure.clear();
-        compute(assets.DepreciationInput(row), amounts);
+        compute(int(value(assets.IdFld).toLongLong()), assets.DepreciationInput(row), amounts);
         for (size_t i = 0; i < amounts.Values.size(); ++i)
             m_sink->Value(*fields[qsizetype(sources.size() + i)], money(amounts.Values[i]));
         m_sink->EndRow();
         if (!amounts.Failure.isEmpty()) {
-            const auto value = [&](const TField *f) { return f->Normalize(row.Value(*f)); };
             m_failures.append({int(value(assets.IdFld).toLongLong()), value(assets.CodeFld).toString(), amounts.Failure});
         }
     }
@@ -174,9 +184,9 @@ TDepreciation::TDepreciation(QObject *parent) : TDepreciationTableBase(parent)
 
 void TDepreciation::BuildTable(int year, int month, const QString &catalogCode, const QString &departmentCode)
 {
-    build(QDate(year, month, 1), catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
-        Depreciation::TSchedule asset(in);
-        const RDepreciationAmounts a = calc(asset, year, month, amounts);
+    const RPeriod period{year, month};
+    build(period, period, catalogCode, departmentCode, [&](int id, const RDepreciationInput &in, RAmounts &amounts) {
+        const RDepreciationAmounts a = at(id, in, period, amounts);
         // 本月增加 stays empty.
         amounts.Values = {std::nullopt, a.Month, a.Total, netValue(in.OriginValue, a.Total, amounts)};
     });
@@ -193,14 +203,13 @@ TDepreciationByYear::TDepreciationByYear(QObject *parent) : TDepreciationTableBa
 
 void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const QString &departmentCode)
 {
-    build(QDate(year, 1, 1), catalogCode, departmentCode, [&](const RDepreciationInput &in, RAmounts &amounts) {
+    build({year, 1}, {year, 12}, catalogCode, departmentCode, [&](int id, const RDepreciationInput &in, RAmounts &amounts) {
         amounts.Values.resize(15);
         TMoney yearTotal;
         bool overflow = false;
-        Depreciation::TSchedule asset(in);
         RDepreciationAmounts a;
         for (int m = 1; m <= 12; ++m) {
-            a = calc(asset, year, m, amounts);
+            a = at(id, in, {year, m}, amounts);
             amounts.Values[size_t(m - 1)] = a.Month;
             try {
                 yearTotal += a.Month;

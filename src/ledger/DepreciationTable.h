@@ -2,12 +2,14 @@
 #include "data/QueryStream.h"
 #include "data/RecordSet.h"
 #include "ledger/DepreciationCalc.h"
+#include "ledger/Periods.h"
 #include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 class TAssetsSet;
+class TDepreciationBook;
 struct RAssetWhere;
 
 // An asset whose depreciation could not be computed, and why.
@@ -28,6 +30,9 @@ public:
     // the sink as it is computed, straight from the query, and the data set
     // stays empty. Long tables written out as they are made use it.
     void SetRowSink(TRowSink *sink) { m_sink = sink; }
+    // When set, an asset whose depreciation cannot be computed stops the build
+    // with EZoError instead of being listed at 0 (posting a month needs every figure).
+    void SetFailuresRaise(bool raise) { m_failuresRaise = raise; }
 
 protected:
     // The columns after the descriptive ones for one asset, in field order
@@ -36,19 +41,21 @@ protected:
         std::vector<std::optional<TMoney>> Values;
         QString Failure;
     };
-    using TCompute = std::function<void(const RDepreciationInput &, RAmounts &)>;
+    using TCompute = std::function<void(int assetId, const RDepreciationInput &, RAmounts &)>;
     // 原值 − 累计折旧; a figure beyond the range of money is the asset's failure and its cell stays empty.
     static std::optional<TMoney> netValue(TMoney origin, TMoney total, RAmounts &amounts);
     explicit TDepreciationTableBase(QObject *parent);
-    // Runs the search for the assets depreciated from the month of `from` on
-    // and fills the row of every asset it finds, computing its amounts with `compute`.
-    void build(QDate from, const QString &catalogCode, const QString &departmentCode, const TCompute &compute);
+    // Runs the search for the assets depreciated from month `from` on and fills
+    // the row of every asset it finds, computing its amounts with `compute`,
+    // which asks at() for the months from `from` to `to`.
+    void build(RPeriod from, RPeriod to, const QString &catalogCode, const QString &departmentCode, const TCompute &compute);
     // The search of the depreciating assets of a class and department that were
     // still held on `from`: an asset disposed of in a month is depreciated in that
     // month, so a table leaves out only the assets disposed of before its first month.
     static RAssetWhere depreciatedFrom(QDate from, const QString &catalogCode, const QString &departmentCode);
-    // One month of an asset; a failure is kept in `amounts` and both amounts stay zero.
-    static RDepreciationAmounts calc(Depreciation::TSchedule &asset, int year, int month, RAmounts &amounts);
+    // One month of an asset as the books hold it (posted, or continued from the
+    // last posted month); a failure is kept in `amounts` and both amounts stay zero.
+    RDepreciationAmounts at(int assetId, const RDepreciationInput &asset, RPeriod month, RAmounts &amounts);
     TField *addMoney(const QString &name, const QString &title);
 
 private:
@@ -57,6 +64,8 @@ private:
 
     QList<RDepreciationFailure> m_failures;
     TRowSink *m_sink = nullptr;
+    TDepreciationBook *m_book = nullptr; // while a build runs
+    bool m_failuresRaise = false;
 };
 
 // The depreciation of one month for every held, depreciating asset.

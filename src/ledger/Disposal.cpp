@@ -1,6 +1,8 @@
 #include "ledger/Disposal.h"
+#include "ledger/Periods.h"
 #include "app/Prompter.h"
 #include "data/Database.h"
+#include "data/RecordSet.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
@@ -24,6 +26,9 @@ bool WriteDisposal(const RAsset &asset)
 {
     TDatabase &db = AppDatabase();
     TTransaction work(db);
+    const QVariant before = QueryValue(u"select ReduceDate from assets where Id=:Id"_s, {DBParam(u"Id"_s, asset.Id)});
+    Periods::RefuseClosed(before, u"撤消或修改减少"_s);
+    Periods::RefuseClosed(AssetValue::ToVariant(asset.ReduceDate), u"减少"_s);
     const int rows = db.ExecSQL(
         u"update assets set ReduceDate=:ReduceDate, ReduceWay=:ReduceWay, ReduceHandman=:ReduceHandman, "
         "ReduceCheckman=:ReduceCheckman, ReduceNote=:ReduceNote where Id=:Id"_s,

@@ -1,4 +1,5 @@
 #include "ledger/Modification.h"
+#include "ledger/Periods.h"
 #include "app/Operator.h"
 #include "data/Money.h"
 #include "ledger/Asset.h"
@@ -115,6 +116,7 @@ static EZoError assetGone() { return EZoError(u"\r\n该资产已被删除, 变�
 bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &change)
 {
     AssetValue::RequireRules(newAsset); // a change takes the values the card would take, no others
+    Periods::RefuseClosed(change.ModifyDate, u"变更"_s);
     TDatabase &db = AppDatabase();
     const QString checkman = CurrentOperator().LoginId;
     const QDateTime checkTime = db.ServerNow();

@@ -14,6 +14,7 @@ namespace MonthClose {
 // or an asset whose depreciation cannot be computed.
 int Close(RPeriod month);
 // Removes the posted rows of the last closed month and opens it again,
-// written to the history with the operator and time. Needs TRight::MonthReopen.
+// written to the history with the operator and time. The operator's rights
+// (TRight::MonthClose, TRight::MonthReopen) are the window's to check.
 void Reopen(RPeriod month);
 } // namespace MonthClose

@@ -37,6 +37,11 @@ RClosedMonths Closed(TDatabase &db);
 // Raises EZoError "2026年3月已结账, 不能<what>日期在该月的资产(…)." when `date`
 // lies in a closed month of the application's ledger; what = "增加", "变更", ...
 void RefuseClosed(QDate date, const QString &what);
+// The same for a stored date (a QDate, a QDateTime or NULL, which is never refused).
+void RefuseClosed(const QVariant &date, const QString &what);
+// Raises EZoError when the asset has depreciation posted in a closed month:
+// it is part of the books and leaves them only by a disposal.
+void RefusePosted(int assetId, const QString &what);
 // The state shown by the card, the editors and the main window:
 // "启用期间 2026年1月, 已结账至 2026年3月, 下一结账月 2026年4月" or "尚未结账".
 QString StateText(const RClosedMonths &closed, QDate today);

@@ -1,4 +1,5 @@
 #include "ledger/Repair.h"
+#include "ledger/Periods.h"
 #include "data/Money.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetColumns.h"
@@ -125,6 +126,9 @@ FieldRules::TValueOf RepairRuleColumns(const RRepair &r)
 bool TRepairSet::SaveRepair(RRepair &repair)
 {
     FieldRules::RequireRecord(RepairRuleColumns(repair), u"维修记录"_s);
+    if (repair.Fund && !repair.Fund->IsZero()) // a cost is booked in the month of the repair
+        Periods::RefuseClosed(repair.RepairDate.isNull() || !repair.RepairDate.isValid() ? repair.SendDate : repair.RepairDate,
+                              u"登记维修费用给"_s);
     TDatabase &db = AppDatabase();
     TDBParameters params = storedParameters(repair);
     TTransaction work(db);

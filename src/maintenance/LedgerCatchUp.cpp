@@ -7,11 +7,14 @@
 #include "ledger/Voucher.h"
 #include "maintenance/AssetCodesCatchUp.h"
 
+using namespace Qt::StringLiterals;
+
 namespace LedgerCatchUp {
 
 void AfterConnect(TDatabase &db)
 {
     AssetHistory::EnsureTable(db);
+    ZoSchema::EnsureTables(db, {u"monthclose"_s, u"depreposted"_s}); // the closed months and their posted depreciation
     IdCounter::EnsureTable(db); // after the history, whose asset keys it counts
     LinkColumns::Widen(db);
     AssetCodesCatchUp::Run(db);

@@ -1,4 +1,5 @@
 #include "reports/AssetSum.h"
+#include "ledger/DepreciationBook.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "ledger/Asset.h"
@@ -104,11 +105,13 @@ void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month
         const int keyColumn = src->FieldByName(DimensionOf(fieldName).FieldName)->Index();
         const int originColumn = SourceSet->OriginValueFld->Index(), endColumn = SourceSet->EndValueFld->Index();
         const int count = src->RecordCount();
+        TDepreciationBook book(AppDatabase());
+        book.Load({year, month}, {year, month});
         for (int r = 0; r < count; ++r) {
             if (r % 1000 == 0)
                 Q_EMIT OnProgress(count, r);
             src->SetRecNo(r);
-            const bool failed = !SourceSet->CalcDepreciation(year, month);
+            const bool failed = !SourceSet->CalcDepreciation(book, year, month);
             add(src->ValueAt(r, keyColumn).toString(), TMoney::FromCached(src->ValueAt(r, originColumn)),
                 TMoney::FromCached(src->ValueAt(r, endColumn)),
                 SourceSet->NetValue(), failed);
@@ -121,13 +124,15 @@ void TCustomAssetSumset::Summarize(const RAssetWhere &where, const QString &fiel
     summarize(fieldName, year, month, [&](const TAddAsset &add) {
         TAssetsSet assets;
         const TField &key = *assets.FieldByName(DimensionOf(fieldName).FieldName);
+        TDepreciationBook book(AppDatabase());
+        book.Load({year, month}, {year, month});
         TQueryStream row = assets.Stream(where);
         while (row.Next()) {
             const RDepreciationInput in = assets.DepreciationInput(row);
             TMoney total;
             bool failed = false;
             try {
-                total = Depreciation::Calculate(in, year, month).Total;
+                total = book.At(int(assets.IdFld->Normalize(row.Value(*assets.IdFld)).toLongLong()), in, {year, month}).Total;
             } catch (const EZoError &) {
                 failed = true; // counted at its original value, as the list's calculation does
             }

@@ -46,7 +46,7 @@ void TestOperator::rightsFormat()
     op.Rights = rights;
     QCOMPARE(op.HasRight(static_cast<TRight>(code)), held);
     QCOMPARE(OperatorRights::Format({9, 12}), QStringLiteral(",9,,12,"));
-    QCOMPARE(OperatorRights::AssetRights().size() + OperatorRights::GeneralRights().size(), 29);
+    QCOMPARE(OperatorRights::AssetRights().size() + OperatorRights::GeneralRights().size(), 31); // with 结账 and 反结账
 }
 
 void TestOperator::refusalRaisesAndAllowedOnlyAsks()

@@ -3,6 +3,7 @@
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
 #include "ui/windows/analysis/VoucherFrm.h"
+#include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -41,12 +42,15 @@ QWidget *OpenVoucher(TmainFrm &frm)
     return showWindow<TVoucherFrm>(frm);
 }
 
+QWidget *OpenMonthClose(TmainFrm &frm) { return showWindow<TMonthCloseFrm>(frm); }
+
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
     frm.Bind(u"N_Voucher"_s, [&frm] { OpenVoucher(frm); });
+    frm.Bind(u"N_MonthClose"_s, [&frm] { OpenMonthClose(frm); });
 }
 
 } // namespace AnalysisCommands

@@ -11,5 +11,9 @@ void Bind(TmainFrm &frm);
 QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
+<<<<<<< HEAD
 QWidget *OpenVoucher(TmainFrm &frm);
+=======
+QWidget *OpenMonthClose(TmainFrm &frm);
+>>>>>>> main
 } // namespace AnalysisCommands

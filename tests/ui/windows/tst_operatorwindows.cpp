@@ -156,7 +156,7 @@ void TestOperatorWindows::operatorAdministration()
         for (const TRightItem &r : OperatorRights::AssetRights())
             frm.Editor()->AddRight(r.Caption, RightCode(r.Code));
         frm.show();
-        QCOMPARE(frm.Editor()->RightCount(), 29);
+        QCOMPARE(frm.Editor()->RightCount(), 31); // 29 and 结账, 反结账
         QCOMPARE(frm.Editor()->RightCaptions().first(), QStringLiteral("资产增加权限"));
         QCOMPARE(frm.Editor()->RightCaptions().last(), QStringLiteral("工具菜单设置"));
         if (round == 1)

@@ -1,5 +1,6 @@
 #include "ui/framework/forms/ADlgFrm.h"
 #include "ui/framework/forms/DialogBand.h"
+#include "ui/framework/forms/PeriodState.h"
 #include "ui/framework/forms/TypedInput.h"
 #include "ui/framework/editors/ZoKeys.h"
 #include <QAbstractSpinBox>
@@ -14,7 +15,7 @@ TADlgFrm::TADlgFrm(QWidget *parent) : TaFrm(parent), m_body(new QWidget(this))
 {
     resize(469, 270);
     SetPlacement(TPlacement::CentreOnOwner);
-    TDialogBand *band = TDialogBand::Attach(this, m_body);
+    TDialogBand *band = m_band = TDialogBand::Attach(this, m_body);
     OkBtn1 = band->AddButton(QStringLiteral("OkBtn1"), QStringLiteral("确定(&O)"));
     CancelBtn1 = band->AddButton(QStringLiteral("CancelBtn1"), QStringLiteral("取消"));
     HelpBtn1 = band->AddButton(QStringLiteral("HelpBtn1"), QStringLiteral("帮助"));
@@ -34,6 +35,8 @@ TADlgFrm::TADlgFrm(QWidget *parent) : TaFrm(parent), m_body(new QWidget(this))
             CancelBtn1->click();
     });
 }
+
+void TADlgFrm::ShowPeriodState() { m_band->AddNote(new TPeriodState(m_band)); }
 
 void TADlgFrm::done(int result)
 {

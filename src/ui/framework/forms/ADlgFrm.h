@@ -24,7 +24,10 @@ protected:
     virtual bool CheckInput() { return true; }
     virtual void OkBtn1Click() { done(Accepted); }
     void keyPressEvent(QKeyEvent *event) override;
+    // Editors of dated records show the ledger's periods at the band's left.
+    void ShowPeriodState();
 
 private:
     QWidget *m_body;
+    class TDialogBand *m_band = nullptr;
 };

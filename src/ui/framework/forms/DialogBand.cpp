@@ -33,6 +33,12 @@ QPushButton *TDialogBand::AddButton(const QString &objectName, const QString &ca
     return b;
 }
 
+void TDialogBand::AddNote(QWidget *note)
+{
+    note->setParent(this);
+    static_cast<QHBoxLayout *>(layout()->itemAt(1)->layout())->insertWidget(0, note);
+}
+
 TDialogBand *TDialogBand::Attach(QWidget *form, QWidget *body)
 {
     auto *layout = new QVBoxLayout(form);

@@ -11,6 +11,8 @@ class TDialogBand : public QWidget {
 public:
     explicit TDialogBand(QWidget *parent);
     QPushButton *AddButton(const QString &objectName, const QString &caption);
+    // Puts `note` at the band's left, before the buttons.
+    void AddNote(QWidget *note);
     // Lays `form` out as `body` over a new band and returns the band.
     static TDialogBand *Attach(QWidget *form, QWidget *body);
 };

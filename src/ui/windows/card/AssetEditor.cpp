@@ -1,4 +1,5 @@
 #include "ui/windows/card/AssetEditor.h"
+#include "ui/framework/forms/PeriodState.h"
 #include "app/CustomLabels.h"
 #include "app/Prompter.h"
 #include "data/Field.h"
@@ -140,6 +141,7 @@ TAssetEditorFrm::TAssetEditorFrm(QWidget *parent) : TWinFrm(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_faces = new QStackedWidget(this);
     layout->addWidget(m_faces);
+    layout->addWidget(new TPeriodState(this));
 
     auto *viewPage = new QWidget(m_faces);
     viewPage->setObjectName(u"pnlViewPage1"_s);

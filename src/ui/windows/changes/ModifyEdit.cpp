@@ -18,6 +18,7 @@ using namespace Qt::StringLiterals;
 
 TModifyEditFrm::TModifyEditFrm(const TConfirmHandler &confirm, QWidget *parent) : TADlgFrm(parent), m_confirm(confirm)
 {
+    ShowPeriodState();
     setObjectName(u"ModifyEditFrm"_s);
     setWindowTitle(u"资产变更"_s);
     SetPlacement(TPlacement::CentreOnOwner);

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 TReduceEditFrm::TReduceEditFrm(const Disposal::TStoreHandler &store, QWidget *parent) : TADlgFrm(parent), m_store(store)
 {
+    ShowPeriodState();
     setObjectName(u"ReduceEditFrm"_s);
     setWindowTitle(u"资产减少"_s);
     SetPlacement(TPlacement::CentreOnOwner);

@@ -1,4 +1,5 @@
 #include "ui/windows/changes/RepairEdit.h"
+#include "ui/framework/forms/PeriodState.h"
 #include "app/KeyValue.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
@@ -37,6 +38,7 @@ TRepairEditFrm::TRepairEditFrm(QWidget *parent) : TWinFrm(parent)
     buildActions(bar);
     buildBill();
     layout->addWidget(pnlBill1, 1);
+    layout->addWidget(new TPeriodState(this));
     resize(640, 520);
     display(RRepair(), mdClosed);
 }

@@ -81,6 +81,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void layoutStatusPanels();
+    void showPeriods(); // the ledger's periods in the status bar
     void buildWorkArea();
     void buildListMenu();
     void runNodeHandler(QTreeWidgetItem *item);
@@ -95,6 +96,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QList<QLabel *> m_panels;
+    QLabel *m_periodPanel = nullptr;
     QWidget *m_workArea = nullptr;
     QToolBar *ToolBar1 = nullptr;
     std::unique_ptr<TAssetsSet> m_assets;

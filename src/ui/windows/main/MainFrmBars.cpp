@@ -1,4 +1,7 @@
 #include "ui/windows/main/MainFrm.h"
+#include "app/AppEvents.h"
+#include "data/Database.h"
+#include "ledger/Periods.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/KamoDBGrid.h"
@@ -54,7 +57,7 @@ void TmainFrm::buildMenus()
           {"N_sep21", "-", {}}, {"N_OpenAsset", "详细情况", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {"N_DeleteAsset", "删除", {}}, {"N_sep22", "-", {}}, {"N_ChangeAsset", "变更", {}},
           {"N_RepairAsset", "维修", {}}, {"N_ReduceAsset", "减少", {}}, {"N_sep23", "-", {}},
-          {"N_Depreciation", "折旧表", {}}, {"N_Find", "查找...", {}}}},
+          {"N_Depreciation", "折旧表", {}}, {"N_MonthClose", "结账与反结账...", {}}, {"N_Find", "查找...", {}}}},
         {"N_View", "视图(&V)",
          {{"N_ViewTree", "分类列表", {}}, {"N_ViewStatusBar", "状态栏", {}}, {"N_ViewToolBar", "工具栏", {}},
           {"N_sep31", "-", {}}, {"N_Sort", "排序", {}}, {"N_ChooseColumns", "栏目选择", {}},
@@ -149,6 +152,17 @@ void TmainFrm::buildStatusBar()
         m_panels.append(panel);
     }
     layoutStatusPanels();
+    m_periodPanel = new QLabel(this);
+    m_periodPanel->setObjectName(QStringLiteral("PeriodPanel"));
+    statusBar()->addPermanentWidget(m_periodPanel);
+    showPeriods();
+    connect(&TAppEvents::Instance(), &TAppEvents::periodsChanged, this, &TmainFrm::showPeriods);
+}
+
+void TmainFrm::showPeriods()
+{
+    TDatabase &db = AppDatabase();
+    m_periodPanel->setText(Periods::StateText(Periods::Closed(db), db.ServerNow().date()));
 }
 
 void TmainFrm::layoutStatusPanels()

@@ -1,0 +1,146 @@
+#include "ledger/DepreciationBook.h"
+#include "data/Database.h"
+#include "data/Exceptions.h"
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using TWide = Money::TWide;
+
+TWide units(TMoney m) { return TWide(m.Units()); }
+
+TMoney toMoney(TWide amount)
+{
+    try {
+        return Money::FromWide(amount);
+    } catch (const EMoneyOverflow &) {
+        throw EConvertError(u"折旧计算时数值溢出"_s);
+    }
+}
+
+RDepreciationAmounts formula(const RDepreciationInput &asset, RPeriod month)
+{
+    return Depreciation::Calculate(asset, month.Year, month.Month);
+}
+
+// The months after `anchor`, whose accumulated depreciation `posted` was
+// posted. When the asset's data still give that figure, the formula goes on
+// unchanged. Otherwise (原值, 残值, life or method changed after the posting)
+// what is left to write off, 原值 − 残值 − posted, is spread over the months
+// the schedule of the current data still has after the anchor, in the same
+// proportions as that schedule's own months: for 年限平均法 evenly over the
+// months of the life still to come, for 年数总和法 and 双倍余额递减法 in the
+// shares their schedule gives the months after the anchor. The accumulated
+// figure is rounded once per month to cents, so the months add up to exactly
+// what was left. A schedule already at its end writes off what is left in the
+// month after the anchor; nothing is ever written back.
+RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month)
+{
+    RDepreciationInput held = asset;
+    held.ReduceDate = QDate(); // the disposal cuts the months below, not the shape
+    Depreciation::TSchedule shape(held);
+    const TWide atAnchor = units(shape.At(anchor.Year, anchor.Month).Total);
+    if (atAnchor == units(posted))
+        return formula(asset, month);
+    RPeriod last = month;
+    if (asset.ReduceDate.isValid()) {
+        const RPeriod disposed = RPeriod::Of(asset.ReduceDate);
+        if (disposed <= anchor)
+            return {TMoney(), posted};
+        last = std::min(last, disposed);
+    }
+    const TWide whole = units(shape.At(9999, 12).Total); // 原值 − 残值, in cents
+    const TWide left = std::max<TWide>(0, whole - units(posted));
+    const TWide rest = whole - atAnchor; // what the schedule still has after the anchor
+    // 年限平均法: the months of the life still to come, each (what is left) ÷ (their
+    // number) rounded once, the last taking the rest.
+    const qint64 lifeMonths = 12 * qint64(std::max(0, asset.UseYears));
+    const qint64 usedAtAnchor = std::clamp<qint64>(Depreciation::MonthsInUse(asset.AccountDate, anchor.Year, anchor.Month), 0, lifeMonths);
+    const qint64 monthsLeft = lifeMonths - usedAtAnchor;
+    const auto accumulatedAt = [&](RPeriod p) -> TWide {
+        if (p <= anchor)
+            return units(posted);
+        if (asset.MethodId == Depreciation::StraightLine && monthsLeft > 0) {
+            const qint64 k = Depreciation::MonthsInUse(anchor.First(), p.Year, p.Month);
+            const TWide perMonth = Money::RoundQuotient(left, monthsLeft, TRounding::CentsHalfEven);
+            return units(posted) + (k >= monthsLeft ? left : std::min<TWide>(left, perMonth * k));
+        }
+        if (rest <= 0 || monthsLeft <= 0)
+            return units(posted) + left;
+        const TWide part = units(shape.At(p.Year, p.Month).Total) - atAnchor;
+        return units(posted) + Money::RoundQuotient(part * left, rest, TRounding::CentsHalfEven);
+    };
+    RDepreciationAmounts a;
+    a.Total = toMoney(accumulatedAt(last));
+    if (last == month)
+        a.Month = toMoney(accumulatedAt(month) - accumulatedAt(month.Previous()));
+    return a;
+}
+
+} // namespace
+
+TDepreciationBook::TDepreciationBook(TDatabase &db) : m_db(db), m_closed(Periods::Closed(db)) {}
+
+void TDepreciationBook::Load(RPeriod from, RPeriod to)
+{
+    if (!m_closed.Last)
+        return;
+    std::vector<RPeriod> wanted;
+    for (RPeriod p = std::max(from, *m_closed.Start); p <= to && p <= *m_closed.Last; p = p.Next())
+        wanted.push_back(p);
+    if (to > *m_closed.Last)
+        wanted.push_back(*m_closed.Last); // the months after it continue from it
+    for (const RPeriod p : wanted) {
+        if (postedOf(p))
+            continue;
+        std::vector<RPosted> rows;
+        QSqlQuery q = m_db.Select(u"select AssetId, Amount, Accumulated from depreposted where Period=:P order by AssetId"_s,
+                                  {DBParam(u"P"_s, p.Key())});
+        while (NextRow(q))
+            rows.push_back({q.value(0).toInt(), TMoney::FromValue(q.value(1)).Units(), TMoney::FromValue(q.value(2)).Units()});
+        m_months.emplace_back(p.Key(), std::move(rows));
+    }
+}
+
+const std::vector<TDepreciationBook::RPosted> *TDepreciationBook::postedOf(RPeriod month) const
+{
+    for (const auto &[key, rows] : m_months)
+        if (key == month.Key())
+            return &rows;
+    return nullptr;
+}
+
+const TDepreciationBook::RPosted *TDepreciationBook::find(const std::vector<RPosted> &rows, int assetId)
+{
+    const auto it = std::lower_bound(rows.begin(), rows.end(), assetId, [](const RPosted &r, int id) { return r.AssetId < id; });
+    return it != rows.end() && it->AssetId == assetId ? &*it : nullptr;
+}
+
+std::optional<TDepreciationBook::RPosted> TDepreciationBook::posted(int assetId, RPeriod month)
+{
+    if (const std::vector<RPosted> *rows = postedOf(month)) {
+        const RPosted *row = find(*rows, assetId);
+        return row ? std::optional<RPosted>(*row) : std::nullopt;
+    }
+    // A month not loaded: one asset's row (the card, a single asset).
+    QSqlQuery q = m_db.Select(u"select Amount, Accumulated from depreposted where Period=:P and AssetId=:A"_s,
+                              {DBParam(u"P"_s, month.Key()), DBParam(u"A"_s, assetId)});
+    if (!NextRow(q))
+        return std::nullopt;
+    return RPosted{assetId, TMoney::FromValue(q.value(0)).Units(), TMoney::FromValue(q.value(1)).Units()};
+}
+
+RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput &asset, RPeriod month)
+{
+    if (m_closed.Contains(month)) {
+        if (const auto row = posted(assetId, month))
+            return {TMoney::FromUnits(row->Amount), TMoney::FromUnits(row->Accumulated)};
+        return formula(asset, month);
+    }
+    if (m_closed.Last && month > *m_closed.Last)
+        if (const auto row = posted(assetId, *m_closed.Last))
+            return continued(asset, *m_closed.Last, TMoney::FromUnits(row->Accumulated), month);
+    return formula(asset, month);
+}
