@@ -139,7 +139,7 @@ void addAdditions(TDatabase &db, RPeriod month, const TAccountResolver &accounts
     const QHash<int, TMoney> changed = valuesBeforeChanges(db, month);
     const QString summary = surplus ? u"%1固定资产盘盈"_s.arg(month.Text()) : u"%1增加固定资产"_s.arg(month.Text());
     QSqlQuery q = db.Select(u"select Id, AddKind, UseDeptId, CataId, OriginValue from assets "
-                            "where AccountDate > :after and AccountDate <= :upto"_s,
+                            "where AccountDate > :after and AccountDate <= :upto order by Id"_s,
                             monthBounds(month));
     while (NextRow(q)) {
         const QString way = q.value(1).toString().trimmed();
@@ -161,7 +161,7 @@ void addDisposals(TDatabase &db, RPeriod month, const TAccountResolver &accounts
     book.Load(month, month);
     const QString summary = shortage ? u"%1固定资产盘亏"_s.arg(month.Text()) : u"%1减少固定资产"_s.arg(month.Text());
     QSqlQuery q = db.Select(u"select Id, ReduceWay, UseDeptId, CataId, OriginValue, EndValue, AccountDate, UseYears, MethodId, ReduceDate "
-                            "from assets where ReduceDate > :after and ReduceDate <= :upto"_s,
+                            "from assets where ReduceDate > :after and ReduceDate <= :upto order by Id"_s,
                             monthBounds(month));
     while (NextRow(q)) {
         const QString way = q.value(1).toString().trimmed();

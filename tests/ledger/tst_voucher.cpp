@@ -204,8 +204,8 @@ void TestVoucher::badMappingsAreRefusedWhole_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letters in the code") << u"购入"_s << u"10A2"_s << u"银行存款"_s << u"科目编码「10A2」无效"_s;
-    QTest::newRow("no name") << u"购入"_s << u"1002"_s << QString() << u"缺少科目名称"_s;
+    QTest::newRow("letters in the code") << u"借入"_s << u"10A2"_s << u"银行存款"_s << u"科目编码「10A2」无效"_s;
+    QTest::newRow("no name") << u"借入"_s << u"1002"_s << QString() << u"缺少科目名称"_s;
     QTest::newRow("a way twice") << u"自建"_s << u"1604"_s << u"在建工程"_s << u"「自建」出现了两次"_s;
     QTest::newRow("no way") << QString() << u"1604"_s << u"在建工程"_s << u"缺少方式名称"_s;
 }

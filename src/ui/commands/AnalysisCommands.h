@@ -11,9 +11,6 @@ void Bind(TmainFrm &frm);
 QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
-<<<<<<< HEAD
 QWidget *OpenVoucher(TmainFrm &frm);
-=======
 QWidget *OpenMonthClose(TmainFrm &frm);
->>>>>>> main
 } // namespace AnalysisCommands

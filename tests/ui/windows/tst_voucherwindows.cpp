@@ -17,6 +17,7 @@
 
 using namespace ZkTest;
 using namespace LedgerUi;
+using namespace LedgerFixture;
 using namespace Qt::StringLiterals;
 
 namespace {
