@@ -63,9 +63,19 @@ static void InsertDefaultReports(TDatabase &db, const std::function<bool(int id,
     }
 }
 
+// True when the database holds every table of a ledger (the catch-up steps leave anything else alone).
+static bool holdsLedger(TDatabase &db)
+{
+    const QStringList existing = db.Connection().tables();
+    for (const QString &table : LedgerTables())
+        if (!existing.contains(table, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 void EnsureGroupReports(TDatabase &db, int groupId)
 {
-    if (db.ReadOnly())
+    if (db.ReadOnly() || !holdsLedger(db))
         return;
     const auto count = [&db](const QString &sql, int value) {
         QSqlQuery q = db.Select(sql, {DBParam(QStringLiteral("v"), value)});
@@ -129,12 +139,8 @@ void EnsureTables(TDatabase &db, const QStringList &tables)
                 names.append(t);
         return names;
     };
-    if (db.ReadOnly() || missing().isEmpty())
+    if (db.ReadOnly() || missing().isEmpty() || !holdsLedger(db))
         return;
-    const QStringList existing = db.Connection().tables();
-    for (const QString &table : LedgerTables())
-        if (!existing.contains(table, Qt::CaseInsensitive))
-            return;
     try {
         TTransaction work(db);
         for (const QString &table : missing())
