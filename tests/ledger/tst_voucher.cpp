@@ -2,6 +2,7 @@
 #include "ZkTest.h"
 #include "data/Schema.h"
 #include "ledger/AccountMap.h"
+#include "ledger/MonthClose.h"
 #include "ledger/Voucher.h"
 #include "maintenance/LedgerCatchUp.h"
 
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void depreciationFromPostedRows();
     void additionsDisposalsAndStocktake_data() { AddBackendRows(); }
     void additionsDisposalsAndStocktake();
+    void closedMonthVoucherEqualsPosted_data() { AddBackendRows(); }
+    void closedMonthVoucherEqualsPosted();
     void badMappingsAreRefusedWhole_data();
     void badMappingsAreRefusedWhole();
     void olderLedgerGetsMappingsAndTemplate();
@@ -196,6 +199,33 @@ void TestVoucher::additionsDisposalsAndStocktake()
     } catch (const EZoError &e) {
         QVERIFY2(e.Message().contains(u"增加方式「捐赠」没有对应的会计科目"_s), qPrintable(e.Message()));
     }
+}
+
+void TestVoucher::closedMonthVoucherEqualsPosted()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    smallTrees();
+    add(u"B1"_s, u"购入"_s, 1, 1, QDate(2025, 6, 3), 10000, 1, 3);
+    add(u"B2"_s, u"购入"_s, 3, 2, QDate(2025, 1, 9), 7777.77, 2, 5);
+    add(u"B3"_s, u"购入"_s, 4, 1, QDate(2024, 2, 1), 3333.33, 3, 4);
+    reduce(add(u"B4"_s, u"购入"_s, 2, 2, QDate(2025, 12, 10), 12000, 1, 10), QDate(2026, 3, 15), u"出售"_s);
+    MonthClose::Close(March);
+
+    TMoney posted;
+    QSqlQuery q = AppDatabase().Select(u"select Amount from depreposted where Period = 202603"_s);
+    while (NextRow(q))
+        posted += TMoney::FromValue(q.value(0));
+    QVERIFY(posted > TMoney());
+    const std::vector<RVoucherLine> lines = Voucher::Lines(AppDatabase(), March, TVoucherKind::Depreciation);
+    requireBalanced(lines);
+    TMoney debits;
+    for (const RVoucherLine &l : lines)
+        debits += l.Debit;
+    QCOMPARE(debits, posted);
+    // The disposal takes the accumulated depreciation posted for its month: three months of 100.
+    QCOMPARE(shown(Voucher::Lines(AppDatabase(), March, TVoucherKind::Disposals)).first(),
+             u"1602 累计折旧|生产部|车辆|300.00||2026年3月减少固定资产"_s);
 }
 
 void TestVoucher::badMappingsAreRefusedWhole_data()
