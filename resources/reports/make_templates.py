@@ -138,6 +138,32 @@ def card_report(title, ds, rows, extra=()):
 
 MONEY, DATE = ',0.00', 'yyyy-mm-dd'
 
+
+def voucher_report():
+    """The classic 记账凭证: one voucher to a page, its lines under 摘要, 科目, 借方 and 贷方,
+    closed by the 合计 in figures and in capitals (大写金额) and the signatures."""
+    cols = [('摘要', '[d.Summary]', 50, None), ('会计科目', '[d.AccountCode] [d.AccountName]', 52, None),
+            ('部门 / 类别', '[d.Department] [d.Catalog]', 32, None),
+            ('借方金额', '[d.Debit]', 28, MONEY), ('贷方金额', '[d.Credit]', 28, MONEY)]
+    lead = 134
+    head = [text('凭证号: [d.VoucherNo]', 0, 0, 95, 7, VAlign=1),
+            text('[m_Period]', 95, 0, 95, 7, HAlign='right', VAlign=1)]
+    head += [(k, dict(v, Y=v['Y'] + 8)) for k, v in columns_row(cols, 'd', True)]
+    total = [text('合计: 人民币(大写) [大写金额(Sum(d.Debit))]', 0, 0, lead, 7, Bold=1, **CELL),
+             text('[Sum(d.Debit)]', lead, 0, 28, 7, Format=MONEY, HAlign='right', Bold=1, **CELL),
+             text('[Sum(d.Credit)]', lead + 28, 0, 28, 7, Format=MONEY, HAlign='right', Bold=1, **CELL),
+             text('会计主管:', 0, 9, 48, 6), text('记账:', 48, 9, 48, 6), text('审核:', 96, 9, 47, 6),
+             text('制单: [u_Operator]', 143, 9, 47, 6)]
+    return report([
+        band('ReportTitle', 18, [text('[u_Company]', 0, 0, 190, 8, HAlign='center', FontSize=12),
+                                 text('记 账 凭 证', 0, 8, 190, 9, HAlign='center', FontSize=16, Bold=1)]),
+        band('GroupHeader', 15, head, Condition='[d.VoucherNo]', ReprintOnNewPage=1, StartNewPage=1),
+        band('MasterData', 7, columns_row(cols, 'd', False, height=7), DataSet='d'),
+        band('GroupFooter', 16, total),
+        band('PageFooter', 8, [text('打印日期:[Date]', 0, 1, 80, 6),
+                               text('第[Page]页 共[TotalPages]页', 130, 1, 60, 6, HAlign='right')])])
+
+
 ASSET_CARD = [
     [('资产编码', '[d0.Code]'), ('资产名称', '[d0.Name]')],
     [('条形码', '[d0.BarCode]'), ('资产类别', '[d0.CataName]')],
@@ -257,6 +283,7 @@ TEMPLATES = [
         ('期末净值', '[d.NetValue]', 18, ',0.00')], 'd',
         # The table carries its 合计 as its last row.
         subtitle='[m_Period]', landscape=True, font=7)),
+    (20, 20, '记账凭证', voucher_report()),
 ]
 
 if __name__ == '__main__':

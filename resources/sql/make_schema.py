@@ -30,6 +30,11 @@ tables = [
  ("monthclose", [("Period","int","pk"),("Operator","t20"),("Time","dt")]),
  ("depreposted", [("Period","int"),("AssetId","int"),("Amount","cur"),("Accumulated","cur"),("NetValue","cur"),
                   ("OriginValue","cur"),("EndValue","cur"),("UseDeptId","int"),("CataId","int")]),
+ # The accounts of the vouchers: a department's depreciation expense (DeptId 0: the default
+ # for a department without its own) and the contra account of each 增加方式 (Kind 1) and
+ # 减少方式 (Kind 2).
+ ("deptaccount", [("DeptId","int","pk"),("AccountCode","t20"),("AccountName","t50")]),
+ ("wayaccount", [("Kind","int"),("Way","t50"),("AccountCode","t20"),("AccountName","t50")]),
 ]
 indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","CataId"),("assets","UseDeptId"),("assets","ReduceDate"),
            ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId"),
@@ -37,7 +42,8 @@ indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","C
 
 # An asset code belongs to one asset; assets without a code are not counted.
 unique_indexes = [("ux_assets_code", "assets", "Code", "Code is not null and Code <> ''"),
-                  ("ux_depreposted_period", "depreposted", "Period, AssetId", None)]
+                  ("ux_depreposted_period", "depreposted", "Period, AssetId", None),
+                  ("ux_wayaccount_way", "wayaccount", "Kind, Way", None)]
 
 def typ(k, pg):
     if k == "int": return "integer"

@@ -217,6 +217,17 @@ create table depreposted (
   UseDeptId integer,
   CataId integer
 );
+create table deptaccount (
+  DeptId integer primary key,
+  AccountCode varchar(20),
+  AccountName varchar(50)
+);
+create table wayaccount (
+  Kind integer,
+  Way varchar(50),
+  AccountCode varchar(20),
+  AccountName varchar(50)
+);
 create index ix_assets_code on assets (Code);
 create index ix_assets_barcode on assets (BarCode);
 create index ix_assets_name on assets (Name);
@@ -234,3 +245,4 @@ create index ix_assethistory_assetid on assethistory (AssetId);
 create index ix_depreposted_assetid on depreposted (AssetId);
 create unique index ux_assets_code on assets (Code) where Code is not null and Code <> '';
 create unique index ux_depreposted_period on depreposted (Period, AssetId);
+create unique index ux_wayaccount_way on wayaccount (Kind, Way);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <functional>
 
 namespace ZoSchema {
 
@@ -41,7 +42,8 @@ QStringList SplitScript(const QString &script)
 
 // The default report templates: reports/templates.txt lists Id, group, title
 // and file; the files are binary values, so they go in as bound parameters.
-static void InsertDefaultReports(TDatabase &db)
+// `wanted` picks the lines by Id and group.
+static void InsertDefaultReports(TDatabase &db, const std::function<bool(int id, int group)> &wanted)
 {
     QFile list(ZoResources::File(QStringLiteral("reports/templates.txt")));
     if (!list.open(QIODevice::ReadOnly))
@@ -49,7 +51,7 @@ static void InsertDefaultReports(TDatabase &db)
     const QStringList lines = QString::fromUtf8(list.readAll()).split(u'\n');
     for (const QString &line : lines) {
         const QStringList f = line.split(u'\t');
-        if (line.startsWith(u'#') || f.size() < 4)
+        if (line.startsWith(u'#') || f.size() < 4 || !wanted(f[0].toInt(), f[1].toInt()))
             continue;
         QFile file(ZoResources::File(QStringLiteral("reports/") + f[3].trimmed()));
         if (!file.open(QIODevice::ReadOnly))
@@ -59,6 +61,33 @@ static void InsertDefaultReports(TDatabase &db)
                     DBParam(QStringLiteral("Title"), f[2])},
                    {DBBlobParam(QStringLiteral("Fr3File"), file.readAll())});
     }
+}
+
+// True when the database holds every table of a ledger (the catch-up steps leave anything else alone).
+static bool holdsLedger(TDatabase &db)
+{
+    const QStringList existing = db.Connection().tables();
+    for (const QString &table : LedgerTables())
+        if (!existing.contains(table, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+void EnsureGroupReports(TDatabase &db, int groupId)
+{
+    if (db.ReadOnly() || !holdsLedger(db))
+        return;
+    const auto count = [&db](const QString &sql, int value) {
+        QSqlQuery q = db.Select(sql, {DBParam(QStringLiteral("v"), value)});
+        return NextRow(q) ? q.value(0).toInt() : 0;
+    };
+    if (count(QStringLiteral("select count(*) from report where GrpId = :v"), groupId) > 0)
+        return;
+    TTransaction work(db);
+    InsertDefaultReports(db, [&](int id, int group) {
+        return group == groupId && count(QStringLiteral("select count(*) from report where Id = :v"), id) == 0;
+    });
+    work.Commit();
 }
 
 // Refuses a database that already holds a table of the ledger. It runs inside
@@ -82,7 +111,7 @@ void CreateTables(TDatabase &db)
     requireNoLedgerTables(db);
     for (const QString &sql : statements)
         db.Execute(sql);
-    InsertDefaultReports(db);
+    InsertDefaultReports(db, [](int, int) { return true; });
     work.Commit();
 }
 
@@ -110,12 +139,8 @@ void EnsureTables(TDatabase &db, const QStringList &tables)
                 names.append(t);
         return names;
     };
-    if (db.ReadOnly() || missing().isEmpty())
+    if (db.ReadOnly() || missing().isEmpty() || !holdsLedger(db))
         return;
-    const QStringList existing = db.Connection().tables();
-    for (const QString &table : LedgerTables())
-        if (!existing.contains(table, Qt::CaseInsensitive))
-            return;
     try {
         TTransaction work(db);
         for (const QString &table : missing())

@@ -20,6 +20,9 @@ bool CreateDatabaseFile(const QString &path);
 // made before them is opened. A read-only database and one that is not a ledger
 // are left alone; another program creating them at the same moment is no error.
 void EnsureTables(TDatabase &db, const QStringList &tables);
+// Inserts the default templates of a report group that a ledger made before
+// the group holds none of (a group the program added since).
+void EnsureGroupReports(TDatabase &db, int groupId);
 // The tables every ledger holds.
 QStringList LedgerTables();
 // Splits a script into statements at the semicolons that end a line.

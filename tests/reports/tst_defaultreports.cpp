@@ -41,6 +41,10 @@ QList<QPair<QString, QString>> dataOfGroup(int group)
         "round(sum(a.OriginValue)*100.0/(select sum(OriginValue) from assets), 2) as NetValuePercent "
         "from assets a join department p on p.Id=a.UseDeptId group by p.Name order by p.Name"))};
     case 9: return {P(QStringLiteral("d0"), QStringLiteral("select * from modification order by ModifyDate"))};
+    case 20: return {P(QStringLiteral("d"), QStringLiteral(
+        "select '201211-0' || (Id % 2 + 1) as VoucherNo, '计提2012年11月折旧' as Summary, '6602' as AccountCode, "
+        "'管理费用—折旧费' as AccountName, Code as Department, '' as Catalog, OriginValue as Debit, OriginValue as Credit "
+        "from assets order by Id % 2, Id"))};
     case 12: return {P(QStringLiteral("d"), QStringLiteral("select 'X' || Code as BarCode, Id % 4 as Regulate, Id as FirstLine from assets order by Id"))};
     case 13: return {P(QStringLiteral("d"), QStringLiteral("select a.*, p.Name as UseDeptName from assets a left join department p on p.Id=a.UseDeptId order by a.Id"))};
     case 11: return {P(QStringLiteral("d"), QStringLiteral(
@@ -63,13 +67,13 @@ private Q_SLOTS:
         set.OpenGroup(1);
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         QCOMPARE(set.JoinValues(QStringLiteral("Title"), QStringLiteral(",")), QStringLiteral("资产标签,资产清单"));
-        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20}) {
             set.OpenGroup(group);
             QVERIFY2(set.DataSet()->RecordCount() == 1, qPrintable(QString::number(group)));
         }
         QCOMPARE(ZkTest::Scalar(QStringLiteral("select Title from report where Id=5")).toString(), QStringLiteral("盘点表"));
         // Added templates continue after the shipped ones.
-        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 15);
+        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 21);
     }
 
     // Every shipped template renders over demo data; with ZK_SHOTS set the pages are kept as pictures.
@@ -105,7 +109,7 @@ private Q_SLOTS:
             }
             ++rendered;
         }
-        QCOMPARE(rendered, 14);
+        QCOMPARE(rendered, 15);
     }
 
     void testAssetListSumsTheLedger()

@@ -16,6 +16,7 @@
 #include "reports/CollectedData.h"
 #include "reports/Rep.h"
 #include "reports/RollForward.h"
+#include "reports/VoucherSet.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -60,6 +61,7 @@ struct TPrintData {
     TModificationSet Modifications;
     TRollForward RollForward;
     std::unique_ptr<TCollectedData> Stocktaking;
+    TVoucherSet Vouchers;
 };
 
 // A collector file: the first asset counted one more than held, the second as held,
@@ -137,6 +139,16 @@ void fillSources(int group, int firstAsset, TPrintData &data, TRep &rep)
         data.Modifications.Search(RModificationWhere{});
         rep.AddDataSets({data.Modifications.DataSet()});
         break;
+    case 20: { // the voucher window: two vouchers of a month
+        const TMoney a = *TMoney::Parse(u"1004.05"_s), b = *TMoney::Parse(u"200"_s);
+        data.Vouchers.SetLines({{u"201606-01"_s, u"计提2016年6月折旧"_s, u"6602"_s, u"管理费用—折旧费"_s, u"财务部"_s, u"设备"_s, a, {}},
+                                {u"201606-01"_s, u"计提2016年6月折旧"_s, u"1602"_s, u"累计折旧"_s, u"财务部"_s, u"设备"_s, {}, a},
+                                {u"201606-02"_s, u"2016年6月增加固定资产"_s, u"1601"_s, u"固定资产"_s, u"财务部"_s, u"设备"_s, b, {}},
+                                {u"201606-02"_s, u"2016年6月增加固定资产"_s, u"1002"_s, u"银行存款"_s, u"财务部"_s, u"设备"_s, {}, b}});
+        rep.AddDataSet(u"d"_s, data.Vouchers.DataSet());
+        rep.AddVariable(u"m_Period"_s, u"2016年6月"_s);
+        break;
+    }
     case 0: // the stocktaking: the counts, the surplus and the missing lists
     case 12:
     case 13:
@@ -200,7 +212,8 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData_data()
                                                          {5, 0, counted}, {6, 4, {}}, {7, 5, {}},  {8, 6, {}},
                                                          {9, 7, {}},     {10, 8, repaired}, {11, 9, changed}, {12, 11, {}},
                                                          {13, 12, u"ZZ-UNKNOWN-01"_s}, {14, 13, missing},
-                                                         {17, 17, u"合计"_s}};
+                                                         {17, 17, u"合计"_s},
+                                                         {20, 20, u"壹仟零肆元零伍分"_s}};
     for (const auto &[id, group, shows] : templates)
         QTest::newRow(qPrintable(u"default%1"_s.arg(id, 2, 10, QLatin1Char('0')))) << id << group << shows;
 }
@@ -226,6 +239,10 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData()
     const QString text = pdfText(doc, m_ledger->Path() + u"/template%1.pdf"_s.arg(id));
     QVERIFY2(text.contains(u"卓科机电设备有限公司"_s) || id == 2 || text.contains(u"第1页"_s), qPrintable(text.left(400)));
     QVERIFY2(text.contains(shows), qPrintable(shows + u" not in: "_s + text.left(600)));
+    if (id == 20) { // one voucher to a page, each closed by its own 合计
+        QCOMPARE(doc.PageCount(), 2);
+        QVERIFY2(pdfText(doc, m_ledger->Path() + u"/voucher2.pdf"_s, 2).contains(u"贰佰元整"_s), qPrintable(text));
+    }
     if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
         ReportPainter::SaveImages(doc, shots + u"/template%1.png"_s.arg(id, 2, 10, QLatin1Char('0')), 100);
 }

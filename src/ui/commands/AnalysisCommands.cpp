@@ -2,6 +2,7 @@
 #include "app/Rights.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/VoucherFrm.h"
 #include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/main/MainFrm.h"
@@ -41,6 +42,13 @@ QWidget *OpenComposition(TmainFrm &frm)
 
 QWidget *OpenStocktaking(TmainFrm &frm) { return showWindow<TRegulaterFrm>(frm); }
 
+// The vouchers carry the month's depreciation, so they need the right to see it.
+QWidget *OpenVoucher(TmainFrm &frm)
+{
+    Rights::Require(TRight::Depreciation);
+    return showWindow<TVoucherFrm>(frm);
+}
+
 QWidget *OpenMonthClose(TmainFrm &frm) { return showWindow<TMonthCloseFrm>(frm); }
 
 void Bind(TmainFrm &frm)
@@ -49,6 +57,7 @@ void Bind(TmainFrm &frm)
     frm.Bind(u"N_RollForward"_s, [&frm] { OpenRollForward(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
+    frm.Bind(u"N_Voucher"_s, [&frm] { OpenVoucher(frm); });
     frm.Bind(u"N_MonthClose"_s, [&frm] { OpenMonthClose(frm); });
 }
 

@@ -3,8 +3,8 @@
 class TmainFrm;
 class QWidget;
 
-// The analysis windows of the main menu: 折旧表, 固定资产增减变动表, 资产构成分析表 and stocktaking
-// (盘点 > 通过数据采集器盘点...), each shown without waiting.
+// The analysis windows of the main menu: 折旧表, 固定资产增减变动表, 资产构成分析表, stocktaking
+// (盘点 > 通过数据采集器盘点...) and 记账凭证, each shown without waiting.
 namespace AnalysisCommands {
 void Bind(TmainFrm &frm);
 // Each opens its window after the rights test (a refusal abandons the command) and returns it.
@@ -12,5 +12,6 @@ QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenRollForward(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
+QWidget *OpenVoucher(TmainFrm &frm);
 QWidget *OpenMonthClose(TmainFrm &frm);
 } // namespace AnalysisCommands

@@ -2,6 +2,7 @@
 #include "app/Company.h"
 #include "app/Operator.h"
 #include "app/Rights.h"
+#include "ui/windows/settings/AccountMapFrm.h"
 #include "ui/windows/settings/CompanyInfo.h"
 #include "ui/windows/settings/Login.h"
 #include "ui/windows/settings/OperatorEditor.h"
@@ -44,6 +45,11 @@ void Bind(TmainFrm &frm)
     frm.Bind(QStringLiteral("N_Options"), [&frm] {
         Rights::Require(TRight::Options);
         TOptionEditorFrm dlg(&frm);
+        dlg.exec();
+    });
+    frm.Bind(QStringLiteral("N_AccountMap"), [&frm] {
+        Rights::Require(TRight::Options);
+        TAccountMapFrm dlg(&frm);
         dlg.exec();
     });
     frm.Bind(QStringLiteral("N_Relogin"), [&frm] { Login(frm); });
