@@ -63,13 +63,13 @@ private Q_SLOTS:
         set.OpenGroup(1);
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         QCOMPARE(set.JoinValues(QStringLiteral("Title"), QStringLiteral(",")), QStringLiteral("资产标签,资产清单"));
-        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17}) {
             set.OpenGroup(group);
             QVERIFY2(set.DataSet()->RecordCount() == 1, qPrintable(QString::number(group)));
         }
         QCOMPARE(ZkTest::Scalar(QStringLiteral("select Title from report where Id=5")).toString(), QStringLiteral("盘点表"));
-        // Added templates continue after the shipped ones.
-        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 15);
+        // Added templates continue after the shipped ones (the last is 17, 固定资产增减变动表).
+        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 18);
     }
 
     // Every shipped template renders over demo data; with ZK_SHOTS set the pages are kept as pictures.
@@ -105,7 +105,7 @@ private Q_SLOTS:
             }
             ++rendered;
         }
-        QCOMPARE(rendered, 14);
+        QCOMPARE(rendered, 15);
     }
 
     void testAssetListSumsTheLedger()
