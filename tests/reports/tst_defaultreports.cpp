@@ -67,12 +67,12 @@ private Q_SLOTS:
         set.OpenGroup(1);
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         QCOMPARE(set.JoinValues(QStringLiteral("Title"), QStringLiteral(",")), QStringLiteral("资产标签,资产清单"));
-        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20}) {
+        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 20}) {
             set.OpenGroup(group);
             QVERIFY2(set.DataSet()->RecordCount() == 1, qPrintable(QString::number(group)));
         }
         QCOMPARE(ZkTest::Scalar(QStringLiteral("select Title from report where Id=5")).toString(), QStringLiteral("盘点表"));
-        // Added templates continue after the shipped ones.
+        // Added templates continue after the shipped ones (the last is 20, 记账凭证).
         QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 21);
     }
 
@@ -109,7 +109,7 @@ private Q_SLOTS:
             }
             ++rendered;
         }
-        QCOMPARE(rendered, 15);
+        QCOMPARE(rendered, 16);
     }
 
     void testAssetListSumsTheLedger()
