@@ -5,6 +5,7 @@
 #include "data/QueryStream.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/DepreciationTable.h"
+#include "ledger/RegisterAsOf.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <array>
@@ -55,7 +56,18 @@ public:
     {
         static const QString sql =
             u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
-            "select ?, Id, ?, ?, ?, ?, ?, UseDeptId, CataId from assets where Id = ?"_s;
+            "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId from assets where Id = ?"_s;
+        // A department move dated after the month, entered before its close:
+        // the month's row names the department the asset had at the month's end.
+        TRegisterChanges later;
+        later.Load(db, month.Last());
+        const auto departmentAtMonthEnd = [&later](int assetId) {
+            if (const std::vector<RRegisterChange> *changes = later.Of(assetId))
+                for (const RRegisterChange &c : *changes)
+                    if (c.DeptBefore >= 0) // as RegisterAsOf reads the register of that day
+                        return QVariant(c.DeptBefore);
+            return QVariant(QMetaType(QMetaType::Int)); // NULL: as the asset stands
+        };
         QSqlQuery q(db.Connection());
         if (!q.prepare(sql))
             raise(q, sql);
@@ -67,7 +79,8 @@ public:
                 // The amount and the accumulated figure are 0 where nothing was computed.
                 q.bindValue(i + 1, m ? QVariant(m->ToDouble()) : i < 2 ? QVariant(0.0) : QVariant());
             }
-            q.bindValue(6, row.AssetId);
+            q.bindValue(6, departmentAtMonthEnd(row.AssetId));
+            q.bindValue(7, row.AssetId);
             if (!q.exec())
                 raise(q, sql);
             if (row.Amounts[0])

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void refusedAndNothingWritten_data() { AddBackendRows(); }
     void refusedAndNothingWritten();
     void reopenRemovesTheMonthAndIsRecorded();
+    void postedUnderTheDepartmentOfTheMonthsEnd();
 };
 
 // Five assets put into use in December 2025, so January 2026 is their first
@@ -216,6 +217,34 @@ void TestMonthClose::reopenRemovesTheMonthAndIsRecorded()
     confirmValue(a, 13190, QDate(2026, 2, 5));
     QCOMPARE(MonthClose::Close({2026, 2}), 1);
     QCOMPARE(posted(a, {2026, 2}), 11000);
+}
+
+// A move dated in February, entered before January is closed: January's row
+// names the department the asset had at the end of January.
+void TestMonthClose::postedUnderTheDepartmentOfTheMonthsEnd()
+{
+    TLedger ledger;
+    Node(u"department"_s, 1, u"01"_s, u"财务部"_s);
+    Node(u"department"_s, 2, u"02"_s, u"生产部"_s);
+    RAsset a = Asset(u"A"_s, 1, QDate(2025, 12, 10), 10, 12000, 0);
+    a.UseDeptId = 1;
+    const int id = Save(a);
+    RAsset moved = fetched(id);
+    RModification change;
+    change.AssetId = id;
+    change.ModifyDate = QDateTime(QDate(2026, 2, 3), QTime(0, 0));
+    change.UseDept1 = u"财务部"_s;
+    change.UseDept2 = u"生产部"_s;
+    change.OriginalValue1 = change.OriginalValue2 = moved.OriginValue;
+    moved.UseDeptId = 2;
+    QVERIFY(TModificationSet::ConfirmChange(moved, change));
+    MonthClose::Close({2026, 1});
+    MonthClose::Close({2026, 2});
+    const auto postedDepartment = [id](int period) {
+        return count(u"select UseDeptId from depreposted where AssetId=%1 and Period=%2"_s.arg(id).arg(period));
+    };
+    QCOMPARE(postedDepartment(202601), 1);
+    QCOMPARE(postedDepartment(202602), 2);
 }
 
 QTEST_GUILESS_MAIN(TestMonthClose)
