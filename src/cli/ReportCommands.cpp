@@ -7,6 +7,7 @@
 #include "ledger/DepreciationTable.h"
 #include "ledger/Tree.h"
 #include "reportengine/ReportPainter.h"
+#include "reports/VoucherSet.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
 #include <QDir>
@@ -114,6 +115,17 @@ void fillSummary(const TCliArgs &args, TRep &rep, TGroupData &data)
     data.Rows = summary.DataSet()->RecordCount();
 }
 
+// The voucher window's data: the month's four vouchers (an open month is refused).
+void fillVouchers(const TCliArgs &args, TRep &rep, TGroupData &data)
+{
+    const RPeriod month{args.Integer(u"--year"_s, 0, 1900, 9999), args.Integer(u"--month"_s, 0, 1, 12)};
+    TVoucherSet &vouchers = keep(data, std::make_shared<TVoucherSet>());
+    vouchers.Build(month, Voucher::Kinds());
+    rep.AddDataSet(u"d"_s, vouchers.DataSet());
+    rep.AddVariable(u"m_Period"_s, month.Text());
+    data.Rows = vouchers.DataSet()->RecordCount();
+}
+
 const QList<TGroup> &groups()
 {
     static const QList<TGroup> list{
@@ -121,6 +133,7 @@ const QList<TGroup> &groups()
         {2, u"月折旧表"_s, TPeriod::YearMonth, false, fillMonthly},
         {10, u"年折旧表"_s, TPeriod::Year, false, fillYearly},
         {11, u"月折旧汇总"_s, TPeriod::YearMonth, false, fillSummary},
+        {Voucher::ReportGroup, u"记账凭证"_s, TPeriod::YearMonth, false, fillVouchers},
     };
     return list;
 }

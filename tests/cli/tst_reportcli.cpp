@@ -79,6 +79,21 @@ private Q_SLOTS:
         QCOMPARE(QDir(pictures).entryList({QStringLiteral("page_*.png")}, QDir::Files).size(), int(text.Out.count(u'\f')));
     }
 
+    // The month's vouchers print once the month is closed; an open month is refused.
+    void printsTheVouchersOfAClosedMonth()
+    {
+        QCOMPARE(cli(words("close --year 2026 --month 11") + m_ledger).ExitCode, 0);
+        const QString pdf = m_home->Path() + QStringLiteral("/凭证.pdf");
+        const TRun printed = cli(words("report --group 20 --id 20 --year 2026 --month 11 --pdf") + QStringList{pdf} + m_ledger);
+        QVERIFY2(printed.ExitCode == 0, qPrintable(printed.Errors));
+        const TRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY2(text.Out.contains(QStringLiteral("累计折旧")) && text.Out.contains(QStringLiteral("合计")), qPrintable(text.Out.left(600)));
+        const TRun open = cli(words("report --group 20 --id 20 --year 2026 --month 12 --pdf") + QStringList{pdf} + m_ledger);
+        QCOMPARE(open.ExitCode, 1);
+        QVERIFY2(open.Errors.contains(QStringLiteral("尚未结账")), qPrintable(open.Errors));
+        QCOMPARE(cli(words("reopen --year 2026 --month 11") + m_ledger).ExitCode, 0);
+    }
+
     // Printed files hold the register: they are made as private as the ledger, or more
     // private when the user's umask says so.
     void outputsAreOwnerOnly_data()
