@@ -27,15 +27,6 @@ qint64 posted(int assetId, RPeriod month, const QString &column = u"Amount"_s)
 
 qint64 count(const QString &sql) { return QueryValue(sql).toLongLong(); }
 
-RAsset fetched(int id)
-{
-    RAsset a;
-    a.Id = id;
-    if (!TAssetsSet::FetchAsset(a, 1))
-        qFatal("asset %d is gone", id);
-    return a;
-}
-
 // The live monthly table's amount and accumulated figure of an asset, in cents.
 QPair<qint64, qint64> live(int assetId, RPeriod month)
 {
@@ -51,7 +42,7 @@ QPair<qint64, qint64> live(int assetId, RPeriod month)
 
 void confirmValue(int assetId, double newValue, QDate date)
 {
-    RAsset asset = fetched(assetId);
+    RAsset asset = Fetched(assetId);
     RModification change;
     change.AssetId = assetId;
     change.ModifyDate = QDateTime(date, QTime(0, 0));
@@ -102,16 +93,16 @@ void TestMonthClose::changesAfterACloseArePropspective()
 
     QCOMPARE(MonthClose::Close(jan), 5);
     confirmValue(a, 13190, QDate(2026, 2, 5));
-    RAsset asset = fetched(b);
+    RAsset asset = Fetched(b);
     asset.EndValue = Yuan(590);
     QVERIFY(TAssetsSet::SaveAsset(asset));
-    asset = fetched(c);
+    asset = Fetched(c);
     asset.UseYears = 5;
     QVERIFY(TAssetsSet::SaveAsset(asset));
-    asset = fetched(d);
+    asset = Fetched(d);
     asset.MethodId = 2;
     QVERIFY(TAssetsSet::SaveAsset(asset));
-    asset = fetched(e);
+    asset = Fetched(e);
     asset.ReduceDate = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
     asset.ReduceWay = u"出售"_s;
     QVERIFY(Disposal::WriteDisposal(asset));
@@ -178,7 +169,7 @@ void TestMonthClose::refusedAndNothingWritten()
         {"add into a closed month", [] { Save(Asset(u"N"_s, 1, QDate(2026, 2, 3), 5, 100, 0)); }, u"2026年2月已结账"_s},
         {"change dated in a closed month", [a] { confirmValue(a, 15000, QDate(2026, 1, 31)); }, u"2026年1月已结账"_s},
         {"dispose in a closed month", [a] {
-             RAsset x = fetched(a);
+             RAsset x = Fetched(a);
              x.ReduceDate = QDateTime(QDate(2026, 2, 28), QTime(0, 0));
              Disposal::WriteDisposal(x);
          }, u"2026年2月已结账"_s},
@@ -229,7 +220,7 @@ void TestMonthClose::postedUnderTheDepartmentOfTheMonthsEnd()
     RAsset a = Asset(u"A"_s, 1, QDate(2025, 12, 10), 10, 12000, 0);
     a.UseDeptId = 1;
     const int id = Save(a);
-    RAsset moved = fetched(id);
+    RAsset moved = Fetched(id);
     RModification change;
     change.AssetId = id;
     change.ModifyDate = QDateTime(QDate(2026, 2, 3), QTime(0, 0));

@@ -16,21 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-RAsset fetched(int id)
-{
-    RAsset a;
-    a.Id = id;
-    if (!TAssetsSet::FetchAsset(a, 1))
-        qFatal("asset %d is gone", id);
-    return a;
-}
-
 const QStringList departments = {u"财务部"_s, u"生产部"_s, u"销售部"_s};
 
 // A confirmed change of 原值 and department, dated.
 void confirm(int id, QDate date, TMoney value, int dept)
 {
-    RAsset a = fetched(id);
+    RAsset a = Fetched(id);
     RModification m;
     m.AssetId = id;
     m.ModifyDate = QDateTime(date, QTime(0, 0));
@@ -110,18 +101,18 @@ void TestBookYear::aYearClosedMonthByMonthAddsUp()
         if (m != start) { // the start period opens the books as they are
             add(u"N%1"_s.arg(m.Month), day);
             confirm(ids[m.Month * 7], day, TMoney::Yuan(5000 + 100 * m.Month), 1 + m.Month % 3);   // a value up or down, a move
-            confirm(ids[m.Month * 7 + 1], day, fetched(ids[m.Month * 7 + 1]).OriginValue.value(), 1 + (m.Month + 1) % 3);
-            RAsset gone = fetched(ids[m.Month * 11]);
+            confirm(ids[m.Month * 7 + 1], day, Fetched(ids[m.Month * 7 + 1]).OriginValue.value(), 1 + (m.Month + 1) % 3);
+            RAsset gone = Fetched(ids[m.Month * 11]);
             if (!gone.ReduceDate) {
                 gone.ReduceDate = QDateTime(day, QTime(0, 0));
                 gone.ReduceWay = m.Month % 2 ? u"出售"_s : u"盘亏"_s;
                 QVERIFY(Disposal::WriteDisposal(gone));
             }
             if (m.Month == 5) { // a method change and a life change, prospective
-                RAsset x = fetched(ids[3]);
+                RAsset x = Fetched(ids[3]);
                 x.MethodId = x.MethodId == 2 ? 3 : 2;
                 QVERIFY(TAssetsSet::SaveAsset(x));
-                RAsset y = fetched(ids[4]);
+                RAsset y = Fetched(ids[4]);
                 y.UseYears = *y.UseYears + 2;
                 QVERIFY(TAssetsSet::SaveAsset(y));
             }

@@ -26,6 +26,15 @@ int Save(RAsset asset)
     return asset.Id;
 }
 
+RAsset Fetched(int id)
+{
+    RAsset a;
+    a.Id = id;
+    if (!TAssetsSet::FetchAsset(a, 1))
+        qFatal("asset %d is gone", id);
+    return a;
+}
+
 void Node(const QString &table, int id, const QString &code, const QString &name)
 {
     AppDatabase().Execute(QStringLiteral("insert into %1(Id, Code, Name) values(:Id, :Code, :Name)").arg(table),

@@ -7,6 +7,8 @@ namespace LedgerFixture {
 RAsset Asset(const QString &code, int methodId, const QDate &start, int years, double origin, double end);
 // Saves the asset and returns its Id; fails the test when the save does not.
 int Save(RAsset asset);
+// The stored asset `id` as the editors read it; fails the test when it is gone.
+RAsset Fetched(int id);
 // Inserts a class or department node with a fixed code and Id.
 void Node(const QString &table, int id, const QString &code, const QString &name);
 TMoney Yuan(double value);
