@@ -1,11 +1,11 @@
 #include "ledger/AssetBulkInsert.h"
 #include "ledger/Periods.h"
+#include "data/QueryError.h"
 #include "data/KeyCounter.h"
 #include "data/Database.h"
 #include "app/Operator.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
-#include <QSqlError>
 
 using namespace Qt::StringLiterals;
 
@@ -72,12 +72,6 @@ QList<TColumn> columnsOf(const QList<RAsset> &assets)
     return columns;
 }
 
-[[noreturn]] void raise(const QSqlQuery &q, const QString &sql)
-{
-    const QSqlError e = q.lastError();
-    throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.nativeErrorCode());
-}
-
 // One "added" history entry per asset, as saving a single asset writes it:
 // one statement over the consecutive keys the assets were just given.
 void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
@@ -92,7 +86,7 @@ void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
                         "from assets where Id >= ? and Id <= ?"_s;
     QSqlQuery q(db.Connection());
     if (!q.prepare(sql))
-        raise(q, sql);
+        RaiseQueryError(q, sql);
     q.bindValue(0, nextId - firstAsset);
     q.bindValue(1, int(THistoryKind::Added));
     q.bindValue(2, CurrentOperator().LoginId);
@@ -100,7 +94,7 @@ void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
     q.bindValue(4, firstAsset);
     q.bindValue(5, lastAsset);
     if (!q.exec())
-        raise(q, sql);
+        RaiseQueryError(q, sql);
     KeyCounter::NoteUsed(db, u"assethistory"_s, nextId - firstAsset + lastAsset);
 }
 
@@ -128,7 +122,7 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
     const QString sql = u"insert into assets(%1) values(%2)"_s.arg(names.join(u", "_s), QStringList(names.size(), u"?"_s).join(u", "_s));
     QSqlQuery q(db.Connection());
     if (!q.prepare(sql))
-        raise(q, sql);
+        RaiseQueryError(q, sql);
     const TSqlDialect &dialect = db.Dialect();
     for (qsizetype i = 0; i < assets.size(); ++i) {
         RAsset &asset = assets[i];
@@ -140,7 +134,7 @@ void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress
                 q.bindValue(position++, dialect.BindValue(storedValue(asset, column, member)));
         });
         if (!q.exec())
-            raise(q, sql);
+            RaiseQueryError(q, sql);
         if (progress && (i % 1000 == 999 || i + 1 == assets.size()))
             progress(int(i + 1));
     }

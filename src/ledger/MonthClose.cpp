@@ -1,12 +1,12 @@
 #include "ledger/MonthClose.h"
 #include "app/Operator.h"
+#include "data/QueryError.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/QueryStream.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/RegisterAsOf.h"
-#include <QSqlError>
 #include <QSqlQuery>
 #include <array>
 #include <optional>
@@ -15,12 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-[[noreturn]] void raise(const QSqlQuery &q, const QString &sql)
-{
-    const QSqlError e = q.lastError();
-    throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.nativeErrorCode());
-}
 
 // Takes the month's depreciation table as it is computed and posts it
 // afterwards, one prepared statement, the department and class taken from the
@@ -70,7 +64,7 @@ public:
         };
         QSqlQuery q(db.Connection());
         if (!q.prepare(sql))
-            raise(q, sql);
+            RaiseQueryError(q, sql);
         TMoney sum;
         for (const RRow &row : m_rows) {
             q.bindValue(0, month.Key());
@@ -82,7 +76,7 @@ public:
             q.bindValue(6, departmentAtMonthEnd(row.AssetId));
             q.bindValue(7, row.AssetId);
             if (!q.exec())
-                raise(q, sql);
+                RaiseQueryError(q, sql);
             if (row.Amounts[0])
                 sum += *row.Amounts[0];
         }

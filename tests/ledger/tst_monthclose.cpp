@@ -129,6 +129,16 @@ void TestMonthClose::changesAfterACloseArePropspective()
         if (x.apr != -2)
             QVERIFY2(live(x.id, apr).first == x.apr, what + " " + QByteArray::number(live(x.id, apr).first));
     }
+    // The whole posted row of A in March: the values, department and class as they stood.
+    QSqlQuery row = AppDatabase().Select(
+        u"select Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId from depreposted where AssetId=%1 and Period=%2"_s
+            .arg(a)
+            .arg(mar.Key()));
+    QVERIFY(NextRow(row));
+    const auto centsAt = [&row](int column) { return cents(TMoney::FromValue(row.value(column))); };
+    QCOMPARE((QList<qint64>{centsAt(0), centsAt(1), centsAt(2), centsAt(3), centsAt(4)}),
+             (QList<qint64>{11000, 32000, 1319000 - 32000, 1319000, 0}));
+    QVERIFY(row.value(5).toInt() == 0 && row.value(6).toInt() == 0); // A has neither department nor class
     // The card's figure (one asset, no month loaded) is the book's too.
     TAssetsSet one;
     one.Search([&] { RAssetWhere w; ClearWhere(w); return w; }());

@@ -42,6 +42,8 @@ void TestMonthCloseWindow::closeAndReopenByClicks()
     QCOMPARE(frm.ClosedGrid->item(0, 3)->text(), u"100.00"_s);
     QVERIFY(frm.StateLabel->text().contains(u"已结账至%1"_s.arg(now.Text())));
     QCOMPARE(frm.ReopenBtn->text(), u"反结账 %1"_s.arg(now.Text()));
+    if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty()) // to look at it
+        frm.grab().save(shots + u"/monthclose.png"_s);
 
     // Without the right to reopen, the click is refused and nothing changes.
     Rights::SetChecker([](TRight r) { return r != TRight::MonthReopen; });

@@ -58,8 +58,11 @@ void TMonthCloseFrm::refresh()
     StateLabel->setText(closed.Start ? u"启用期间 %1; %2"_s.arg(closed.Start->Text(), Periods::StateText(closed, today))
                                      : u"尚未结账; 第一次结账的月份将成为启用期间"_s);
     CloseBtn->setText(u"结账 %1"_s.arg(closed.NextToClose(today).Text()));
+    CloseBtn->setEnabled(closed.NextToClose(today) <= RPeriod::Of(today)); // a month still to come waits
     ReopenBtn->setText(closed.Last ? u"反结账 %1"_s.arg(closed.Last->Text()) : u"反结账"_s);
     ReopenBtn->setEnabled(closed.Last.has_value());
+    for (QPushButton *b : {CloseBtn, ReopenBtn}) // the month in the caption is never cut off
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     ClosedGrid->setRowCount(0);
     QSqlQuery q = db.Select(u"select c.Period, c.Operator, c.Time, (select sum(Amount) from depreposted p where p.Period = c.Period) "
                             "from monthclose c order by c.Period desc"_s);
@@ -70,7 +73,10 @@ void TMonthCloseFrm::refresh()
                                    q.value(2).toDateTime().toString(u"yyyy-MM-dd hh:mm"_s), TMoney::FromValue(q.value(3)).Format()};
         for (int c = 0; c < cells.size(); ++c)
             ClosedGrid->setItem(row, c, new QTableWidgetItem(cells[c]));
+        ClosedGrid->item(row, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    ClosedGrid->resizeColumnsToContents();
+    layout()->activate(); // the buttons take their new widths at once
 }
 
 void TMonthCloseFrm::closeNext()
