@@ -154,12 +154,21 @@ def voucher_report():
              text('[Sum(d.Credit)]', lead + 28, 0, 28, 7, Format=MONEY, HAlign='right', Bold=1, **CELL),
              text('会计主管:', 0, 9, 48, 6), text('记账:', 48, 9, 48, 6), text('审核:', 96, 9, 47, 6),
              text('制单: [u_Operator]', 143, 9, 47, 6)]
+
+    def carried(label):
+        # A voucher longer than its page carries its own running totals to the next.
+        return [text(label, 0, 0, lead, 7, Bold=1, **CELL),
+                text('[Sum(d.Debit, group)]', lead, 0, 28, 7, Format=MONEY, HAlign='right', Bold=1, **CELL),
+                text('[Sum(d.Credit, group)]', lead + 28, 0, 28, 7, Format=MONEY, HAlign='right', Bold=1, **CELL)]
+
     return report([
         band('ReportTitle', 18, [text('[u_Company]', 0, 0, 190, 8, HAlign='center', FontSize=12),
                                  text('记 账 凭 证', 0, 8, 190, 9, HAlign='center', FontSize=16, Bold=1)]),
         band('GroupHeader', 15, head, Condition='[d.VoucherNo]', ReprintOnNewPage=1, StartNewPage=1),
         band('MasterData', 7, columns_row(cols, 'd', False, height=7), DataSet='d'),
         band('GroupFooter', 16, total),
+        band('BroughtForward', 7, carried('承前页')),
+        band('CarryForward', 7, carried('过次页')),
         band('PageFooter', 8, [text('打印日期:[Date]', 0, 1, 80, 6),
                                text('第[Page]页 共[TotalPages]页', 130, 1, 60, 6, HAlign='right')])])
 
@@ -281,17 +290,22 @@ TEMPLATES = [
         ('本期减少', '[d.DepreDisposals]', 17, ',0.00'), ('变动增加', '[d.DepreChangesUp]', 17, ',0.00'),
         ('变动减少', '[d.DepreChangesDown]', 17, ',0.00'), ('期末累计折旧', '[d.DepreClosing]', 18, ',0.00'),
         ('期末净值', '[d.NetValue]', 18, ',0.00')], 'd',
-        # The table carries its 合计 as its last row.
-        subtitle='[m_Period]', landscape=True, font=7)),
+        sums=tuple(f'{block}{part}' for block in ('Value', 'Depre')
+                   for part in ('Opening', 'Additions', 'Disposals', 'ChangesUp', 'ChangesDown', 'Closing')) + ('NetValue',),
+        subtitle='[m_Period]', landscape=True, font=7, carry=True)),
     (20, 20, '记账凭证', voucher_report()),
 ]
 
+# Earlier shipped versions (SHA-1 of the file) that a ledger still holding one unchanged gets replaced:
+# 17 printed its 合计 as a data row before the table summed its own rows and carried them from page to page.
+SUPERSEDED = {17: ('b366bbf16cd7780585cdc5b21c66b4e87093f7f1',)}
+
 if __name__ == '__main__':
-    lines = ['# Id\tGrpId\tTitle\tfile (written by make_templates.py)']
+    lines = ['# Id\tGrpId\tTitle\tfile\tSHA-1 of earlier versions (written by make_templates.py)']
     for id_, grp, title, xml in TEMPLATES:
         name = f'default{id_:02d}.zrt'
         with open(os.path.join(HERE, name), 'w', encoding='utf-8') as f:
             f.write(xml.replace('HAlign="center"', 'HAlign="center"'))
-        lines.append(f'{id_}\t{grp}\t{title}\t{name}')
+        lines.append(f'{id_}\t{grp}\t{title}\t{name}\t' + ','.join(SUPERSEDED.get(id_, ())))
     with open(os.path.join(HERE, 'templates.txt'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')

@@ -29,7 +29,22 @@ tables = [
  # one row per asset and month, with the values, department and class as they stood.
  ("monthclose", [("Period","int","pk"),("Operator","t20"),("Time","dt")]),
  ("depreposted", [("Period","int"),("AssetId","int"),("Amount","cur"),("Accumulated","cur"),("NetValue","cur"),
-                  ("OriginValue","cur"),("EndValue","cur"),("UseDeptId","int"),("CataId","int")]),
+                  ("OriginValue","cur"),("EndValue","cur"),("UseDeptId","int"),("CataId","int"),
+                  # accumulated impairment at the month's end; the tax book's month and accumulated amounts
+                  ("Impairment","cur"),("TaxAmount","cur"),("TaxAccumulated","cur")]),
+ # An asset's data for the other books, one row per asset that has any (no row: the defaults):
+ # 工作量法's total workload and unit; the opening balances of an asset taken over part
+ # depreciated (accumulated depreciation, months already depreciated, impairment, all as at
+ # the start of the ledger's first open month); the tax book's method (0: straight line),
+ # life in years (0: the minimum of the class's tax category) and one-time deduction.
+ ("assetbook", [("AssetId","int","pk"),("WorkTotal","cur"),("WorkUnit","t20"),
+                ("OpenAccumulated","cur"),("OpenMonths","int"),("OpenImpairment","cur"),
+                ("TaxMethodId","int"),("TaxUseYears","int"),("TaxOneTime","bool")]),
+ # 工作量法: the workload an asset did in a month (Period = year * 100 + month).
+ ("workload", [("Period","int"),("AssetId","int"),("Amount","cur")]),
+ # Impairment losses (减值准备) recorded on an asset; never reversed, so every Amount is positive.
+ ("impairment", [("Id","int","pk"),("AssetId","int"),("ImpairDate","dt"),("Amount","cur"),("Reason","t250"),
+                 ("Operator","t20"),("Time","dt")]),
  # The accounts of the vouchers: a department's depreciation expense (DeptId 0: the default
  # for a department without its own) and the contra account of each 增加方式 (Kind 1) and
  # 减少方式 (Kind 2).
@@ -38,12 +53,13 @@ tables = [
 ]
 indexes = [("assets","Code"),("assets","BarCode"),("assets","Name"),("assets","CataId"),("assets","UseDeptId"),("assets","ReduceDate"),
            ("modification","AssetId"),("repair","AssetId"),("accessories","AssetId"),("assetimages","AssetId"),("reduce","AssetId"),("depreciation","AssetId"),("report","GrpId"),("assethistory","AssetId"),
-           ("depreposted","AssetId")]
+           ("depreposted","AssetId"),("impairment","AssetId")]
 
 # An asset code belongs to one asset; assets without a code are not counted.
 unique_indexes = [("ux_assets_code", "assets", "Code", "Code is not null and Code <> ''"),
                   ("ux_depreposted_period", "depreposted", "Period, AssetId", None),
-                  ("ux_wayaccount_way", "wayaccount", "Kind, Way", None)]
+                  ("ux_wayaccount_way", "wayaccount", "Kind, Way", None),
+                  ("ux_workload_period", "workload", "Period, AssetId", None)]
 
 def typ(k, pg):
     if k == "int": return "integer"

@@ -215,7 +215,35 @@ create table depreposted (
   OriginValue numeric(19,4),
   EndValue numeric(19,4),
   UseDeptId integer,
-  CataId integer
+  CataId integer,
+  Impairment numeric(19,4),
+  TaxAmount numeric(19,4),
+  TaxAccumulated numeric(19,4)
+);
+create table assetbook (
+  AssetId integer primary key,
+  WorkTotal numeric(19,4),
+  WorkUnit varchar(20),
+  OpenAccumulated numeric(19,4),
+  OpenMonths integer,
+  OpenImpairment numeric(19,4),
+  TaxMethodId integer,
+  TaxUseYears integer,
+  TaxOneTime boolean
+);
+create table workload (
+  Period integer,
+  AssetId integer,
+  Amount numeric(19,4)
+);
+create table impairment (
+  Id integer primary key,
+  AssetId integer,
+  ImpairDate timestamp,
+  Amount numeric(19,4),
+  Reason varchar(250),
+  Operator varchar(20),
+  Time timestamp
 );
 create table deptaccount (
   DeptId integer primary key,
@@ -243,6 +271,8 @@ create index ix_depreciation_assetid on depreciation (AssetId);
 create index ix_report_grpid on report (GrpId);
 create index ix_assethistory_assetid on assethistory (AssetId);
 create index ix_depreposted_assetid on depreposted (AssetId);
+create index ix_impairment_assetid on impairment (AssetId);
 create unique index ux_assets_code on assets (Code) where Code is not null and Code <> '';
 create unique index ux_depreposted_period on depreposted (Period, AssetId);
 create unique index ux_wayaccount_way on wayaccount (Kind, Way);
+create unique index ux_workload_period on workload (Period, AssetId);

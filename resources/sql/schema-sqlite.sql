@@ -215,7 +215,35 @@ create table depreposted (
   OriginValue real,
   EndValue real,
   UseDeptId integer,
-  CataId integer
+  CataId integer,
+  Impairment real,
+  TaxAmount real,
+  TaxAccumulated real
+);
+create table assetbook (
+  AssetId integer primary key,
+  WorkTotal real,
+  WorkUnit text,
+  OpenAccumulated real,
+  OpenMonths integer,
+  OpenImpairment real,
+  TaxMethodId integer,
+  TaxUseYears integer,
+  TaxOneTime integer
+);
+create table workload (
+  Period integer,
+  AssetId integer,
+  Amount real
+);
+create table impairment (
+  Id integer primary key,
+  AssetId integer,
+  ImpairDate text,
+  Amount real,
+  Reason text,
+  Operator text,
+  Time text
 );
 create table deptaccount (
   DeptId integer primary key,
@@ -243,6 +271,8 @@ create index ix_depreciation_assetid on depreciation (AssetId);
 create index ix_report_grpid on report (GrpId);
 create index ix_assethistory_assetid on assethistory (AssetId);
 create index ix_depreposted_assetid on depreposted (AssetId);
+create index ix_impairment_assetid on impairment (AssetId);
 create unique index ux_assets_code on assets (Code) where Code is not null and Code <> '';
 create unique index ux_depreposted_period on depreposted (Period, AssetId);
 create unique index ux_wayaccount_way on wayaccount (Kind, Way);
+create unique index ux_workload_period on workload (Period, AssetId);

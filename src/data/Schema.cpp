@@ -2,8 +2,10 @@
 #include "data/Database.h"
 #include "data/LedgerFile.h"
 #include "data/Resources.h"
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <functional>
@@ -40,26 +42,50 @@ QStringList SplitScript(const QString &script)
     return statements;
 }
 
-// The default report templates: reports/templates.txt lists Id, group, title
-// and file; the files are binary values, so they go in as bound parameters.
-// `wanted` picks the lines by Id and group.
-static void InsertDefaultReports(TDatabase &db, const std::function<bool(int id, int group)> &wanted)
+namespace {
+// A line of reports/templates.txt: Id, GrpId, Title, file and the SHA-1 of the
+// file's earlier shipped versions (comma-separated, may be empty).
+struct RShippedReport {
+    int Id = 0, GrpId = 0;
+    QString Title, File;
+    QStringList Superseded;
+    QByteArray Content() const
+    {
+        QFile file(ZoResources::File(QStringLiteral("reports/") + File));
+        if (!file.open(QIODevice::ReadOnly))
+            throw EZoError(QStringLiteral("找不到报表模板 %1").arg(file.fileName()));
+        return file.readAll();
+    }
+};
+
+QList<RShippedReport> shippedReports()
 {
     QFile list(ZoResources::File(QStringLiteral("reports/templates.txt")));
     if (!list.open(QIODevice::ReadOnly))
         throw EZoError(QStringLiteral("找不到报表模板清单 %1").arg(list.fileName()));
-    const QStringList lines = QString::fromUtf8(list.readAll()).split(u'\n');
-    for (const QString &line : lines) {
+    QList<RShippedReport> reports;
+    for (const QString &line : QString::fromUtf8(list.readAll()).split(u'\n')) {
         const QStringList f = line.split(u'\t');
-        if (line.startsWith(u'#') || f.size() < 4 || !wanted(f[0].toInt(), f[1].toInt()))
+        if (line.startsWith(u'#') || f.size() < 4)
             continue;
-        QFile file(ZoResources::File(QStringLiteral("reports/") + f[3].trimmed()));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EZoError(QStringLiteral("找不到报表模板 %1").arg(file.fileName()));
+        reports.append({f[0].toInt(), f[1].toInt(), f[2], f[3].trimmed(),
+                        f.size() > 4 ? f[4].trimmed().split(u',', Qt::SkipEmptyParts) : QStringList()});
+    }
+    return reports;
+}
+} // namespace
+
+// The files are binary values, so they go in as bound parameters; `wanted`
+// picks the templates by Id and group.
+static void InsertDefaultReports(TDatabase &db, const std::function<bool(int id, int group)> &wanted)
+{
+    for (const RShippedReport &r : shippedReports()) {
+        if (!wanted(r.Id, r.GrpId))
+            continue;
         db.Execute(QStringLiteral("insert into report (Id, GrpId, Title, Fr3File) values (:Id, :GrpId, :Title, :Fr3File)"),
-                   {DBParam(QStringLiteral("Id"), f[0].toInt()), DBParam(QStringLiteral("GrpId"), f[1].toInt()),
-                    DBParam(QStringLiteral("Title"), f[2])},
-                   {DBBlobParam(QStringLiteral("Fr3File"), file.readAll())});
+                   {DBParam(QStringLiteral("Id"), r.Id), DBParam(QStringLiteral("GrpId"), r.GrpId),
+                    DBParam(QStringLiteral("Title"), r.Title)},
+                   {DBBlobParam(QStringLiteral("Fr3File"), r.Content())});
     }
 }
 
@@ -87,6 +113,27 @@ void EnsureGroupReports(TDatabase &db, int groupId)
     InsertDefaultReports(db, [&](int id, int group) {
         return group == groupId && count(QStringLiteral("select count(*) from report where Id = :v"), id) == 0;
     });
+    work.Commit();
+}
+
+void RenewShippedReports(TDatabase &db)
+{
+    if (db.ReadOnly() || !holdsLedger(db))
+        return;
+    TTransaction work(db);
+    for (const RShippedReport &r : shippedReports()) {
+        if (r.Superseded.isEmpty())
+            continue;
+        QSqlQuery q = db.Select(QStringLiteral("select Fr3File from report where Id = :v and GrpId = :g"),
+                                {DBParam(QStringLiteral("v"), r.Id), DBParam(QStringLiteral("g"), r.GrpId)});
+        if (!NextRow(q))
+            continue;
+        const QByteArray stored = q.value(0).toByteArray();
+        q.finish();
+        if (r.Superseded.contains(QString::fromLatin1(QCryptographicHash::hash(stored, QCryptographicHash::Sha1).toHex())))
+            db.Execute(QStringLiteral("update report set Fr3File = :Fr3File where Id = :Id"), {DBParam(QStringLiteral("Id"), r.Id)},
+                       {DBBlobParam(QStringLiteral("Fr3File"), r.Content())});
+    }
     work.Commit();
 }
 
@@ -146,6 +193,45 @@ void EnsureTables(TDatabase &db, const QStringList &tables)
         for (const QString &table : missing())
             for (const QString &sql : createStatements(db, table))
                 db.Execute(sql);
+        work.Commit();
+    } catch (const EDatabaseError &) {
+        if (!missing().isEmpty())
+            throw;
+    }
+}
+
+// The column definitions ("Name type ...") of a table in the schema script.
+static QStringList columnDefinitions(const TDatabase &db, const QString &table)
+{
+    for (const QString &sql : createStatements(db, table)) {
+        if (!sql.simplified().toLower().startsWith(QStringLiteral("create table ")))
+            continue;
+        const qsizetype open = sql.indexOf(u'('), close = sql.lastIndexOf(u')');
+        QStringList columns;
+        for (const QString &line : sql.mid(open + 1, close - open - 1).split(u',', Qt::SkipEmptyParts))
+            columns.append(line.trimmed());
+        return columns;
+    }
+    return {};
+}
+
+void EnsureColumns(TDatabase &db, const QString &table)
+{
+    const auto missing = [&db, &table] {
+        const QSqlRecord existing = db.Connection().record(table);
+        QStringList columns;
+        for (const QString &definition : columnDefinitions(db, table))
+            if (existing.indexOf(definition.section(u' ', 0, 0)) < 0)
+                columns.append(definition);
+        return columns;
+    };
+    if (db.ReadOnly() || !db.Connection().tables().contains(table, Qt::CaseInsensitive) || missing().isEmpty()
+        || !holdsLedger(db))
+        return;
+    try {
+        TTransaction work(db);
+        for (const QString &definition : missing())
+            db.Execute(QStringLiteral("alter table %1 add column %2").arg(table, definition));
         work.Commit();
     } catch (const EDatabaseError &) {
         if (!missing().isEmpty())

@@ -20,9 +20,17 @@ bool CreateDatabaseFile(const QString &path);
 // made before them is opened. A read-only database and one that is not a ledger
 // are left alone; another program creating them at the same moment is no error.
 void EnsureTables(TDatabase &db, const QStringList &tables);
+// Adds to an existing table the columns that its definition in the back end's
+// schema script has and the table lacks (a ledger made before them), empty in
+// every row, so no stored value changes. Same conditions as EnsureTables.
+void EnsureColumns(TDatabase &db, const QString &table);
 // Inserts the default templates of a report group that a ledger made before
 // the group holds none of (a group the program added since).
 void EnsureGroupReports(TDatabase &db, int groupId);
+// Replaces a stored default template that is still exactly an earlier shipped
+// version of it (templates.txt names their SHA-1) by the shipped one; a
+// template the user has changed is left as it is.
+void RenewShippedReports(TDatabase &db);
 // The tables every ledger holds.
 QStringList LedgerTables();
 // Splits a script into statements at the semicolons that end a line.

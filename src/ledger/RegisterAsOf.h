@@ -64,6 +64,8 @@ private:
 };
 
 namespace RegisterAsOf {
+// The report group of the roll-forward table (固定资产增减变动表) read from it.
+constexpr int RollForwardReportGroup = 17;
 // Held at the end of `day`; invalid dates are "never" for a disposal and "always" for 启用日期.
 inline bool Held(QDate accountDate, QDate reduceDate, QDate day)
 {

@@ -3,6 +3,7 @@
 #include "extras/LinkColumns.h"
 #include "ledger/AccountMap.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/RegisterAsOf.h"
 #include "maintenance/IdCounter.h"
 #include "ledger/Voucher.h"
 #include "maintenance/AssetCodesCatchUp.h"
@@ -15,11 +16,15 @@ void AfterConnect(TDatabase &db)
 {
     AssetHistory::EnsureTable(db);
     ZoSchema::EnsureTables(db, {u"monthclose"_s, u"depreposted"_s}); // the closed months and their posted depreciation
+    ZoSchema::EnsureColumns(db, u"depreposted"_s);                      // impairment and the tax book, posted since
+    ZoSchema::EnsureTables(db, {u"assetbook"_s, u"workload"_s, u"impairment"_s});
     IdCounter::EnsureTable(db); // after the history, whose asset keys it counts
     LinkColumns::Widen(db);
     AssetCodesCatchUp::Run(db);
     AccountMap::EnsureTables(db);
-    ZoSchema::EnsureGroupReports(db, Voucher::ReportGroup);
+    for (int group : {Voucher::ReportGroup, RegisterAsOf::RollForwardReportGroup})
+        ZoSchema::EnsureGroupReports(db, group);
+    ZoSchema::RenewShippedReports(db);
 }
 
 } // namespace LedgerCatchUp

@@ -95,13 +95,16 @@ void TRptLayout::plan()
         case TRptBandKind::Summary: m_steps.append({i, -1}); break;
         }
     }
-    for (const TRptBand &band : m_report.Bands)
-        for (const TRptItem &item : band.Items)
+    for (int i = 0; i < m_report.Bands.size(); ++i)
+        for (const TRptItem &item : m_report.Bands[i].Items)
             for (const ReportExpression::TPart &part : ReportExpression::SplitText(item.Text)) {
                 QList<TRptExprPtr> found;
                 ReportExpression::CollectAggregates(part.Expr, found);
-                for (const TRptExprPtr &e : found)
+                for (const TRptExprPtr &e : found) {
                     m_aggregates.insert(ReportExpression::AggregateKey(*e), {e, {}, {}, {}});
+                    if (i == m_carryForward && e->Scope == u"group")
+                        m_carryGroupScoped = true;
+                }
             }
     m_dataHeaderSeen = QList<bool>(m_report.Bands.size(), false);
 }
@@ -144,8 +147,9 @@ void TRptLayout::startPage()
     if (pageHeaderPrints())
         flow(m_pageHeader);
     printRepeats();
-    if (m_broughtForward >= 0 && m_doc.PageCount() > 1)
+    if (m_broughtForward >= 0 && m_carrying)
         flow(m_broughtForward);
+    m_carrying = false;
     m_pageBodyStart = m_y;
 }
 
@@ -167,10 +171,17 @@ void TRptLayout::printRepeats()
     m_renderGroupLevel = savedLevel;
 }
 
+void TRptLayout::breakPage(bool carry)
+{
+    m_carrying = carry;
+    finishPage(false);
+    startPage();
+}
+
 void TRptLayout::finishPage(bool last)
 {
     endLabelRow();
-    if (m_carryForward >= 0 && !last)
+    if (m_carryForward >= 0 && !last && m_carrying)
         flow(m_carryForward); // its room was kept free
     if (m_pageFooter >= 0) {
         const TRptBand &b = m_report.Bands[m_pageFooter];
@@ -244,8 +255,7 @@ void TRptLayout::place(int bandIndex, bool columnar, const std::function<void()>
         endLabelRow();
     TRptBandOut out = render(bandIndex);
     if (m_column == 0 && m_y + out.Height > m_bodyBottom + Epsilon && m_y > m_pageBodyStart + Epsilon) {
-        finishPage(false);
-        startPage();
+        breakPage(true);
         if (!beforePut)
             out = render(bandIndex);
     }
@@ -338,10 +348,8 @@ void TRptLayout::printSection(const TSection &section)
         }
         for (int level = changed; level < levels; ++level) {
             const int g = section.GroupHeaders[level];
-            if (m_report.Bands[g].StartNewPage && row > 0 && level == changed && m_y > m_pageBodyStart + Epsilon) {
-                finishPage(false);
-                startPage();
-            }
+            if (m_report.Bands[g].StartNewPage && row > 0 && level == changed && m_y > m_pageBodyStart + Epsilon)
+                breakPage(!m_carryGroupScoped); // a group's own totals end with it
             openGroup(level);
             m_renderGroupLevel = level;
             place(g);

@@ -60,6 +60,9 @@ private:
     // Puts a band at the current position and moves below it (no page break).
     void flow(int bandIndex);
     void endLabelRow();
+    // Ends the page and starts the next; with `carry` the running totals close
+    // the page (过次页) and open the next (承前页).
+    void breakPage(bool carry);
     void accumulate(const QString &dataSet, TDataSet *data, int row);
     void openGroup(int level);
     bool pageHeaderPrints() const;
@@ -77,6 +80,9 @@ private:
     QList<TSection> m_sections;
     int m_pageHeader = -1, m_pageFooter = -1, m_overlay = -1, m_title = -1;
     int m_carryForward = -1, m_broughtForward = -1;
+    // A page broken inside a run of rows carries its totals; a group that starts
+    // on a new page carries nothing when the carried totals are the group's own.
+    bool m_carrying = false, m_carryGroupScoped = false;
     QHash<QString, int> m_cursor; // data set name (lower case) -> current row
     QHash<QString, TAggregate> m_aggregates;
     // Band being rendered, for the default scope of aggregates.

@@ -183,20 +183,28 @@ void checkRange(QDate from, QDate to)
         throw EZoError(u"开始日期 %1 晚于结束日期 %2."_s.arg(from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s)));
 }
 
+void addColumns(TZoClientDataSet &set)
+{
+    set.AddFieldDef(TFieldKind::WideString, u"GroupCode"_s, 50, true, u"类别编码"_s);
+    set.AddFieldDef(TFieldKind::WideString, u"GroupName"_s, 250, true, u"类别名称"_s);
+    for (const auto &[name, title] : blockColumns())
+        set.AddFieldDef(TFieldKind::Currency, u"Value"_s + name, 0, true,
+                        title == u"期初"_s || title == u"期末"_s ? title + u"原值"_s : title);
+    for (const auto &[name, title] : blockColumns())
+        set.AddFieldDef(TFieldKind::Currency, u"Depre"_s + name, 0, true,
+                        title == u"期初"_s || title == u"期末"_s ? title + u"累计折旧"_s : u"累计折旧"_s + title);
+    set.AddFieldDef(TFieldKind::Currency, u"NetValue"_s, 0, true, u"期末净值"_s);
+}
+
 } // namespace
 
-TRollForward::TRollForward(QObject *parent) : TZoClientDataSet(parent)
+TRollForward::TRollForward(QObject *parent) : TZoClientDataSet(parent), m_groupRows(std::make_unique<TZoClientDataSet>())
 {
-    AddFieldDef(TFieldKind::WideString, u"GroupCode"_s, 50, true, u"类别编码"_s);
-    AddFieldDef(TFieldKind::WideString, u"GroupName"_s, 250, true, u"类别名称"_s);
-    for (const auto &[name, title] : blockColumns())
-        AddFieldDef(TFieldKind::Currency, u"Value"_s + name, 0, true,
-                    title == u"期初"_s || title == u"期末"_s ? title + u"原值"_s : title);
-    for (const auto &[name, title] : blockColumns())
-        AddFieldDef(TFieldKind::Currency, u"Depre"_s + name, 0, true,
-                    title == u"期初"_s || title == u"期末"_s ? title + u"累计折旧"_s : u"累计折旧"_s + title);
-    AddFieldDef(TFieldKind::Currency, u"NetValue"_s, 0, true, u"期末净值"_s);
+    addColumns(*this);
+    addColumns(*m_groupRows);
 }
+
+TRollForward::~TRollForward() = default;
 
 void TRollForward::Build(QDate from, QDate to, TBy by)
 {
@@ -257,6 +265,7 @@ void TRollForward::load()
     };
     for (const RLine &line : m_lines)
         add(line);
+    m_groupRows->DataSet()->LoadRows(std::vector<TDataSet::Row>(rows));
     add(m_total);
     DataSet()->LoadRows(std::move(rows));
 }

@@ -2,6 +2,7 @@
 #include "data/Money.h"
 #include "data/RecordSet.h"
 #include <QDate>
+#include <memory>
 #include <vector>
 
 // 固定资产增减变动表: for a period, by class or by using department, how 原值 and
@@ -38,6 +39,7 @@ public:
     };
 
     explicit TRollForward(QObject *parent = nullptr);
+    ~TRollForward() override;
 
     // Rebuilds the table for the days from `from` to `to`; raises EZoError for
     // an invalid or reversed range and for an asset whose depreciation cannot be computed.
@@ -45,6 +47,9 @@ public:
     // The groups in the order of their codes (assets of none last), and their sum.
     const std::vector<RLine> &Lines() const { return m_lines; }
     const RLine &Total() const { return m_total; }
+    // The rows of the groups without the 合计 row that ends DataSet(): a printed
+    // table sums them itself and carries the sums from page to page.
+    TDataSet *GroupRows() const { return m_groupRows->DataSet(); }
     // "2026年1月1日至2026年3月31日, 按类别" for titles.
     QString Caption() const { return m_caption; }
 
@@ -59,4 +64,5 @@ private:
     std::vector<RLine> m_lines;
     RLine m_total;
     QString m_caption;
+    std::unique_ptr<TZoClientDataSet> m_groupRows;
 };

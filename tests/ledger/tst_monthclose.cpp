@@ -8,6 +8,7 @@
 #include "ledger/Disposal.h"
 #include "ledger/Modification.h"
 #include "ledger/MonthClose.h"
+#include "maintenance/LedgerCatchUp.h"
 
 using namespace ZkTest;
 using namespace LedgerFixture;
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void refusedAndNothingWritten();
     void reopenRemovesTheMonthAndIsRecorded();
     void postedUnderTheDepartmentOfTheMonthsEnd();
+    void anOlderLedgerGetsTheNewColumns_data() { AddBackendRows(); }
+    void anOlderLedgerGetsTheNewColumns();
 };
 
 // Five assets put into use in December 2025, so January 2026 is their first
@@ -246,6 +249,31 @@ void TestMonthClose::postedUnderTheDepartmentOfTheMonthsEnd()
     };
     QCOMPARE(postedDepartment(202601), 1);
     QCOMPARE(postedDepartment(202602), 2);
+}
+
+// A ledger closed before the posted rows carried impairment and the tax book:
+// opening it adds the columns, empty, and the tables of the other books, and
+// leaves every posted figure as it was.
+void TestMonthClose::anOlderLedgerGetsTheNewColumns()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const int a = Save(Asset(u"A"_s, 1, QDate(2025, 12, 10), 10, 12000, 0));
+    MonthClose::Close({2026, 1});
+    for (const QString &column : {u"Impairment"_s, u"TaxAmount"_s, u"TaxAccumulated"_s})
+        AppDatabase().Execute(u"alter table depreposted drop column %1"_s.arg(column));
+    for (const QString &table : {u"assetbook"_s, u"workload"_s, u"impairment"_s})
+        AppDatabase().Execute(u"drop table %1"_s.arg(table));
+
+    LedgerCatchUp::AfterConnect(AppDatabase());
+    QCOMPARE(posted(a, {2026, 1}), 10000);
+    QCOMPARE(posted(a, {2026, 1}, u"Accumulated"_s), 10000);
+    QCOMPARE(count(u"select count(*) from depreposted where Impairment is null and TaxAmount is null and TaxAccumulated is null"_s), 1);
+    QCOMPARE(count(u"select count(*) from assetbook"_s) + count(u"select count(*) from workload"_s)
+                 + count(u"select count(*) from impairment"_s),
+             0);
+    LedgerCatchUp::AfterConnect(AppDatabase()); // once there, left alone
+    QCOMPARE(posted(a, {2026, 1}), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestMonthClose)

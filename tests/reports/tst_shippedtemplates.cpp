@@ -36,7 +36,9 @@ private Q_SLOTS:
     void everyTemplateRendersItsWindowsData();
     void cardPrintsFormattedMoneyAndDates();
     void assetListHoldsThirtyFiveRowsToALandscapePage();
+    void totalsCarryFromPageToPage_data();
     void totalsCarryFromPageToPage();
+    void voucherCarriesItsOwnTotals();
     void labelWithoutBarCodePrintsTheAssetCode();
     void printerPaper_data();
     void printerPaper();
@@ -116,7 +118,7 @@ void fillSources(int group, int firstAsset, TPrintData &data, TRep &rep)
     }
     case 17:
         data.RollForward.Build(QDate(2016, 1, 1), QDate(2016, 12, 31), TRollForward::TBy::Department);
-        rep.AddDataSet(u"d"_s, data.RollForward.DataSet());
+        rep.AddDataSet(u"d"_s, data.RollForward.GroupRows());
         rep.AddVariable(u"m_Period"_s, data.RollForward.Caption());
         break;
     case 2:
@@ -278,28 +280,74 @@ void TestShippedTemplates::assetListHoldsThirtyFiveRowsToALandscapePage()
     QVERIFY2(rows >= 35, qPrintable(u"%1 rows on the first page"_s.arg(rows)));
 }
 
-// The monthly table of many pages, as printed: each page but the first opens
-// with 承前页, the totals the page before closed with as 过次页, and the last
-// page's 合计 is the table's grand total; no page carries its totals twice.
+namespace {
+// The amounts on the one line of `label` in a page's text, from the label on.
+QStringList amountsAfter(const QString &text, const QString &label)
+{
+    static const QRegularExpression amount(u"-?\\d[\\d,]*\\.\\d\\d"_s);
+    QStringList lines = text.split(u'\n').filter(label);
+    if (lines.size() != 1)
+        return QStringList{u"%1 lines of %2"_s.arg(lines.size()).arg(label)};
+    QStringList found;
+    for (const QRegularExpressionMatch &m : amount.globalMatch(lines[0].mid(lines[0].indexOf(label))))
+        found.append(m.captured());
+    return found;
+}
+
+// The sums of the money fields over the rows [first, last) of a data set, formatted.
+QStringList sums(const TDataSet &rows, const QStringList &fields, int first = 0, int last = -1)
+{
+    QStringList formatted;
+    for (const QString &field : fields) {
+        Currency sum = 0;
+        for (int r = first; r < (last < 0 ? rows.RecordCount() : last); ++r)
+            sum += rows.ValueAt(r, rows.FieldByName(field)->Index()).toLongLong(); // cached money is scaled
+        formatted.append(Money::Format(sum));
+    }
+    return formatted;
+}
+} // namespace
+
+void TestShippedTemplates::totalsCarryFromPageToPage_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("fields"); // the summed columns, left to right
+    QTest::newRow("monthly table") << 3 << 2
+                                   << QStringList{u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s};
+    QStringList rollForward;
+    for (const QString &block : {u"Value"_s, u"Depre"_s})
+        for (const QString &part : {u"Opening"_s, u"Additions"_s, u"Disposals"_s, u"ChangesUp"_s, u"ChangesDown"_s, u"Closing"_s})
+            rollForward.append(block + part);
+    QTest::newRow("roll-forward") << 17 << 17 << (rollForward << u"NetValue"_s);
+}
+
+// A table of many pages, as printed: each page but the first opens with 承前页,
+// the totals the page before closed with as 过次页, and the last page's 合计 is
+// the table's grand total; no page carries its totals twice.
 void TestShippedTemplates::totalsCarryFromPageToPage()
 {
+    QFETCH(int, id);
+    QFETCH(int, group);
+    QFETCH(QStringList, fields);
     TPrintData data;
     TProjRep rep;
-    fillSources(2, m_firstAsset, data, rep);
-    rep.Load(3);
+    fillSources(group, m_firstAsset, data, rep);
+    TDataSet *rows = rep.Sources().DataSet(u"d"_s);
+    if (group == 17) { // the ledger's departments fill one page: the same groups eight times over fill three
+        std::vector<TDataSet::Row> longer;
+        for (int copy = 0; copy < 8; ++copy)
+            for (int r = 0; r < rows->RecordCount(); ++r) {
+                TDataSet::Row row;
+                for (int f = 0; f < rows->FieldCount(); ++f)
+                    row.push_back(rows->ValueAt(r, f));
+                longer.push_back(std::move(row));
+            }
+        rows->LoadRows(std::move(longer));
+    }
+    rep.Load(id);
     const TRptDocument doc = rep.Prepare();
     QVERIFY(doc.PageCount() >= 3);
-    // The amounts on the line of `label`: 原值, 本月折旧, 累计折旧, 净值.
-    const QRegularExpression amount(u"-?\\d[\\d,]*\\.\\d\\d"_s);
-    auto amountsAfter = [&](const QString &text, const QString &label) {
-        QStringList lines = text.split(u'\n').filter(label);
-        if (lines.size() != 1)
-            return QStringList{u"%1 lines of %2"_s.arg(lines.size()).arg(label)};
-        QStringList found;
-        for (const QRegularExpressionMatch &m : amount.globalMatch(lines[0].mid(lines[0].indexOf(label))))
-            found.append(m.captured());
-        return found;
-    };
     QStringList carried;
     for (int page = 1; page <= doc.PageCount(); ++page) {
         const QString text = pdfText(doc, m_ledger->Path() + u"/carry.pdf"_s, page);
@@ -308,23 +356,47 @@ void TestShippedTemplates::totalsCarryFromPageToPage()
         QCOMPARE(text.contains(u"过次页"_s), !last);
         if (page > 1)
             QCOMPARE(amountsAfter(text, u"承前页"_s), carried);
-        if (!last)
-            carried = amountsAfter(text, u"过次页"_s);
-        else
-            carried = amountsAfter(text, u"合计"_s);
-        QCOMPARE(carried.size(), 4);
+        carried = amountsAfter(text, last ? u"合计"_s : u"过次页"_s);
+        QCOMPARE(carried.size(), fields.size());
     }
-    TDataSet *rows = rep.Sources().DataSet(u"d"_s);
-    QStringList grand;
-    for (const QString &field : {u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s}) {
-        Currency sum = 0;
-        for (int r = 0; r < rows->RecordCount(); ++r)
-            sum += rows->ValueAt(r, rows->FieldByName(field)->Index()).toLongLong(); // cached money is scaled
-        grand.append(Money::Format(sum));
-    }
-    QCOMPARE(carried, grand);
+    QCOMPARE(carried, sums(*rows, fields));
     if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
-        ReportPainter::SaveImages(doc, shots + u"/carried.png"_s, 100);
+        ReportPainter::SaveImages(doc, shots + u"/carried%1.png"_s.arg(id), 100);
+}
+
+// A voucher longer than its page carries its own running totals to its next
+// page; the next voucher starts on a page of its own with nothing carried.
+void TestShippedTemplates::voucherCarriesItsOwnTotals()
+{
+    TPrintData data;
+    std::vector<RVoucherLine> lines;
+    for (int i = 1; i <= 45; ++i) {
+        const TMoney amount = *TMoney::Parse(QString::number(100 + i) + u".25"_s);
+        lines.push_back({u"201606-01"_s, u"计提2016年6月折旧"_s, u"6602"_s, u"管理费用—折旧费"_s, u"部门%1"_s.arg(i), u"设备"_s, amount, {}});
+    }
+    lines.push_back({u"201606-01"_s, u"计提2016年6月折旧"_s, u"1602"_s, u"累计折旧"_s, {}, {}, {}, *TMoney::Parse(u"5546.25"_s)});
+    lines.push_back({u"201606-02"_s, u"2016年6月增加固定资产"_s, u"1601"_s, u"固定资产"_s, {}, {}, *TMoney::Parse(u"200"_s), {}});
+    lines.push_back({u"201606-02"_s, u"2016年6月增加固定资产"_s, u"1002"_s, u"银行存款"_s, {}, {}, {}, *TMoney::Parse(u"200"_s)});
+    data.Vouchers.SetLines(lines);
+    TProjRep rep;
+    rep.AddDataSet(u"d"_s, data.Vouchers.DataSet());
+    rep.AddVariable(u"m_Period"_s, u"2016年6月"_s);
+    rep.Load(20);
+    const TRptDocument doc = rep.Prepare();
+    QCOMPARE(doc.PageCount(), 3);
+    const TDataSet &rows = *data.Vouchers.DataSet();
+    QStringList texts;
+    for (int page = 1; page <= 3; ++page)
+        texts.append(pdfText(doc, m_ledger->Path() + u"/voucher-carry.pdf"_s, page));
+    const QStringList closed = amountsAfter(texts[0], u"过次页"_s);
+    const int onFirst = int(texts[0].count(u"管理费用—折旧费"_s));
+    QCOMPARE(closed, sums(rows, {u"Debit"_s, u"Credit"_s}, 0, onFirst));
+    QVERIFY(!texts[0].contains(u"承前页"_s));
+    QCOMPARE(amountsAfter(texts[1], u"承前页"_s), closed);
+    QVERIFY(!texts[1].contains(u"过次页"_s));
+    QCOMPARE(amountsAfter(texts[1], u"合计"_s), (QStringList{u"5,546.25"_s, u"5,546.25"_s}));
+    QVERIFY(!texts[2].contains(u"承前页"_s) && !texts[2].contains(u"过次页"_s));
+    QCOMPARE(amountsAfter(texts[2], u"合计"_s), (QStringList{u"200.00"_s, u"200.00"_s}));
 }
 
 void TestShippedTemplates::labelWithoutBarCodePrintsTheAssetCode()

@@ -125,7 +125,7 @@ void TRollForwardFrm::Open()
 void TRollForwardFrm::Print()
 {
     TProjRep rep;
-    rep.AddDataSet(u"d"_s, m_table->DataSet());
+    rep.AddDataSet(u"d"_s, m_table->GroupRows());
     rep.AddVariable(u"m_Period"_s, m_table->Caption());
     ShowPrintMenu(rep, ReportGroup);
 }

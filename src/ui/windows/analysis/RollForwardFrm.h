@@ -1,4 +1,5 @@
 #pragma once
+#include "ledger/RegisterAsOf.h"
 #include "ui/framework/forms/WinFrm.h"
 #include <QDate>
 #include <memory>
@@ -18,7 +19,7 @@ class TzoDBGrid;
 class TRollForwardFrm : public TWinFrm {
     Q_OBJECT
 public:
-    static constexpr int LayoutKey = 17, ReportGroup = 17;
+    static constexpr int LayoutKey = 17, ReportGroup = RegisterAsOf::RollForwardReportGroup;
     enum TPeriodKind { ByMonth = 0, ByQuarter, ByYear, ByDates };
 
     explicit TRollForwardFrm(QWidget *parent = nullptr);
