@@ -206,10 +206,16 @@ static QStringList columnDefinitions(const TDatabase &db, const QString &table)
     for (const QString &sql : createStatements(db, table)) {
         if (!sql.simplified().toLower().startsWith(QStringLiteral("create table ")))
             continue;
+        // One column to a line ("  Name type,"); a type may hold a comma (numeric(19,4)).
         const qsizetype open = sql.indexOf(u'('), close = sql.lastIndexOf(u')');
         QStringList columns;
-        for (const QString &line : sql.mid(open + 1, close - open - 1).split(u',', Qt::SkipEmptyParts))
-            columns.append(line.trimmed());
+        for (QString line : sql.mid(open + 1, close - open - 1).split(u'\n')) {
+            line = line.trimmed();
+            if (line.endsWith(u','))
+                line.chop(1);
+            if (!line.isEmpty())
+                columns.append(line);
+        }
         return columns;
     }
     return {};
