@@ -90,6 +90,7 @@ public:
 
 private:
     static QString text(double v) { return QString::number(v, 'g', 15); }
+    static QString text(TMoney m) { return m.ToText(); }
     static QString text(const QDate &d) { return d.toString(ZoDate::DateFormat()); }
     QString m_text;
 };

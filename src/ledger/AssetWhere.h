@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include "data/Money.h"
 #include "ledger/WhereBuilder.h"
 #include <QDate>
 #include <optional>
@@ -19,7 +20,8 @@ struct RAssetWhere {
     std::optional<QDate> AsOf;
     QString AddKind, LayPlace, Depositary, Code, Name, PartNo, GBCode, Factory, CataCode, UseState, UseDeptCode;
     std::optional<QDate> AccountDateFrom, AccountDateTo;
-    std::optional<double> OriginValueFrom, OriginValueTo, EndValueFrom, EndValueTo, UseYearsFrom, UseYearsTo;
+    std::optional<TMoney> OriginValueFrom, OriginValueTo, EndValueFrom, EndValueTo;
+    std::optional<double> UseYearsFrom, UseYearsTo;
     std::optional<int> ExpiryYear, ExpiryMonth;
     QString Str1, Str2, Str3, Str4, Str5, Str6;
     std::optional<double> Float1From, Float1To, Float2From, Float2To, Float3From, Float3To;

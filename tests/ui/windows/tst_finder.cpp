@@ -109,10 +109,10 @@ void TestFinder::okHandsEveryControlToTheChoice()
     e.LayPlace = u"库房"_s;
     e.Depositary = u"张三"_s;
     e.AccountDateFrom = QDate(2020, 1, 1);
-    e.OriginValueFrom = 10.5;
-    e.OriginValueTo = 200;
-    e.EndValueFrom = 1;
-    e.EndValueTo = 2;
+    e.OriginValueFrom = TMoney::FromUnits(105000);
+    e.OriginValueTo = TMoney::Yuan(200);
+    e.EndValueFrom = TMoney::Yuan(1);
+    e.EndValueTo = TMoney::Yuan(2);
     e.UseYearsFrom = 3;
     e.UseYearsTo = 4;
     e.ExpiryYear = 2025;

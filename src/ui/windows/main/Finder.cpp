@@ -26,6 +26,7 @@ std::optional<T> optionalOf(const QVariant &v)
 }
 
 std::optional<double> numberOf(const TzoEdit *e) { return optionalOf<double>(e->AsVariant()); }
+std::optional<TMoney> amountOf(const TzoEdit *e) { return TMoney::FromNullable(e->AsVariant()); }
 std::optional<int> integerOf(const TzoEdit *e) { return optionalOf<int>(e->AsVariant()); }
 std::optional<QDate> dateOf(const QVariant &v) { return optionalOf<QDate>(v); }
 
@@ -218,10 +219,10 @@ RAssetWhere TFinderFrm::Conditions() const
     w.AccountDateFrom = dateOf(edtAccountDate1->AsDate());
     w.AccountDateTo = dateOf(edtAccountDate2->AsDate());
     w.AsOf = dateOf(edtAsOf1->AsDate());
-    w.OriginValueFrom = numberOf(edtOriginValue1);
-    w.OriginValueTo = numberOf(edtOriginValue2);
-    w.EndValueFrom = numberOf(edtEndValue1);
-    w.EndValueTo = numberOf(edtEndValue2);
+    w.OriginValueFrom = amountOf(edtOriginValue1);
+    w.OriginValueTo = amountOf(edtOriginValue2);
+    w.EndValueFrom = amountOf(edtEndValue1);
+    w.EndValueTo = amountOf(edtEndValue2);
     w.UseYearsFrom = numberOf(edtUseYears1);
     w.UseYearsTo = numberOf(edtUseYears2);
     w.ExpiryYear = integerOf(edtYearR1);
