@@ -158,29 +158,30 @@ QImage PageImage(const TRptDocPage &page, double dpi)
 
 void SavePdf(const TRptDocument &document, const QString &path)
 {
-    constexpr int Dpi = 600;
-    OutputFile::Prepare(path);
-    QPdfWriter writer(path);
-    writer.setResolution(Dpi);
-    writer.setCreator(QStringLiteral("zokamo"));
-    auto sizeOf = [](const TRptDocPage &page) {
-        return QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    };
-    const QList<TRptDocPage> pages = document.Pages.isEmpty() ? QList<TRptDocPage>{TRptDocPage()} : document.Pages;
-    writer.setPageSize(sizeOf(pages.first()));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(sizeOf(pages[i]));
-            writer.newPage();
+    OutputFile::Place(path, [&document, &path](const QString &partial) {
+        constexpr int Dpi = 600;
+        QPdfWriter writer(partial);
+        writer.setResolution(Dpi);
+        writer.setCreator(QStringLiteral("zokamo"));
+        auto sizeOf = [](const TRptDocPage &page) {
+            return QPageSize(QSizeF(page.Width, page.Height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        };
+        const QList<TRptDocPage> pages = document.Pages.isEmpty() ? QList<TRptDocPage>{TRptDocPage()} : document.Pages;
+        writer.setPageSize(sizeOf(pages.first()));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageSize(sizeOf(pages[i]));
+                writer.newPage();
+            }
+            PaintPage(painter, pages[i], Dpi);
         }
-        PaintPage(painter, pages[i], Dpi);
-    }
-    if (!painter.end())
-        throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
+        if (!painter.end())
+            throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
+    });
 }
 
 QStringList SaveImages(const TRptDocument &document, const QString &path, double dpi, bool numbered)
@@ -191,9 +192,12 @@ QStringList SaveImages(const TRptDocument &document, const QString &path, double
         const QString file = document.PageCount() == 1 && !numbered
             ? path
             : info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(i + 1) + u'.' + info.suffix();
-        OutputFile::Prepare(file);
-        if (!PageImage(document.Pages[i], dpi).save(file))
-            throw EZoError(QStringLiteral("无法写入文件 %1").arg(file));
+        const QImage image = PageImage(document.Pages[i], dpi);
+        const QByteArray format = info.suffix().toLatin1(); // the partial file's name does not say it
+        OutputFile::Place(file, [&](const QString &partial) {
+            if (!image.save(partial, format.isEmpty() ? nullptr : format.constData()))
+                throw EZoError(QStringLiteral("无法写入文件 %1").arg(file));
+        });
         written.append(file);
     }
     return written;

@@ -8,11 +8,14 @@
 
 TXlsxSheet::TXlsxSheet(const QString &path) : m_path(path)
 {
-    OutputFile::Prepare(path);
-    const QByteArray file = QFile::encodeName(path);
+    // Written beside the file and put in its place when closed (OutputFile).
+    m_partial = OutputFile::Partial(path);
+    const QByteArray file = QFile::encodeName(m_partial);
     m_book = workbook_new(file.constData());
-    if (!m_book)
+    if (!m_book) {
+        QFile::remove(m_partial);
         throw EZoError(QStringLiteral("无法写入文件 %1").arg(path));
+    }
     m_sheet = workbook_add_worksheet(m_book, nullptr);
 }
 
@@ -22,7 +25,7 @@ TXlsxSheet::~TXlsxSheet()
         return;
     // libxlsxwriter has no way to drop a workbook: it is closed and the file removed.
     workbook_close(m_book);
-    QFile::remove(m_path);
+    QFile::remove(m_partial);
 }
 
 // One format object per combination; null for a plain General cell.
@@ -76,6 +79,9 @@ void TXlsxSheet::SetColumnWidth(int column, double width)
 void TXlsxSheet::Close()
 {
     const lxw_error rc = workbook_close(std::exchange(m_book, nullptr));
-    if (rc != LXW_NO_ERROR)
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(m_partial);
         throw EZoError(QStringLiteral("无法写入文件 %1: %2").arg(m_path, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    OutputFile::Commit(m_partial, m_path);
 }

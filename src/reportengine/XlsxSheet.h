@@ -33,7 +33,7 @@ public:
 private:
     lxw_format *format(const QString &numberFormat, Look look);
 
-    QString m_path;
+    QString m_path, m_partial;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     QHash<QString, lxw_format *> m_formats;

@@ -50,13 +50,7 @@ namespace {
 
 void writeGbkFile(const QString &path, const QString &text)
 {
-    OutputFile::Prepare(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EZoError(QStringLiteral("无法创建文件 \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = Gbk::Encode(text);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EZoError(QStringLiteral("写入文件 \"%1\" 失败: %2").arg(path, file.errorString()));
+    OutputFile::Write(path, Gbk::Encode(text));
 }
 
 QString flattened(QString text)

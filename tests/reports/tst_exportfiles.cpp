@@ -3,7 +3,10 @@
 #include "data/DataSet.h"
 #include "data/Money.h"
 #include "maintenance/Workbook.h"
+#include "data/OutputFile.h"
+#include "reportengine/XlsxSheet.h"
 #include "reports/ExportWriters.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -69,6 +72,7 @@ private slots:
     void workbookHoldsTypedCells();
     void textFilesDefuseFormulas_data();
     void textFilesDefuseFormulas();
+    void aFileIsReplacedWholeOrNotAtAll();
 };
 
 // The workbook as a spreadsheet shows it: a title, the column titles kept in
@@ -145,6 +149,41 @@ void TestExportFiles::textFilesDefuseFormulas()
     else
         ExportWriters::WriteDelimited(list.table(), path);
     QCOMPARE(readGbk(path), expected);
+}
+
+// Exports are written beside the file and renamed over it when complete: a new
+// file is its owner's only, a file the user had keeps its mode, and a writer
+// that fails leaves the earlier file as it was and nothing half written.
+void TestExportFiles::aFileIsReplacedWholeOrNotAtAll()
+{
+    ZkTest::TFreshHome home;
+    TList list;
+    const QDir folder(home.Path());
+    const QString fresh = folder.filePath(u"fresh.csv"_s), kept = folder.filePath(u"kept.html"_s);
+    ExportWriters::WriteCsv(list.table(), fresh);
+    QCOMPARE(QFile::permissions(fresh) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier export") > 0);
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY_EXCEPTION_THROWN(OutputFile::Place(kept, [](const QString &partial) {
+                                 OutputFile::Write(partial, "half");
+                                 throw EZoError(u"磁盘已满"_s);
+                             }),
+                             EZoError);
+    {
+        TXlsxSheet abandoned(kept); // never closed (an error on the way): dropped
+        abandoned.PutText(0, 0, u"x"_s);
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier export"));
+    old.close();
+
+    ExportWriters::WriteHtml(list.table(), kept);
+    QVERIFY(readGbk(kept).contains(u"车床"_s));
+    QCOMPARE(QFile::permissions(kept) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(folder.entryList(QDir::Files), (QStringList{u"fresh.csv"_s, u"kept.html"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)

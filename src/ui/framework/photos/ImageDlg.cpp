@@ -100,10 +100,7 @@ void TImageDlgFrm::SaveClick()
     const QString file = Prompter().FileName(true, u"输出图片"_s, PictureFilter(), QString());
     if (file.isEmpty())
         return;
-    OutputFile::Prepare(file);
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_bytes) != m_bytes.size())
-        throw EConvertError(u"无法写入文件 %1."_s.arg(file));
+    OutputFile::Write(file, m_bytes);
 }
 
 void TImageDlgFrm::ClearClick() { show(m_ext, QByteArray()); }

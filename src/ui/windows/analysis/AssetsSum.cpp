@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,21 +167,24 @@ void TAssetsSumFrm::SaveChart(const QString &path)
     const QSize size = Chart1->isVisible() ? Chart1->size() : QSize(900, 600);
     if (!Chart1->isVisible())
         Chart1->resize(size);
-    bool ok = false;
-    OutputFile::Prepare(path);
-    if (path.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
-        QPdfWriter pdf(path);
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setTitle(Chart1->chart()->title());
-        QPainter painter;
-        ok = painter.begin(&pdf);
-        if (ok) // scaled onto the page, keeping the proportions
-            static_cast<QGraphicsView *>(Chart1)->render(&painter, QRectF(0, 0, pdf.width(), pdf.height()), QRect(), Qt::KeepAspectRatio);
-    } else {
-        ok = Chart1->grab().save(path);
-    }
-    if (!ok)
-        throw EZoError(u"无法写入文件,"_s + path);
+    OutputFile::Place(path, [this, &path](const QString &partial) {
+        bool ok = false;
+        if (path.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
+            QPdfWriter pdf(partial);
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            pdf.setTitle(Chart1->chart()->title());
+            QPainter painter;
+            ok = painter.begin(&pdf);
+            if (ok) // scaled onto the page, keeping the proportions
+                static_cast<QGraphicsView *>(Chart1)->render(&painter, QRectF(0, 0, pdf.width(), pdf.height()), QRect(), Qt::KeepAspectRatio);
+            ok = ok && painter.end();
+        } else {
+            const QByteArray format = QFileInfo(path).suffix().toLatin1();
+            ok = Chart1->grab().save(partial, format.isEmpty() ? nullptr : format.constData());
+        }
+        if (!ok)
+            throw EZoError(u"无法写入文件,"_s + path);
+    });
 }
 
 void TAssetsSumFrm::showEvent(QShowEvent *event)
