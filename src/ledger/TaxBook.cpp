@@ -65,7 +65,7 @@ QString CategoryOfClass(TDatabase &db, int cataId) { return CategoriesByClass(db
 
 QDate OneTimeFirstDay() { return {2018, 1, 1}; }
 QDate OneTimeLastDay() { return {2027, 12, 31}; }
-X
+TMoney OneTimeLimit() { return TMoney::Yuan(5'000'000); }
 
 RDepreciationInput Input(const RDepreciationInput &accounting, const RAssetBook &book, const QString &category)
 {
