@@ -7,6 +7,8 @@
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
 #include "reports/TaxDifference.h"
+#include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/forms/Title1Fra.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/windows/analysis/TaxDifferenceFrm.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -105,9 +108,11 @@ void TestTaxWindows::differenceWindow()
     ledger.Prompter().FileNames = {path};
     QCOMPARE(frm.DBGrid1->ExportToExcel(), path);
     const TSheetTable sheet = TWorkbook::Open(path)->ReadSheet(0);
-    QCOMPARE(sheet.Rows.size(), 8);
-    QCOMPARE(sheet.Rows[7].first().toString(), u"合计"_s);
-    QCOMPARE(sheet.Rows[7].last().toDouble(), -8199.96);
+    // The caption, the column titles, then the table's eight rows.
+    QCOMPARE(sheet.Rows.size(), 9);
+    QCOMPARE(sheet.Rows[0][1].toString(), u"账载金额|资产原值"_s);
+    QCOMPARE(sheet.Rows[8].first().toString(), u"合计"_s);
+    QCOMPARE(sheet.Rows[8].last().toDouble(), -8199.96);
 
     // A year out of range: the message, and the table stays as it was.
     frm.edtYear1->setValue(1901);
