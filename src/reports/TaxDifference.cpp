@@ -33,7 +33,7 @@ std::pair<TMoney, TMoney> yearOf(int year, TAt at)
 
 TTaxDifference::TTaxDifference(QObject *parent) : TZoClientDataSet(parent)
 {
-    AddFieldDef(TFieldKind::WideString, u"RowName"_s, 100, true, u"项目"_s);
+    AddFieldDef(TFieldKind::WideString, u"RowName"_s, 100, true, u"项目"_s)->SetDisplayWidth(300); // the categories' long names
     const QList<std::pair<QString, QString>> columns = {
         {u"OriginValue"_s, u"账载金额|资产原值"_s},
         {u"BookYear"_s, u"账载金额|本年折旧额"_s},
