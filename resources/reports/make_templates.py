@@ -293,6 +293,15 @@ TEMPLATES = [
         sums=tuple(f'{block}{part}' for block in ('Value', 'Depre')
                    for part in ('Opening', 'Additions', 'Disposals', 'ChangesUp', 'ChangesDown', 'Closing')) + ('NetValue',),
         subtitle='[m_Period]', landscape=True, font=7, carry=True)),
+    # The table's own rows carry the 合计 (the 其中 rows are parts of the category rows, so nothing is summed here).
+    (22, 22, '资产折旧纳税调整明细表', list_report('资产折旧、摊销及纳税调整明细表', [
+        ('项目', '[d.RowName]', 37, None),
+        ('账载原值', '[d.OriginValue]', 24, ',0.00'), ('账载本年折旧', '[d.BookYear]', 24, ',0.00'),
+        ('账载累计折旧', '[d.BookAccumulated]', 24, ',0.00'), ('计税基础', '[d.TaxBasis]', 24, ',0.00'),
+        ('税收折旧额', '[d.TaxYear]', 24, ',0.00'), ('享受加速政策计算的折旧额', '[d.AcceleratedTax]', 24, ',0.00'),
+        ('按一般规定计算的折旧额', '[d.GeneralTax]', 24, ',0.00'), ('加速折旧统计额', '[d.AcceleratedExcess]', 24, ',0.00'),
+        ('税收累计折旧', '[d.TaxAccumulated]', 24, ',0.00'), ('纳税调整金额', '[d.Adjustment]', 24, ',0.00')], 'd',
+        subtitle='[m_Period]', landscape=True, font=7, row=7)),
     (20, 20, '记账凭证', voucher_report()),
 ]
 

@@ -1,4 +1,5 @@
 #include "ledger/DemoLedger.h"
+#include "ledger/TaxBook.h"
 #include "data/KeyCounter.h"
 #include "app/Company.h"
 #include "app/Configer.h"
@@ -247,6 +248,18 @@ void writeFieldLabels()
     TKeyValue2::WriteValues(firstLabelKey + 9, u"保修到期"_s, false, 0, 0);
 }
 
+// The top classes' tax categories (their sub-classes take them over).
+void writeTaxCategories(const QHash<QString, std::pair<int, QString>> &classesMade)
+{
+    const QStringList categories = TaxBook::CategoryNames();
+    const QList<std::pair<QString, int>> tops = {
+        {u"房屋及建筑物"_s, 0}, {u"机器设备"_s, 1}, {u"办公家具"_s, 2}, {u"运输设备"_s, 3}, {u"电子设备"_s, 4}};
+    for (const auto &[name, category] : tops)
+        if (const auto it = classesMade.constFind(u'/' + name); it != classesMade.cend())
+            AppDatabase().Execute(u"update catalog set TaxCategory = :T where Id = :Id"_s,
+                                  {DBParam(u"T"_s, categories[category]), DBParam(u"Id"_s, it->first)});
+}
+
 // Adds the nodes of `path` ("a/b/c") that are not there yet; returns the leaf's Id.
 template <class Record, class Set>
 int addPath(const QString &path, QHash<QString, std::pair<int, QString>> *made)
@@ -449,6 +462,7 @@ void Fill(int assetCount, quint32 seed)
     QList<int> classOf;
     for (const RAssetKind &k : kinds)
         classOf.append(addPath<RCatalog, TCatalogSet>(k.ClassPath, &classesMade));
+    writeTaxCategories(classesMade);
     const QList<RDeptLeaf> &depts = deptLeaves();
     QList<int> deptOf;
     QList<QList<int>> deptsOfTop(DeptCount);

@@ -104,7 +104,11 @@ RDepreciationAmounts beforeStart(const RDepreciationInput &asset, RPeriod start,
 
 } // namespace
 
-TDepreciationBook::TDepreciationBook(TDatabase &db) : m_db(db), m_closed(Periods::Closed(db)) {}
+TDepreciationBook::TDepreciationBook(TDatabase &db, TColumns columns)
+    : m_db(db), m_amount(columns == TColumns::Tax ? u"TaxAmount"_s : u"Amount"_s),
+      m_accumulated(columns == TColumns::Tax ? u"TaxAccumulated"_s : u"Accumulated"_s), m_closed(Periods::Closed(db))
+{
+}
 
 void TDepreciationBook::Load(RPeriod from, RPeriod to)
 {
@@ -121,7 +125,7 @@ void TDepreciationBook::Load(RPeriod from, RPeriod to)
         if (postedOf(p))
             continue;
         std::vector<RPosted> rows;
-        QSqlQuery q = m_db.Select(u"select AssetId, Amount, Accumulated from depreposted where Period=:P order by AssetId"_s,
+        QSqlQuery q = m_db.Select(u"select AssetId, %1, %2 from depreposted where Period=:P and %2 is not null order by AssetId"_s.arg(m_amount, m_accumulated),
                                   {DBParam(u"P"_s, p.Key())});
         while (NextRow(q))
             rows.push_back({q.value(0).toInt(), TMoney::FromValue(q.value(1)).Units(), TMoney::FromValue(q.value(2)).Units()});
@@ -150,7 +154,7 @@ std::optional<TDepreciationBook::RPosted> TDepreciationBook::posted(int assetId,
         return row ? std::optional<RPosted>(*row) : std::nullopt;
     }
     // A month not loaded: one asset's row (the card, a single asset).
-    QSqlQuery q = m_db.Select(u"select Amount, Accumulated from depreposted where Period=:P and AssetId=:A"_s,
+    QSqlQuery q = m_db.Select(u"select %1, %2 from depreposted where Period=:P and AssetId=:A and %2 is not null"_s.arg(m_amount, m_accumulated),
                               {DBParam(u"P"_s, month.Key()), DBParam(u"A"_s, assetId)});
     if (!NextRow(q))
         return std::nullopt;

@@ -16,7 +16,11 @@ class TDatabase;
 // such a change does not move the opening balances either (beforeStart()).
 class TDepreciationBook {
 public:
-    explicit TDepreciationBook(TDatabase &db);
+    // The columns of the posted rows a book reads: the accounting book's, or
+    // the tax book's (TaxAmount, TaxAccumulated; a row posted before the tax
+    // book was kept has none, and its month is computed by the formula).
+    enum class TColumns { Accounting, Tax };
+    explicit TDepreciationBook(TDatabase &db, TColumns columns = TColumns::Accounting);
     const RClosedMonths &Closed() const { return m_closed; }
     // Reads the posted rows of the closed months among [from, to] (and of the
     // last closed month, which open months continue from, and of the start
@@ -37,6 +41,7 @@ private:
     static const RPosted *find(const std::vector<RPosted> &rows, int assetId);
 
     TDatabase &m_db;
+    QString m_amount, m_accumulated; // the column names
     RClosedMonths m_closed;
     std::vector<std::pair<int, std::vector<RPosted>>> m_months; // period key, rows by asset id
 };

@@ -7,6 +7,7 @@
 #include "ledger/AssetHistory.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/RegisterAsOf.h"
+#include "ledger/TaxBook.h"
 #include <QSqlQuery>
 #include <array>
 #include <optional>
@@ -127,6 +128,7 @@ int Close(RPeriod month)
     table.SetFailuresRaise(true);
     table.BuildTable(month.Year, month.Month, QString(), QString());
     const TMoney sum = sink.Post(db, month);
+    TaxBook::Post(db, month);
     db.Execute(u"insert into monthclose (Period, Operator, Time) values (:P, :O, :T)"_s,
                {DBParam(u"P"_s, month.Key()), DBParam(u"O"_s, CurrentOperator().LoginId), DBParam(u"T"_s, now)});
     AssetHistory::Record(0, THistoryKind::MonthClosed,

@@ -22,7 +22,7 @@ struct RStandardClass {
     QString Code;
     int Level;
     QString Name;
-    QStringList Defaults; // the enterprise list's: years, rate, method, unit, tax category
+    QStringList Defaults; // the enterprise list's: years, rate, method, unit, tax category; the national list's: tax category
 };
 
 QString listName(TList list) { return list == TList::National ? u"国家标准分类"_s : u"企业常用分类"_s; }
@@ -32,7 +32,7 @@ QList<RStandardClass> readFile(TList list)
     QFile file(FilePath(list));
     if (!file.open(QIODevice::ReadOnly))
         throw EZoError(u"无法读取%1文件 %2."_s.arg(listName(list), FilePath(list)));
-    const int columns = list == TList::National ? 3 : 8;
+    const int columns = list == TList::National ? 4 : 8;
     QList<RStandardClass> classes;
     int lineNo = 0;
     for (const QByteArray &raw : file.readAll().split('\n')) {
@@ -72,6 +72,8 @@ int Load(TList list)
         node.ParentCode = c.Level > 1 ? parents.last().Code : QString();
         node.Name = c.Name;
         node.Description = list == TList::National ? u"GB/T 14885-2010 代码 %1"_s.arg(c.Code) : QString();
+        if (list == TList::National && !c.Defaults.value(0).isEmpty())
+            node.TaxCategory = c.Defaults[0];
         if (list == TList::Enterprise) {
             QStringList texts = ClassDefaults::Texts(node);
             for (int i = 0; i < c.Defaults.size(); ++i)

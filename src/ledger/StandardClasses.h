@@ -8,6 +8,7 @@
 namespace StandardClasses {
 enum class TList { National, Enterprise };
 // The resource file: one class a line, "code<TAB>level<TAB>name", for the
+// national list followed by "<TAB>tax category" (empty: the parent's), for the
 // enterprise list followed by "<TAB>years<TAB>rate<TAB>method<TAB>unit<TAB>tax
 // category" (empty cells: the parent's); lines starting with # are comments.
 QString FilePath(TList list = TList::National);

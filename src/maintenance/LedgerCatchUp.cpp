@@ -4,6 +4,7 @@
 #include "ledger/AccountMap.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/RegisterAsOf.h"
+#include "ledger/TaxBook.h"
 #include "maintenance/IdCounter.h"
 #include "ledger/Voucher.h"
 #include "maintenance/AssetCodesCatchUp.h"
@@ -22,7 +23,7 @@ void AfterConnect(TDatabase &db)
     LinkColumns::Widen(db);
     AssetCodesCatchUp::Run(db);
     AccountMap::EnsureTables(db);
-    for (int group : {Voucher::ReportGroup, RegisterAsOf::RollForwardReportGroup})
+    for (int group : {Voucher::ReportGroup, RegisterAsOf::RollForwardReportGroup, TaxBook::DifferenceReportGroup})
         ZoSchema::EnsureGroupReports(db, group);
     ZoSchema::RenewShippedReports(db);
 }

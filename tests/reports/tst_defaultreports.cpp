@@ -52,6 +52,12 @@ QList<QPair<QString, QString>> dataOfGroup(int group)
         "round(sum(a.OriginValue)/120, 2) as Depreciated, round(sum(a.OriginValue)/4, 2) as TotalDepreciation, "
         "round(sum(a.OriginValue)*3/4, 2) as NetValue from assets a join department p on p.Id=a.UseDeptId "
         "join catalog c on c.Id=a.CataId group by p.Name, c.Name order by p.Name, c.Name"))};
+    case 22: return {P(QStringLiteral("d"), QStringLiteral(
+        "select c.Name as RowName, sum(a.OriginValue) as OriginValue, round(sum(a.OriginValue)/5, 2) as BookYear, "
+        "round(sum(a.OriginValue)/2, 2) as BookAccumulated, sum(a.OriginValue) as TaxBasis, round(sum(a.OriginValue)/4, 2) as TaxYear, "
+        "0 as AcceleratedTax, 0 as GeneralTax, 0 as AcceleratedExcess, round(sum(a.OriginValue)*5/8, 2) as TaxAccumulated, "
+        "round(sum(a.OriginValue)/5 - sum(a.OriginValue)/4, 2) as Adjustment from assets a join catalog c on c.Id=a.CataId "
+        "group by c.Name order by c.Name"))};
     }
     return {};
 }
@@ -67,13 +73,13 @@ private Q_SLOTS:
         set.OpenGroup(1);
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         QCOMPARE(set.JoinValues(QStringLiteral("Title"), QStringLiteral(",")), QStringLiteral("资产标签,资产清单"));
-        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 20}) {
+        for (int group : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 20, 22}) {
             set.OpenGroup(group);
             QVERIFY2(set.DataSet()->RecordCount() == 1, qPrintable(QString::number(group)));
         }
         QCOMPARE(ZkTest::Scalar(QStringLiteral("select Title from report where Id=5")).toString(), QStringLiteral("盘点表"));
-        // Added templates continue after the shipped ones (the last is 20, 记账凭证).
-        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 21);
+        // Added templates continue after the shipped ones (the last is 22, the tax difference table).
+        QCOMPARE(TRep::AddReport(QStringLiteral("新"), 1), 23);
     }
 
     // Every shipped template renders over demo data; with ZK_SHOTS set the pages are kept as pictures.
@@ -109,7 +115,7 @@ private Q_SLOTS:
             }
             ++rendered;
         }
-        QCOMPARE(rendered, 16);
+        QCOMPARE(rendered, 17);
     }
 
     void testAssetListSumsTheLedger()

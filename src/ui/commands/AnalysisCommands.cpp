@@ -5,6 +5,7 @@
 #include "ui/windows/analysis/VoucherFrm.h"
 #include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
+#include "ui/windows/analysis/TaxDifferenceFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -34,6 +35,12 @@ QWidget *OpenRollForward(TmainFrm &frm)
     return showWindow<TRollForwardFrm>(frm);
 }
 
+QWidget *OpenTaxDifference(TmainFrm &frm)
+{
+    Rights::Require(TRight::Depreciation);
+    return showWindow<TTaxDifferenceFrm>(frm);
+}
+
 QWidget *OpenComposition(TmainFrm &frm)
 {
     Rights::Require(TRight::Composition);
@@ -55,6 +62,7 @@ void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
     frm.Bind(u"N_RollForward"_s, [&frm] { OpenRollForward(frm); });
+    frm.Bind(u"N_TaxDifference"_s, [&frm] { OpenTaxDifference(frm); });
     frm.Bind(u"N_Composition"_s, [&frm] { OpenComposition(frm); });
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
     frm.Bind(u"N_Voucher"_s, [&frm] { OpenVoucher(frm); });

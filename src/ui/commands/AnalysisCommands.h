@@ -10,6 +10,7 @@ void Bind(TmainFrm &frm);
 // Each opens its window after the rights test (a refusal abandons the command) and returns it.
 QWidget *OpenDepreciation(TmainFrm &frm);
 QWidget *OpenRollForward(TmainFrm &frm);
+QWidget *OpenTaxDifference(TmainFrm &frm);
 QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
 QWidget *OpenVoucher(TmainFrm &frm);

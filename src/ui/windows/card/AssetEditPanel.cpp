@@ -1,4 +1,5 @@
 #include "ui/windows/card/AssetEditPanel.h"
+#include "ui/windows/card/TaxBookFields.h"
 #include "app/CustomLabels.h"
 #include "data/Exceptions.h"
 #include "data/FieldRules.h"
@@ -206,6 +207,8 @@ TAssetEditPanel::TAssetEditPanel(QWidget *parent) : QWidget(parent)
     for (int c = 1; c < 6; c += 2)
         grid->setColumnStretch(c, 1);
 
+    TaxBookFields1 = new TTaxBookFields(this);
+    outer->addWidget(TaxBookFields1);
     auto *band = new QHBoxLayout;
     band->setContentsMargins(12, 4, 12, 10);
     band->addStretch();
@@ -288,6 +291,7 @@ void TAssetEditPanel::EditAsset(const RAsset &a)
     edtUseYears1->SetAsVariant(variantOf(a.UseYears));
     cmbMethodName1->SelectMethod(a.MethodId);
     edtAssetNote1->setText(a.AssetNote);
+    TaxBookFields1->Load(a.Id);
     const QString strs[6] = {a.Str1, a.Str2, a.Str3, a.Str4, a.Str5, a.Str6};
     for (int i = 0; i < 6; ++i)
         edtStr[i]->setText(strs[i]);

@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class TComboBox;
 class TEdit;
+class TTaxBookFields;
 class TTitle1Fra;
 class TzoDateTimePicker;
 
@@ -44,6 +45,7 @@ public:
         *cmbDepositary1, *cmbMethodName1;
     TzoDateTimePicker *edtAccountDate1, *edtDate[3];
     QPushButton *Button1, *OkBtn1, *CancelBtn1;
+    TTaxBookFields *TaxBookFields1;
 
 Q_SIGNALS:
     void okClicked();

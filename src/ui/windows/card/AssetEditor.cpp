@@ -5,6 +5,8 @@
 #include "data/Field.h"
 #include "ledger/AssetCardData.h"
 #include "ledger/EditConflict.h"
+#include "data/Database.h"
+#include "ledger/TaxBook.h"
 #include "reports/PrintMenu.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
@@ -17,6 +19,7 @@
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetHistoryPanel.h"
 #include "ui/windows/card/AssetRepairsPanel.h"
+#include "ui/windows/card/TaxBookFields.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -387,11 +390,30 @@ void TAssetEditorFrm::OkClick()
     if (asset.Id > 0 && asset.Id == m_asset.Id)
         asset.Stamp = m_asset.Stamp; // the row as this card read it
     try {
-        if (OnDone && OnDone(asset))
+        if (store(asset))
             ViewAsset(asset);
     } catch (const EEditConflict &) {
         resolveConflict(asset);
     }
+}
+
+// The asset and its tax-book choices in one transaction; the choices are
+// checked first, so a refusal stores neither.
+bool TAssetEditorFrm::store(RAsset &asset)
+{
+    if (!OnDone)
+        return false;
+    TDatabase &db = AppDatabase();
+    RAssetBook tax = m_edit->TaxBookFields1->Choices(asset.Id);
+    TaxBook::Check(tax, TaxBook::CategoryOfClass(db, asset.CataId), asset.OriginValue.value_or(TMoney()),
+                   asset.AccountDate ? asset.AccountDate->date() : QDate());
+    TTransaction work(db);
+    if (!OnDone(asset))
+        return false;
+    tax.AssetId = asset.Id;
+    TaxBook::Save(db, tax);
+    work.Commit();
+    return true;
 }
 
 // Another operator saved the asset after this card read it: nothing is
@@ -408,7 +430,7 @@ void TAssetEditorFrm::resolveConflict(RAsset asset)
         break;
     case TPrompter::Answer::No:
         asset.Stamp.clear(); // the user has seen the conflict and chosen to save over it
-        if (OnDone && OnDone(asset))
+        if (store(asset))
             ViewAsset(asset);
         break;
     case TPrompter::Answer::Cancel:

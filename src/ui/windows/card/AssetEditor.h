@@ -69,6 +69,7 @@ private:
     void fillOther();
     void step(const THandler &handler, int direction);
     bool callOr(const THandler &handler, RAsset &asset, int fetchDirection);
+    bool store(RAsset &asset);
     void resolveConflict(RAsset asset);
 
     RAsset m_asset;

@@ -6,6 +6,7 @@
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/editors/ZoMemo.h"
 #include <QAction>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -48,6 +49,8 @@ void setText(QWidget *w, const QString &text)
 
 void setReadOnly(QWidget *w, bool readOnly)
 {
+    if (auto *choices = qobject_cast<QComboBox *>(w->parentWidget()))
+        choices->setEnabled(!readOnly); // its list would change the text
     if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
         memo->setReadOnly(readOnly);
     else
@@ -98,7 +101,18 @@ TTreeFrm::TTreeFrm(QWidget *parent, const QString &parentCaption, const QList<TD
     for (const TDetailField &d : details) {
         QWidget *w = d.memo ? static_cast<QWidget *>(new TzoMemo(panel)) : new TzoEdit(panel);
         w->setObjectName(d.objectName);
-        form->addRow(d.caption, w);
+        if (!d.choices.isEmpty()) {
+            // A list to choose from that still takes any text typed (or stored before).
+            auto *combo = new QComboBox(panel);
+            combo->setObjectName(QString(d.objectName).replace(u"edt"_s, u"cmb"_s));
+            combo->setLineEdit(static_cast<QLineEdit *>(w));
+            combo->addItems(d.choices);
+            combo->setCurrentIndex(-1);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            form->addRow(d.caption, combo);
+        } else {
+            form->addRow(d.caption, w);
+        }
         m_details.append(w);
     }
     auto *okRow = new QHBoxLayout;
