@@ -342,7 +342,8 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
 bool TAssetsSet::PurgeAsset(int id)
 {
     static const QStringList dependants = {u"modification"_s, u"accessories"_s, u"assetimages"_s,
-                                           u"reduce"_s, u"repair"_s, u"depreciation"_s};
+                                           u"reduce"_s, u"repair"_s, u"depreciation"_s,
+                                           u"assetbook"_s, u"workload"_s, u"impairment"_s};
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
     Periods::RefusePosted(id, u"删除"_s);

@@ -134,10 +134,15 @@ void TestAssets::purge()
     TLedger ledger(backend);
     const int id = Save(Asset(QStringLiteral("P"), 1, QDate(2020, 1, 1), 5, 100, 0));
     const QStringList dependants = {QStringLiteral("modification"), QStringLiteral("accessories"), QStringLiteral("assetimages"),
-                                    QStringLiteral("reduce"), QStringLiteral("repair"), QStringLiteral("depreciation")};
+                                    QStringLiteral("reduce"), QStringLiteral("repair"), QStringLiteral("depreciation"),
+                                    QStringLiteral("impairment"), QStringLiteral("assetbook"), QStringLiteral("workload")};
     for (const QString &table : dependants) {
-        AppDatabase().Execute(QStringLiteral("insert into %1(Id, AssetId) values(1, %2)").arg(table).arg(id));
-        AppDatabase().Execute(QStringLiteral("insert into %1(Id, AssetId) values(2, 77)").arg(table));
+        // A column besides AssetId; the other books' rows have no Id of their own.
+        const QString column = table == u"assetbook" ? QStringLiteral("OpenMonths")
+            : table == u"workload"                   ? QStringLiteral("Period")
+                                                     : QStringLiteral("Id");
+        AppDatabase().Execute(QStringLiteral("insert into %1(%2, AssetId) values(1, %3)").arg(table, column).arg(id));
+        AppDatabase().Execute(QStringLiteral("insert into %1(%2, AssetId) values(2, 77)").arg(table, column));
     }
     // No asset 77: nothing is deleted, its dependants stay.
     QVERIFY(!TAssetsSet::PurgeAsset(77));
