@@ -2,54 +2,35 @@
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
 #include "reports/RollForward.h"
-#include "ui/framework/application/Boundary.h"
-#include "ui/framework/forms/Title1Fra.h"
 #include "ui/framework/grid/ZoDBGrid.h"
-#include "ui/framework/grid/ZoPopupMenu.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 TRollForwardFrm::TRollForwardFrm(QWidget *parent)
-    : TWinFrm(parent), Title1(new TTitle1Fra(this)), cmbPeriod1(new QComboBox(this)), edtYear1(new QSpinBox(this)),
+    : TBookTableFrm(u"固定资产增减变动表"_s, parent), cmbPeriod1(new QComboBox(this)), edtYear1(new QSpinBox(this)),
       edtPart1(new QSpinBox(this)), dtFrom1(new QDateEdit(this)), dtTo1(new QDateEdit(this)),
       rbClass1(new QRadioButton(u"按类别"_s, this)), rbDept1(new QRadioButton(u"按部门"_s, this)),
-      btnOpen1(new QPushButton(u"打开"_s, this)), Button2(new QPushButton(u"功能 ▼"_s, this)), DBGrid1(new TzoDBGrid(this)),
       m_table(std::make_unique<TRollForward>())
 {
     setObjectName(u"RollForwardFrm"_s);
-    setWindowTitle(u"固定资产增减变动表"_s);
     resize(1000, 600);
-    Title1->LblTitle1->setText(u"固定资产增减变动表"_s);
-    buildBand();
-
     m_table->CreateDataSet();
-    DBGrid1->SetDataSet(m_table->DataSet());
-    DBGrid1->SetLayoutId(LayoutKey);
-    DBGrid1->SetFooterVisible(false); // the 合计 is the table's last row
-    DBGrid1->PopupMenuZo()->AddItem(u"-"_s, true, {});
-    DBGrid1->PopupMenuZo()->AddItem(u"打印"_s, true, [this] { Print(); });
-
+    setUp(buildBand(), m_table->DataSet(), LayoutKey);
     connect(cmbPeriod1, &QComboBox::currentIndexChanged, this, [this] { showPeriodKind(); });
-    Boundary::Connect(btnOpen1, &QPushButton::clicked, this, [this] { Open(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { DBGrid1->PopupButtonClick(Button2); });
 }
 
 TRollForwardFrm::~TRollForwardFrm() { DBGrid1->SetDataSet(nullptr); }
 
-void TRollForwardFrm::buildBand()
+QHBoxLayout *TRollForwardFrm::buildBand()
 {
     for (auto [w, name] : {std::pair<QWidget *, const char *>{cmbPeriod1, "cmbPeriod1"}, {edtYear1, "edtYear1"}, {edtPart1, "edtPart1"},
-                           {dtFrom1, "dtFrom1"}, {dtTo1, "dtTo1"}, {rbClass1, "rbClass1"}, {rbDept1, "rbDept1"},
-                           {btnOpen1, "btnOpen1"}, {Button2, "Button2"}, {DBGrid1, "DBGrid1"}})
+                           {dtFrom1, "dtFrom1"}, {dtTo1, "dtTo1"}, {rbClass1, "rbClass1"}, {rbDept1, "rbDept1"}})
         w->setObjectName(QLatin1StringView(name));
     cmbPeriod1->addItems({u"月"_s, u"季度"_s, u"年"_s, u"起止日期"_s});
     const QDate today = QDate::currentDate();
@@ -69,7 +50,6 @@ void TRollForwardFrm::buildBand()
     showPeriodKind();
 
     auto *band = new QHBoxLayout;
-    band->setContentsMargins(8, 4, 8, 4);
     band->addWidget(new QLabel(u"期间"_s, this));
     for (QWidget *w : {static_cast<QWidget *>(cmbPeriod1), static_cast<QWidget *>(edtYear1), static_cast<QWidget *>(edtPart1),
                        static_cast<QWidget *>(dtFrom1), static_cast<QWidget *>(dtTo1)})
@@ -77,15 +57,7 @@ void TRollForwardFrm::buildBand()
     band->addSpacing(12);
     band->addWidget(rbClass1);
     band->addWidget(rbDept1);
-    band->addWidget(btnOpen1);
-    band->addWidget(Button2);
-    band->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Title1);
-    layout->addLayout(band);
-    layout->addWidget(DBGrid1, 1);
+    return band;
 }
 
 void TRollForwardFrm::showPeriodKind()
@@ -113,13 +85,11 @@ std::pair<QDate, QDate> TRollForwardFrm::Period() const
     }
 }
 
-void TRollForwardFrm::Open()
+QString TRollForwardFrm::build()
 {
     const auto [from, to] = Period();
-    setCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([this] { unsetCursor(); });
     m_table->Build(from, to, rbDept1->isChecked() ? TRollForward::TBy::Department : TRollForward::TBy::Class);
-    Title1->LblTitle1->setText(u"固定资产增减变动表  "_s + m_table->Caption());
+    return m_table->Caption();
 }
 
 void TRollForwardFrm::Print()
@@ -130,8 +100,3 @@ void TRollForwardFrm::Print()
     ShowPrintMenu(rep, ReportGroup);
 }
 
-void TRollForwardFrm::showEvent(QShowEvent *event)
-{
-    TWinFrm::showEvent(event);
-    setWindowState(windowState() | Qt::WindowMaximized);
-}

@@ -1,18 +1,15 @@
 #pragma once
 #include "ledger/TaxBook.h"
-#include "ui/framework/forms/WinFrm.h"
+#include "ui/windows/analysis/BookTableFrm.h"
 #include <memory>
 
-class QPushButton;
 class QSpinBox;
 class TTaxDifference;
-class TTitle1Fra;
-class TzoDBGrid;
 
 // 资产折旧、摊销及纳税调整明细表 of a year: the accounting and the tax book side
 // by side by tax category; printed through its report group, exported to a
 // workbook from the grid's menu.
-class TTaxDifferenceFrm : public TWinFrm {
+class TTaxDifferenceFrm : public TBookTableFrm {
     Q_OBJECT
 public:
     static constexpr int LayoutKey = 22, ReportGroup = TaxBook::DifferenceReportGroup;
@@ -20,18 +17,13 @@ public:
     explicit TTaxDifferenceFrm(QWidget *parent = nullptr);
     ~TTaxDifferenceFrm() override;
 
-    // Builds the table of the chosen year (打开).
-    void Open();
-    void Print();
+    void Print() override;
     TTaxDifference &Table() const { return *m_table; }
 
-    TTitle1Fra *Title1;
     QSpinBox *edtYear1;
-    QPushButton *btnOpen1, *Button2;
-    TzoDBGrid *DBGrid1;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QString build() override; // the table of the chosen year
 
 private:
     std::unique_ptr<TTaxDifference> m_table;
