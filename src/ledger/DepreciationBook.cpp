@@ -1,6 +1,7 @@
 #include "ledger/DepreciationBook.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "ledger/Workload.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,8 @@ RDepreciationAmounts formula(const RDepreciationInput &asset, RPeriod month)
 // month after the anchor; nothing is ever written back.
 RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month)
 {
+    if (asset.MethodId == Depreciation::UnitsOfProduction) // over the workload still to come
+        return UnitsOfProduction::Continued(asset, anchor, posted, month);
     RDepreciationInput held = asset;
     held.ReduceDate = QDate(); // the disposal cuts the months below, not the shape
     Depreciation::TSchedule shape(held);
@@ -157,8 +160,19 @@ std::optional<TDepreciationBook::RPosted> TDepreciationBook::posted(int assetId,
     return RPosted{assetId, TMoney::FromValue(q.value(0)).Units(), TMoney::FromValue(q.value(1)).Units()};
 }
 
-RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput &asset, RPeriod month)
+const RWorkHistory *TDepreciationBook::workOf(int assetId)
 {
+    if (!m_work)
+        m_work = Workload::Histories(m_db);
+    const auto it = m_work->constFind(assetId);
+    return it != m_work->constEnd() ? &*it : nullptr;
+}
+
+RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput &given, RPeriod month)
+{
+    RDepreciationInput asset = given;
+    if (asset.MethodId == Depreciation::UnitsOfProduction && !asset.Work)
+        asset.Work = workOf(assetId);
     if (m_closed.Contains(month)) {
         if (const auto row = posted(assetId, month))
             return {TMoney::FromUnits(row->Amount), TMoney::FromUnits(row->Accumulated)};

@@ -1,6 +1,8 @@
 #pragma once
 #include "ledger/DepreciationCalc.h"
 #include "ledger/Periods.h"
+#include "ledger/UnitsOfProduction.h"
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -35,8 +37,11 @@ private:
     const std::vector<RPosted> *postedOf(RPeriod month) const;
     std::optional<RPosted> posted(int assetId, RPeriod month);
     static const RPosted *find(const std::vector<RPosted> &rows, int assetId);
+    // 工作量法: the asset's workload; every such asset's is read at the first one asked for.
+    const RWorkHistory *workOf(int assetId);
 
     TDatabase &m_db;
     RClosedMonths m_closed;
     std::vector<std::pair<int, std::vector<RPosted>>> m_months; // period key, rows by asset id
+    std::optional<QHash<int, RWorkHistory>> m_work;
 };

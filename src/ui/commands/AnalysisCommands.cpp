@@ -5,6 +5,7 @@
 #include "ui/windows/analysis/VoucherFrm.h"
 #include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
+#include "ui/windows/analysis/WorkloadFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -51,6 +52,8 @@ QWidget *OpenVoucher(TmainFrm &frm)
 
 QWidget *OpenMonthClose(TmainFrm &frm) { return showWindow<TMonthCloseFrm>(frm); }
 
+QWidget *OpenWorkload(TmainFrm &frm) { return showWindow<TWorkloadFrm>(frm); }
+
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
@@ -59,6 +62,7 @@ void Bind(TmainFrm &frm)
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
     frm.Bind(u"N_Voucher"_s, [&frm] { OpenVoucher(frm); });
     frm.Bind(u"N_MonthClose"_s, [&frm] { OpenMonthClose(frm); });
+    frm.Bind(u"N_Workload"_s, [&frm] { OpenWorkload(frm); });
 }
 
 } // namespace AnalysisCommands

@@ -8,6 +8,7 @@ class QPushButton;
 class TComboBox;
 class TEdit;
 class TTitle1Fra;
+class TWorkloadFields;
 class TzoDateTimePicker;
 
 // The edit face of the asset card: every field of one asset, the residual
@@ -44,6 +45,7 @@ public:
         *cmbDepositary1, *cmbMethodName1;
     TzoDateTimePicker *edtAccountDate1, *edtDate[3];
     QPushButton *Button1, *OkBtn1, *CancelBtn1;
+    TWorkloadFields *Workload1; // 工作量法
 
 Q_SIGNALS:
     void okClicked();

@@ -17,6 +17,8 @@
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetHistoryPanel.h"
 #include "ui/windows/card/AssetRepairsPanel.h"
+#include "ui/windows/card/WorkloadFields.h"
+#include "data/Database.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -384,14 +386,26 @@ void TAssetEditorFrm::OkClick()
         ShowInfo(refusal);
         return;
     }
+    m_edit->Workload1->Check(asset.MethodId);
     if (asset.Id > 0 && asset.Id == m_asset.Id)
         asset.Stamp = m_asset.Stamp; // the row as this card read it
     try {
-        if (OnDone && OnDone(asset))
+        if (store(asset))
             ViewAsset(asset);
     } catch (const EEditConflict &) {
         resolveConflict(asset);
     }
+}
+
+// The asset and its rows of the other books, in one transaction.
+bool TAssetEditorFrm::store(RAsset &asset)
+{
+    TTransaction work(AppDatabase());
+    if (!OnDone || !OnDone(asset))
+        return false;
+    m_edit->Workload1->Store(asset.Id);
+    work.Commit();
+    return true;
 }
 
 // Another operator saved the asset after this card read it: nothing is
@@ -408,7 +422,7 @@ void TAssetEditorFrm::resolveConflict(RAsset asset)
         break;
     case TPrompter::Answer::No:
         asset.Stamp.clear(); // the user has seen the conflict and chosen to save over it
-        if (OnDone && OnDone(asset))
+        if (store(asset))
             ViewAsset(asset);
         break;
     case TPrompter::Answer::Cancel:

@@ -70,6 +70,7 @@ private:
     void step(const THandler &handler, int direction);
     bool callOr(const THandler &handler, RAsset &asset, int fetchDirection);
     void resolveConflict(RAsset asset);
+    bool store(RAsset &asset);
 
     RAsset m_asset;
     QStackedWidget *m_faces;
