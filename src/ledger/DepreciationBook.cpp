@@ -39,8 +39,6 @@ RDepreciationAmounts formula(const RDepreciationInput &asset, RPeriod month)
 // month after the anchor; nothing is ever written back.
 RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month)
 {
-    if (asset.MethodId == Depreciation::UnitsOfProduction) // over the workload still to come
-        return UnitsOfProduction::Continued(asset, anchor, posted, month);
     RDepreciationInput held = asset;
     held.ReduceDate = QDate(); // the disposal cuts the months below, not the shape
     Depreciation::TSchedule shape(held);
@@ -65,6 +63,8 @@ RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, 
     const auto accumulatedAt = [&](RPeriod p) -> TWide {
         if (p <= anchor)
             return units(posted);
+        if (asset.MethodId == Depreciation::UnitsOfProduction) // over the workload still to come
+            return UnitsOfProduction::ContinuedAccumulated(asset, anchor, posted, p);
         if (asset.MethodId == Depreciation::StraightLine && monthsLeft > 0) {
             const qint64 k = Depreciation::MonthsInUse(anchor.First(), p.Year, p.Month);
             const TWide perMonth = Money::RoundQuotient(left, monthsLeft, TRounding::CentsHalfEven);

@@ -4,7 +4,6 @@
 #include <vector>
 
 struct RDepreciationInput;
-struct RDepreciationAmounts;
 
 // The workload of one 工作量法 asset: its total over the life (assetbook) and
 // the amounts entered for its months (table workload). Workloads are
@@ -28,20 +27,22 @@ struct RWorkHistory {
 // An asset without a positive total depreciates nothing.
 //
 // After a close, a change of 原值, 残值 or the total workload is prospective
-// (Continued): with P the accumulated depreciation posted for the last closed
+// (ContinuedAccumulated): with P the accumulated depreciation posted for the last closed
 // month a and W(a) the workload done by then, the months after it write off
 // what is left, L = 原值 − 残值 − P, over the workload still to come,
 // R = 总工作量 − W(a):
 //     accumulated after month m = P + L × min(W(m) − W(a), R) ÷ R, rounded once;
 // a total at or below the workload done (R ≤ 0) writes off L in the month
-// after a. While the asset's data still give P for month a, the formula above
-// goes on unchanged, so a close never moves a later month.
+// after a, and without a total nothing more is written off. While the
+// asset's data still give P for month a, the formula above goes on unchanged
+// (TDepreciationBook), so a close never moves a later month.
 namespace UnitsOfProduction {
 // The accumulated depreciation (money units, whole cents) after the month
 // `through`, for an asset put into use in `start` with `depreciable` (原值 − 残值
 // in whole cents, not negative) to write off. `work` may be null (no workload).
 Money::TWide Accumulated(Money::TWide depreciable, const RWorkHistory *work, RPeriod start, RPeriod through);
-// The month after the last closed month `anchor`, whose posted accumulated
-// depreciation was `posted`: the continuation described above.
-RDepreciationAmounts Continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month);
+// The accumulated depreciation after `month`, a month after the last closed
+// month `anchor`, whose posted accumulated depreciation was `posted`: the
+// continuation described above.
+Money::TWide ContinuedAccumulated(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month);
 } // namespace UnitsOfProduction

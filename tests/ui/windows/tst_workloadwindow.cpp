@@ -40,12 +40,8 @@ void typeCell(QTableWidget *grid, int row, int column, const QString &text)
 
 void showMonth(TWorkloadFrm &frm, RPeriod month)
 {
-    for (auto [box, value] : {std::pair{frm.edtYear1, month.Year}, std::pair{frm.edtMonth1, month.Month}}) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        TypeText(box, QString::number(value));
-        QTest::keyClick(box, Qt::Key_Return);
-    }
+    frm.edtYear1->setValue(month.Year);
+    frm.edtMonth1->setValue(month.Month);
     QCOMPARE(frm.Month(), month);
 }
 
