@@ -111,6 +111,9 @@ TDepreciationBook::TDepreciationBook(TDatabase &db) : m_db(db), m_closed(Periods
 
 void TDepreciationBook::Load(RPeriod from, RPeriod to)
 {
+    // Read now: a table that streams its assets cannot run another query on a
+    // server connection until it is done.
+    workOf(0);
     if (!m_closed.Last)
         return;
     std::vector<RPeriod> wanted;

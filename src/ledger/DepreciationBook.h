@@ -22,7 +22,7 @@ public:
     const RClosedMonths &Closed() const { return m_closed; }
     // Reads the posted rows of the closed months among [from, to] (and of the
     // last closed month, which open months continue from, and of the start
-    // period, which earlier months end at). Call it before At().
+    // period, which earlier months end at), and the workload of 工作量法. Call it before At().
     void Load(RPeriod from, RPeriod to);
     // The asset's depreciation of the month and its accumulated depreciation at
     // the month's end. An asset without a posted row in a closed month (taken

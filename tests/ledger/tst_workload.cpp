@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int UnitsOfProduction = Depreciation::UnitsOfProduction;
+constexpr int WorkMethod = Depreciation::UnitsOfProduction; // 工作量法
 
 void enter(RPeriod month, const QString &code, double amount)
 {
@@ -129,7 +129,7 @@ void TestWorkload::handComputedMonths()
     in.AccountDate = start;
     in.OriginValue = Yuan(10000);
     in.EndValue = Yuan(400);
-    in.MethodId = UnitsOfProduction;
+    in.MethodId = WorkMethod;
     const RDepreciationAmounts last = book.At(a, in, m[6].Next());
     QCOMPARE(last.Month.FormatPlain(), u"0.00"_s);
     QCOMPARE(last.Total.FormatPlain(), u"9600.00"_s);
@@ -183,7 +183,7 @@ void TestWorkload::refusalsWriteNothing()
     }
     QCOMPARE(workloadRows(), 1);
     // The card's rule: 工作量法 needs a positive total.
-    QVERIFY_THROWS_EXCEPTION(EZoError, Workload::RequireTotal(UnitsOfProduction, TMoney()));
+    QVERIFY_THROWS_EXCEPTION(EZoError, Workload::RequireTotal(WorkMethod, TMoney()));
     Workload::RequireTotal(1, TMoney());
 }
 
@@ -219,10 +219,10 @@ void TestWorkload::olderLedgerGetsTheMethod()
 {
     QFETCH(QString, backend);
     TLedger ledger(backend);
-    AppDatabase().Execute(u"delete from method where Id = %1"_s.arg(UnitsOfProduction));
+    AppDatabase().Execute(u"delete from method where Id = %1"_s.arg(WorkMethod));
     LedgerCatchUp::AfterConnect(AppDatabase());
     LedgerCatchUp::AfterConnect(AppDatabase()); // once only
-    QCOMPARE(Scalar(u"select count(*) from method where Id = %1 and Name = '工作量法'"_s.arg(UnitsOfProduction)).toInt(), 1);
+    QCOMPARE(Scalar(u"select count(*) from method where Id = %1 and Name = '工作量法'"_s.arg(WorkMethod)).toInt(), 1);
     QCOMPARE(Scalar(u"select Name from method where Id = 4"_s).toString(), u"不计提折旧"_s); // unchanged
 }
 

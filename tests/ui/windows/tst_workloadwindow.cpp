@@ -9,8 +9,10 @@
 #include "ui/windows/card/AssetEditor.h"
 #include "ui/windows/card/WorkloadFields.h"
 #include "ui/framework/editors/Edit.h"
+#include "ui/framework/editors/Lookups.h"
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
