@@ -13,6 +13,10 @@ struct RAssetWhere {
     int Id = 0;
     std::optional<bool> Reduced, Depreciating;
     std::optional<QDate> HeldOn; // held on the day or disposed of on it or later
+    // The register as it stood at the end of the day (ledger/RegisterAsOf.h):
+    // the assets held then, with that day's 原值, department, state, place,
+    // keeper and quantity; the other conditions select as of today.
+    std::optional<QDate> AsOf;
     QString AddKind, LayPlace, Depositary, Code, Name, PartNo, GBCode, Factory, CataCode, UseState, UseDeptCode;
     std::optional<QDate> AccountDateFrom, AccountDateTo;
     std::optional<double> OriginValueFrom, OriginValueTo, EndValueFrom, EndValueTo, UseYearsFrom, UseYearsTo;
