@@ -32,12 +32,18 @@ void typeCell(QTableWidget *grid, int row, int column, const QString &text)
     grid->setFocus();
     grid->setCurrentCell(row, column);
     QTest::keyClick(grid, Qt::Key_F2);
-    auto *editor = grid->findChild<QLineEdit *>();
+    QLineEdit *editor = nullptr; // the one open now, not a closed one waiting to be freed
+    for (QLineEdit *e : grid->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
     QVERIFY2(editor, "no cell editor");
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     TypeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits the text after the key
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // and the closed editor goes
+    QCOMPARE(grid->item(row, column)->text(), text);
 }
 
 void showMonth(TWorkloadFrm &frm, RPeriod month)

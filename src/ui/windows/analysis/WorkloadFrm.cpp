@@ -52,6 +52,7 @@ TWorkloadFrm::TWorkloadFrm(QWidget *parent) : QDialog(parent)
     WorkloadGrid->setObjectName(u"WorkloadGrid"_s);
     WorkloadGrid->setHorizontalHeaderLabels({u"资产编码"_s, u"资产名称"_s, u"单位"_s, u"总工作量"_s, u"已完成工作量"_s, u"本月工作量"_s});
     WorkloadGrid->horizontalHeader()->setStretchLastSection(true);
+    WorkloadGrid->horizontalHeader()->setSectionResizeMode(NameCol, QHeaderView::Stretch);
     WorkloadGrid->verticalHeader()->hide();
     WorkloadGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     layout->addWidget(WorkloadGrid);
