@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "CliRun.h"
 #include "ZkTest.h"
 #include "data/Database.h"
 #include "ledger/Periods.h"
@@ -12,20 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode;
-    QString out, errors;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZK_CLI), args);
-    if (!p.waitForFinished(300000))
-        qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = RCliRun;
+const auto cli = RunCli;
 
 QString csvFile(const QString &path, const QString &text)
 {
