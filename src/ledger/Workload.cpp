@@ -67,10 +67,21 @@ void RequireTotal(int methodId, TMoney total)
 
 void EnsureMethod(TDatabase &db)
 {
+    if (db.ReadOnly() || !db.Connection().tables().contains(u"method"_s, Qt::CaseInsensitive))
+        return; // no ledger here (yet): the seed of a new one holds the row
     const TDBParameters id{DBParam(u"M"_s, int(Depreciation::UnitsOfProduction))};
-    QSqlQuery q = db.Select(u"select count(*) from method where Id = :M"_s, id);
-    if (NextRow(q) && q.value(0).toInt() == 0)
+    const auto present = [&] {
+        QSqlQuery q = db.Select(u"select count(*) from method where Id = :M"_s, id);
+        return NextRow(q) && q.value(0).toInt() > 0;
+    };
+    if (present())
+        return;
+    try {
         db.Execute(u"insert into method (Id, Name) values (:M, '工作量法')"_s, id);
+    } catch (const EDatabaseError &) {
+        if (!present()) // another program added it at the same moment
+            throw;
+    }
 }
 
 QHash<int, RWorkHistory> Histories(TDatabase &db)
