@@ -161,6 +161,7 @@ void TestWorkloadWindow::cardAsksForTheTotal()
 
     TypeInto(&card, "edtWorkTotal1", u"8000"_s);
     TypeInto(&card, "cmbWorkUnit1", u"台时"_s);
+    Shot(&card, u"card-workload"_s);
     PressButton(card.EditPanel(), "OkBtn1");
     const int id = Scalar(u"select Id from assets where Code = 'C1'"_s).toInt();
     QVERIFY(id > 0);
