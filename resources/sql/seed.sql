@@ -6,6 +6,7 @@ insert into method (Id, Name) values (1, '直线法');
 insert into method (Id, Name) values (2, '年数总和法');
 insert into method (Id, Name) values (3, '双倍余额递减法');
 insert into method (Id, Name) values (4, '不计提折旧');
+insert into method (Id, Name) values (5, '工作量法');
 -- The usual values of the pick lists 增加方式, 使用情况, 减少方式 and 维修类别, one a line.
 insert into keyvalue (KeyId, Vstr) values (17, '购入
 自建

@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 #include "data/FieldRules.h"
+#include "data/Database.h"
 #include "ledger/MonthClose.h"
+#include "ledger/Workload.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +19,10 @@ int runClose(const TCliArgs &args)
 {
     const RPeriod month = monthOf(args);
     Cli::Connect(args);
+    const auto missing = Workload::Missing(AppDatabase(), month); // they depreciate 0; the close goes on
     const int rows = MonthClose::Close(month);
+    if (!missing.empty())
+        Cli::Err(Workload::MissingText(missing, month) + u'\n');
     Cli::Out(u"%1已结账: 计提折旧 %2 项\n"_s.arg(month.Text()).arg(rows));
     return 0;
 }

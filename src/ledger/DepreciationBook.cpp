@@ -1,6 +1,7 @@
 #include "ledger/DepreciationBook.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "ledger/Workload.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,8 @@ RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, 
     const auto accumulatedAt = [&](RPeriod p) -> TWide {
         if (p <= anchor)
             return units(posted);
+        if (asset.MethodId == Depreciation::UnitsOfProduction) // over the workload still to come
+            return UnitsOfProduction::ContinuedAccumulated(asset, anchor, posted, p);
         if (asset.MethodId == Depreciation::StraightLine && monthsLeft > 0) {
             const qint64 k = Depreciation::MonthsInUse(anchor.First(), p.Year, p.Month);
             const TWide perMonth = Money::RoundQuotient(left, monthsLeft, TRounding::CentsHalfEven);
@@ -112,6 +115,9 @@ TDepreciationBook::TDepreciationBook(TDatabase &db, TColumns columns)
 
 void TDepreciationBook::Load(RPeriod from, RPeriod to)
 {
+    // Read now: a table that streams its assets cannot run another query on a
+    // server connection until it is done.
+    workOf(0);
     if (!m_closed.Last)
         return;
     std::vector<RPeriod> wanted;
@@ -161,8 +167,19 @@ std::optional<TDepreciationBook::RPosted> TDepreciationBook::posted(int assetId,
     return RPosted{assetId, TMoney::FromValue(q.value(0)).Units(), TMoney::FromValue(q.value(1)).Units()};
 }
 
-RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput &asset, RPeriod month)
+const RWorkHistory *TDepreciationBook::workOf(int assetId)
 {
+    if (!m_work)
+        m_work = Workload::Histories(m_db);
+    const auto it = m_work->constFind(assetId);
+    return it != m_work->constEnd() ? &*it : nullptr;
+}
+
+RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput &given, RPeriod month)
+{
+    RDepreciationInput asset = given;
+    if (asset.MethodId == Depreciation::UnitsOfProduction && !asset.Work)
+        asset.Work = workOf(assetId);
     if (m_closed.Contains(month)) {
         if (const auto row = posted(assetId, month))
             return {TMoney::FromUnits(row->Amount), TMoney::FromUnits(row->Accumulated)};

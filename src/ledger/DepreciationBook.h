@@ -1,6 +1,8 @@
 #pragma once
 #include "ledger/DepreciationCalc.h"
 #include "ledger/Periods.h"
+#include "ledger/UnitsOfProduction.h"
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -24,7 +26,7 @@ public:
     const RClosedMonths &Closed() const { return m_closed; }
     // Reads the posted rows of the closed months among [from, to] (and of the
     // last closed month, which open months continue from, and of the start
-    // period, which earlier months end at). Call it before At().
+    // period, which earlier months end at), and the workload of 工作量法. Call it before At().
     void Load(RPeriod from, RPeriod to);
     // The asset's depreciation of the month and its accumulated depreciation at
     // the month's end. An asset without a posted row in a closed month (taken
@@ -39,9 +41,12 @@ private:
     const std::vector<RPosted> *postedOf(RPeriod month) const;
     std::optional<RPosted> posted(int assetId, RPeriod month);
     static const RPosted *find(const std::vector<RPosted> &rows, int assetId);
+    // 工作量法: the asset's workload; every such asset's is read at the first one asked for.
+    const RWorkHistory *workOf(int assetId);
 
     TDatabase &m_db;
     QString m_amount, m_accumulated; // the column names
     RClosedMonths m_closed;
     std::vector<std::pair<int, std::vector<RPosted>>> m_months; // period key, rows by asset id
+    std::optional<QHash<int, RWorkHistory>> m_work;
 };

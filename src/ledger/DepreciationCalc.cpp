@@ -1,5 +1,6 @@
 #include "ledger/DepreciationCalc.h"
 #include "data/Exceptions.h"
+#include "ledger/UnitsOfProduction.h"
 #include <algorithm>
 #include <limits>
 
@@ -33,9 +34,6 @@ TWide spread(TWide amount, TWide perMonth, qint64 done, qint64 months)
     return std::min(TWide(done) * perMonth, amount);
 }
 
-// An empty date is day 0 of the original date system: 1899-12-30.
-QDate startOf(QDate accountDate) { return accountDate.isValid() ? accountDate : QDate(1899, 12, 30); }
-
 int monthsFrom(int startYear, int startMonth, int year, int month)
 {
     if (startYear < year)
@@ -47,15 +45,17 @@ int monthsFrom(int startYear, int startMonth, int year, int month)
 
 } // namespace
 
+QDate StartOf(QDate accountDate) { return accountDate.isValid() ? accountDate : QDate(1899, 12, 30); }
+
 int MonthsInUse(QDate accountDate, int year, int month)
 {
-    const QDate start = startOf(accountDate);
+    const QDate start = StartOf(accountDate);
     return monthsFrom(start.year(), start.month(), year, month);
 }
 
 TSchedule::TSchedule(const RDepreciationInput &asset) : m_in(asset)
 {
-    startOf(asset.AccountDate).getDate(&m_startYear, &m_startMonth, nullptr);
+    StartOf(asset.AccountDate).getDate(&m_startYear, &m_startMonth, nullptr);
     if (asset.ReduceDate.isValid())
         m_reduceMonth = std::max(0, monthsFrom(m_startYear, m_startMonth, asset.ReduceDate.year(), asset.ReduceDate.month()));
     const TWide depreciable = roundToCents(TWide(asset.OriginValue.Units()) - asset.EndValue.Units(), 1);
@@ -113,6 +113,11 @@ TSchedule::TWide TSchedule::accumulated(qint64 n)
     const qint64 months = 12 * qint64(std::max(0, m_in.UseYears));
     if (n <= 0)
         return 0;
+    if (m_in.MethodId == UnitsOfProduction) {
+        const qint64 through = qint64(m_startYear) * 12 + (m_startMonth - 1) + n;
+        return ::UnitsOfProduction::Accumulated(m_depreciable, m_in.Work, {m_startYear, m_startMonth},
+                                                {int(through / 12), int(through % 12) + 1});
+    }
     if (n >= months) // the life is over (a life of no years ends with its first month)
         return m_depreciable;
     if (m_in.MethodId == StraightLine)
@@ -122,7 +127,7 @@ TSchedule::TWide TSchedule::accumulated(qint64 n)
 
 RDepreciationAmounts TSchedule::At(int year, int month)
 {
-    if (m_in.MethodId < StraightLine || m_in.MethodId > DoubleDeclining)
+    if ((m_in.MethodId < StraightLine || m_in.MethodId > DoubleDeclining) && m_in.MethodId != UnitsOfProduction)
         return {};
     const qint64 n = monthsFrom(m_startYear, m_startMonth, year, month);
     if (n <= 0)

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <vector>
 
+struct RWorkHistory;
+
 // The values of an asset that its depreciation is computed from.
 struct RDepreciationInput {
     QDate AccountDate; // invalid = empty (reads as 1899-12-30)
@@ -11,6 +13,7 @@ struct RDepreciationInput {
     int UseYears = 0;
     int MethodId = 0;
     QDate ReduceDate; // invalid = still held
+    const RWorkHistory *Work = nullptr; // 工作量法: the asset's workload (TDepreciationBook sets it)
 };
 
 struct RDepreciationAmounts {
@@ -19,7 +22,8 @@ struct RDepreciationAmounts {
 };
 
 namespace Depreciation {
-enum TMethodCode { StraightLine = 1, SumOfYearsDigits = 2, DoubleDeclining = 3 };
+// Method 4 is 不计提折旧 in the method table of every ledger: no amounts.
+enum TMethodCode { StraightLine = 1, SumOfYearsDigits = 2, DoubleDeclining = 3, UnitsOfProduction = 5 };
 
 // The depreciation of one asset month after month. Every amount is a whole
 // number of cents, and the accumulated depreciation of a month is the sum of
@@ -41,6 +45,7 @@ enum TMethodCode { StraightLine = 1, SumOfYearsDigits = 2, DoubleDeclining = 3 }
 //   双倍余额递减法: year y of the first n − 2 is (原值 − accumulated) × 2 ÷ n,
 //   never more than what is left of the depreciable amount; the last two years
 //   (the whole of a life of one or two years) share what is left evenly.
+// 工作量法 follows the workload instead of the life (UnitsOfProduction.h).
 // A life of no years writes off the whole amount in its first month. An asset
 // disposed of is depreciated in the month of its disposal and no more after it.
 class TSchedule {
@@ -72,6 +77,9 @@ private:
     std::vector<TWide> m_yearEnd, m_perMonth;
 };
 
+// The day depreciation counts from: an empty date is day 0 of the original
+// date system, 1899-12-30.
+QDate StartOf(QDate accountDate);
 // Months from the start month to the target month; the start month counts 0.
 int MonthsInUse(QDate accountDate, int year, int month);
 // Both amounts for the target month, in whole cents. Throws EConvertError

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "ZkTest.h"
 #include "data/ConnectionString.h"
 #include "data/Database.h"
@@ -9,20 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode;
-    QString out, errors;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZK_CLI), args);
-    if (!p.waitForFinished(300000))
-        qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = RCliRun;
+const auto cli = RunCli;
 
 qint64 scalar(const QString &file, const QString &sql)
 {

@@ -415,7 +415,7 @@ void TestDatabase::schemaHasEveryTableAndSeed()
     QCOMPARE(Scalar(QStringLiteral("select TypeId from backup")).toInt(), 0);
     TRecordSet methods;
     methods.Open(QStringLiteral("select Name from method order by Id"));
-    QCOMPARE(methods.JoinValues(QStringLiteral("Name"), QStringLiteral(",")), QStringLiteral("直线法,年数总和法,双倍余额递减法,不计提折旧"));
+    QCOMPARE(methods.JoinValues(QStringLiteral("Name"), QStringLiteral(",")), QStringLiteral("直线法,年数总和法,双倍余额递减法,不计提折旧,工作量法"));
     // The database hands out link keys itself.
     AppDatabase().Execute(QStringLiteral("insert into link (GroupId, Title) values (0, 'a')"));
     AppDatabase().Execute(QStringLiteral("insert into link (GroupId, Title) values (0, 'b')"));

@@ -219,7 +219,7 @@ void TestLedgerFile::simultaneousCreatorsLeaveOneWholeLedger()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600)); // it holds password hashes
     AppDatabase().Connect(TConnectionString::LocalFile(path));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from method")).toInt(), 4);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from method")).toInt(), 5);
     // A later creator finds the ledger and leaves it alone.
     ResetAppDatabase();
     const QByteArray closed = fileHash(path);

@@ -318,7 +318,7 @@ void TestDepreciation::methodSet()
 {
     TLedger ledger;
     TMethodSet methods;
-    QCOMPARE(methods.DataSet()->RecordCount(), 4);
+    QCOMPARE(methods.DataSet()->RecordCount(), 5); // 1 … 3, 4 不计提折旧, 5 工作量法
     QVERIFY(!methods.IdFld->Visible());
     QCOMPARE(methods.NameFld->DisplayLabel(), QStringLiteral("折旧法"));
     methods.DataSet()->SetRecNo(2);

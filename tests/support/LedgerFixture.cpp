@@ -1,4 +1,6 @@
 #include "LedgerFixture.h"
+#include "data/Database.h"
+#include "ledger/AssetBook.h"
 #include <QTest>
 
 namespace LedgerFixture {
@@ -24,6 +26,16 @@ int Save(RAsset asset)
     if (!TAssetsSet::SaveAsset(asset))
         qFatal("could not save asset %s", qPrintable(asset.Code));
     return asset.Id;
+}
+
+int WorkAsset(const QString &code, const QDate &start, double origin, double end, double total)
+{
+    const int id = Save(Asset(code, Depreciation::UnitsOfProduction, start, 5, origin, end));
+    RAssetBook book = AssetBook::Read(AppDatabase(), id);
+    book.WorkTotal = Yuan(total);
+    book.WorkUnit = QStringLiteral("公里");
+    AssetBook::Write(AppDatabase(), book);
+    return id;
 }
 
 RAsset Fetched(int id)

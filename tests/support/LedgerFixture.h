@@ -5,6 +5,8 @@
 namespace LedgerFixture {
 // A depreciating asset; the caller adjusts what the case needs.
 RAsset Asset(const QString &code, int methodId, const QDate &start, int years, double origin, double end);
+// Saves a 工作量法 asset put into use on `start` with its total workload in 公里; returns its Id.
+int WorkAsset(const QString &code, const QDate &start, double origin, double end, double total);
 // Saves the asset and returns its Id; fails the test when the save does not.
 int Save(RAsset asset);
 // The stored asset `id` as the editors read it; fails the test when it is gone.

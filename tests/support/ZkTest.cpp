@@ -82,6 +82,15 @@ TLedger::TLedger(const QString &backend) : m_backend(backend)
     }
 }
 
+QStringList TLedger::CliConnection() const
+{
+    if (m_pgDatabase.isEmpty())
+        return {QStringLiteral("--database"), ZoPaths::DefaultDatabase()};
+    const QStringList server = qEnvironmentVariable("ZOKAMO_TEST_PG").split(u':');
+    return {QStringLiteral("--pg"), QStringLiteral("host=%1 port=%2 dbname=%3 user='%4'")
+                                         .arg(server.value(0), server.value(1), m_pgDatabase, server.value(2))};
+}
+
 TLedger::~TLedger()
 {
     ResetKeyValues();

@@ -85,6 +85,8 @@ public:
     ~TLedger();
     QString Backend() const { return m_backend; }
     QString ConnectionString() const { return m_connectionString; }
+    // The options that point zokamo-cli at this ledger (--database FILE or --pg CONNINFO).
+    QStringList CliConnection() const;
 
 private:
     QString m_backend;

@@ -6,6 +6,7 @@
 #include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/analysis/TaxDifferenceFrm.h"
+#include "ui/windows/analysis/WorkloadFrm.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/analysis/Regulater.h"
 
@@ -58,6 +59,8 @@ QWidget *OpenVoucher(TmainFrm &frm)
 
 QWidget *OpenMonthClose(TmainFrm &frm) { return showWindow<TMonthCloseFrm>(frm); }
 
+QWidget *OpenWorkload(TmainFrm &frm) { return showWindow<TWorkloadFrm>(frm); }
+
 void Bind(TmainFrm &frm)
 {
     frm.Bind(u"N_Depreciation"_s, [&frm] { OpenDepreciation(frm); });
@@ -67,6 +70,7 @@ void Bind(TmainFrm &frm)
     frm.Bind(u"N_StockByCollector"_s, [&frm] { OpenStocktaking(frm); });
     frm.Bind(u"N_Voucher"_s, [&frm] { OpenVoucher(frm); });
     frm.Bind(u"N_MonthClose"_s, [&frm] { OpenMonthClose(frm); });
+    frm.Bind(u"N_Workload"_s, [&frm] { OpenWorkload(frm); });
 }
 
 } // namespace AnalysisCommands

@@ -15,4 +15,5 @@ QWidget *OpenComposition(TmainFrm &frm);
 QWidget *OpenStocktaking(TmainFrm &frm);
 QWidget *OpenVoucher(TmainFrm &frm);
 QWidget *OpenMonthClose(TmainFrm &frm);
+QWidget *OpenWorkload(TmainFrm &frm); // 工作量录入 of 工作量法
 } // namespace AnalysisCommands

@@ -298,7 +298,7 @@ void TestFinder::lookupLoaders()
     QCOMPARE(items().size(), 5);
 
     box.LoadMethods();
-    QCOMPARE(box.count(), 4);
+    QCOMPARE(box.count(), 5);
     RMethod m;
     box.GetMethod(m);
     QCOMPARE(m.Id, -1);

@@ -61,7 +61,7 @@ void TestStartup::firstRunCreatesTheEmbeddedDatabase()
     QVERIFY(ZoEntry::ConnectDatabase());
     QVERIFY(QFile::exists(home.Path() + QStringLiteral("/zokamo.db")));
     QCOMPARE(AppDatabase().ProviderName(), QStringLiteral("SQLite"));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from method")).toInt(), 4);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from method")).toInt(), 5);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from operator where LoginId='sa'")).toInt(), 1);
     QVERIFY(home.Prompter().Messages.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "ledger/MonthClose.h"
+#include "ledger/Workload.h"
 #include "ui/framework/application/Boundary.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,6 +86,9 @@ void TMonthCloseFrm::closeNext()
     const RClosedMonths closed = Periods::Closed(AppDatabase());
     const RPeriod month = closed.NextToClose(AppDatabase().ServerNow().date());
     const QString first = closed.Last ? QString() : u"(本账套第一次结账, 该月将成为启用期间)"_s;
+    if (const auto missing = Workload::Missing(AppDatabase(), month); !missing.empty())
+        if (!Prompter().OkCancel(TPrompter::Icon::Warning, Workload::MissingText(missing, month) + u"\n\n仍要结账吗?"_s))
+            return;
     if (!Confirm(u"结账%1%2"_s.arg(month.Text(), first)))
         return;
     const int rows = MonthClose::Close(month);

@@ -10,6 +10,7 @@
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/forms/Title1Fra.h"
+#include "ui/windows/card/WorkloadFields.h"
 #include "ui/windows/settings/Catalog.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -190,6 +191,12 @@ TAssetEditPanel::TAssetEditPanel(QWidget *parent) : QWidget(parent)
     edtEndValueRate1 = edit("edtEndValueRate1", u"净残率(%)"_s, TzoEdit::etInteger);
     edtUseYears1 = edit("edtUseYears1", u"折旧年限"_s, TzoEdit::etInteger);
     cmbMethodName1 = combo("cmbMethodName1", u"折旧方法"_s, true);
+    place(u"总工作量"_s, Workload1 = new TWorkloadFields(this));
+    connect(cmbMethodName1, &QComboBox::currentIndexChanged, this, [this] {
+        RMethod m;
+        cmbMethodName1->GetMethod(m);
+        Workload1->FollowMethod(m.Id);
+    });
     edtAssetNote1 = edit("edtAssetNote1", u"备注"_s);
     int k = 0;
     for (int i = 0; i < 6; ++i) {
@@ -290,6 +297,7 @@ void TAssetEditPanel::EditAsset(const RAsset &a)
     edtEndValueRate1->SetAsVariant(variantOf(a.EndValueRate));
     edtUseYears1->SetAsVariant(variantOf(a.UseYears));
     cmbMethodName1->SelectMethod(a.MethodId);
+    Workload1->ShowAsset(a.Id, a.MethodId);
     edtAssetNote1->setText(a.AssetNote);
     TaxBookFields1->Load(a.Id);
     const QString strs[6] = {a.Str1, a.Str2, a.Str3, a.Str4, a.Str5, a.Str6};

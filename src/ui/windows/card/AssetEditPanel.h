@@ -9,6 +9,7 @@ class TComboBox;
 class TEdit;
 class TTaxBookFields;
 class TTitle1Fra;
+class TWorkloadFields;
 class TzoDateTimePicker;
 
 // The edit face of the asset card: every field of one asset, the residual
@@ -46,6 +47,7 @@ public:
     TzoDateTimePicker *edtAccountDate1, *edtDate[3];
     QPushButton *Button1, *OkBtn1, *CancelBtn1;
     TTaxBookFields *TaxBookFields1;
+    TWorkloadFields *Workload1; // 工作量法
 
 Q_SIGNALS:
     void okClicked();

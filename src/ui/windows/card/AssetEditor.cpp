@@ -20,6 +20,8 @@
 #include "ui/windows/card/AssetHistoryPanel.h"
 #include "ui/windows/card/AssetRepairsPanel.h"
 #include "ui/windows/card/TaxBookFields.h"
+#include "ui/windows/card/WorkloadFields.h"
+#include "data/Database.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -387,6 +389,7 @@ void TAssetEditorFrm::OkClick()
         ShowInfo(refusal);
         return;
     }
+    m_edit->Workload1->Check(asset.MethodId);
     if (asset.Id > 0 && asset.Id == m_asset.Id)
         asset.Stamp = m_asset.Stamp; // the row as this card read it
     try {
@@ -397,8 +400,8 @@ void TAssetEditorFrm::OkClick()
     }
 }
 
-// The asset and its tax-book choices in one transaction; the choices are
-// checked first, so a refusal stores neither.
+// The asset and its rows of the other books in one transaction; the tax-book
+// choices are checked first, so a refusal stores nothing.
 bool TAssetEditorFrm::store(RAsset &asset)
 {
     if (!OnDone)
@@ -412,6 +415,7 @@ bool TAssetEditorFrm::store(RAsset &asset)
         return false;
     tax.AssetId = asset.Id;
     TaxBook::Save(db, tax);
+    m_edit->Workload1->Store(asset.Id);
     work.Commit();
     return true;
 }

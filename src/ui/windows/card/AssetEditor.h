@@ -71,6 +71,7 @@ private:
     bool callOr(const THandler &handler, RAsset &asset, int fetchDirection);
     bool store(RAsset &asset);
     void resolveConflict(RAsset asset);
+    bool store(RAsset &asset);
 
     RAsset m_asset;
     QStackedWidget *m_faces;

@@ -59,7 +59,7 @@ void TmainFrm::buildMenus()
           {"N_RepairAsset", "维修", {}}, {"N_ReduceAsset", "减少", {}}, {"N_sep23", "-", {}},
           {"N_Depreciation", "折旧表", {}}, {"N_RollForward", "固定资产增减变动表", {}},
           {"N_TaxDifference", "资产折旧纳税调整明细表", {}},
-          {"N_MonthClose", "结账与反结账...", {}}, {"N_Find", "查找...", {}}}},
+          {"N_Workload", "工作量录入...", {}}, {"N_MonthClose", "结账与反结账...", {}}, {"N_Find", "查找...", {}}}},
         {"N_View", "视图(&V)",
          {{"N_ViewTree", "分类列表", {}}, {"N_ViewStatusBar", "状态栏", {}}, {"N_ViewToolBar", "工具栏", {}},
           {"N_sep31", "-", {}}, {"N_Sort", "排序", {}}, {"N_ChooseColumns", "栏目选择", {}},
