@@ -69,9 +69,9 @@ private:
     void fillOther();
     void step(const THandler &handler, int direction);
     bool callOr(const THandler &handler, RAsset &asset, int fetchDirection);
+    // Saves the asset through OnDone with its rows of the other books, in one transaction.
     bool store(RAsset &asset);
     void resolveConflict(RAsset asset);
-    bool store(RAsset &asset);
 
     RAsset m_asset;
     QStackedWidget *m_faces;
