@@ -1,10 +1,13 @@
 #pragma once
 #include "ledger/DepreciationCalc.h"
 #include "ledger/Periods.h"
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TDatabase;
+class TBookAdjustments;
+struct RBookAdjustment;
 
 // Depreciation as the books hold it. For a closed month it is what was posted;
 // after the last closed month it continues from the posted accumulated
@@ -17,6 +20,7 @@ class TDatabase;
 class TDepreciationBook {
 public:
     explicit TDepreciationBook(TDatabase &db);
+    ~TDepreciationBook();
     const RClosedMonths &Closed() const { return m_closed; }
     // Reads the posted rows of the closed months among [from, to] (and of the
     // last closed month, which open months continue from, and of the start
@@ -27,7 +31,19 @@ public:
     // over later as an opening balance) is computed by the formula.
     RDepreciationAmounts At(int assetId, const RDepreciationInput &asset, RPeriod month);
 
+    // The impairment (减值准备) standing at the end of `day`: the opening
+    // impairment of an asset taken over and the impairments dated on or before it.
+    TMoney ImpairmentOn(int assetId, QDate day);
+    // 原值 − 累计折旧 − 减值准备 at the end of the month.
+    TMoney CarryingAmount(int assetId, const RDepreciationInput &asset, RPeriod month);
+
 private:
+    // Impairments and opening balances (DepreciationAdjust.cpp); read on first use.
+    const TBookAdjustments &adjustments();
+    std::optional<RDepreciationAmounts> adjusted(int assetId, const RDepreciationInput &asset, const RBookAdjustment &adjustment,
+                                                 RPeriod month);
+    std::unique_ptr<TBookAdjustments> m_adjustments;
+
     struct RPosted {
         int AssetId;
         qint64 Amount, Accumulated; // money units

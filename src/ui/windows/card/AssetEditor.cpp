@@ -17,6 +17,8 @@
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetHistoryPanel.h"
 #include "ui/windows/card/AssetRepairsPanel.h"
+#include "ui/windows/card/ImpairmentFields.h"
+#include "data/Database.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -149,6 +151,7 @@ TAssetEditorFrm::TAssetEditorFrm(QWidget *parent) : TWinFrm(parent)
     m_faces->addWidget(viewPage);
     m_edit = new TAssetEditPanel(m_faces);
     m_faces->addWidget(m_edit);
+    m_bookEdit = TImpairmentFields::AddToEditFace(m_edit);
     Boundary::Connect(m_edit, &TAssetEditPanel::okClicked, this, [this] { OkClick(); });
     Boundary::Connect(m_edit, &TAssetEditPanel::cancelClicked, this, [this] {
         if (escapeGuardOf(this, m_edit)->MayDiscard())
@@ -210,6 +213,8 @@ void TAssetEditorFrm::buildView(QWidget *page)
     pnlView1->setObjectName(u"pnlView1"_s);
     addShownFields(pnlView1, viewFields(), m_viewEdits);
     layout->addWidget(pnlView1);
+    m_bookView = new TImpairmentFields(page, false);
+    layout->addWidget(m_bookView);
     TabControl1 = new QTabBar(page);
     TabControl1->setObjectName(u"TabControl1"_s);
     for (const QString &caption : {u"其他"_s, u"附件"_s, u"图片"_s, u"变更"_s, u"维修"_s, u"减少"_s, u"历史"_s})
@@ -318,6 +323,7 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
             m_viewEdits.value(QString::fromLatin1(f.name))->setText(f.text(asset));
     // The barcode is the "其他" tab's, but it is shown beside the other fields whatever tab is open.
     m_viewEdits.value(u"Edit42"_s)->setText(asset.BarCode);
+    m_bookView->ShowAsset(asset);
     m_faces->setCurrentIndex(0);
     showTab(TabControl1->currentIndex());
 }
@@ -325,6 +331,7 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
 void TAssetEditorFrm::EditAsset(const RAsset &asset)
 {
     m_edit->EditAsset(asset);
+    m_bookEdit->ShowAsset(asset);
     m_faces->setCurrentWidget(m_edit);
     m_edit->edtCode1->setFocus();
     escapeGuardOf(this, m_edit)->Fill();
@@ -387,7 +394,7 @@ void TAssetEditorFrm::OkClick()
     if (asset.Id > 0 && asset.Id == m_asset.Id)
         asset.Stamp = m_asset.Stamp; // the row as this card read it
     try {
-        if (OnDone && OnDone(asset))
+        if (store(asset))
             ViewAsset(asset);
     } catch (const EEditConflict &) {
         resolveConflict(asset);
@@ -408,12 +415,24 @@ void TAssetEditorFrm::resolveConflict(RAsset asset)
         break;
     case TPrompter::Answer::No:
         asset.Stamp.clear(); // the user has seen the conflict and chosen to save over it
-        if (OnDone && OnDone(asset))
+        if (store(asset))
             ViewAsset(asset);
         break;
     case TPrompter::Answer::Cancel:
         break;
     }
+}
+
+// The asset through the opener's OnDone and its opening balances, in one transaction.
+bool TAssetEditorFrm::store(RAsset &asset)
+{
+    TTransaction work(AppDatabase());
+    m_bookEdit->Require(asset);
+    if (!OnDone || !OnDone(asset))
+        return false;
+    m_bookEdit->Store(asset.Id);
+    work.Commit();
+    return true;
 }
 
 void TAssetEditorFrm::CancelClick()

@@ -14,6 +14,7 @@ class TAssetEditPanel;
 class TAssetHistoryPanel;
 class TEdit;
 class TImageBox;
+class TImpairmentFields;
 
 // The card of one asset: a read-only view with its tool bar and tabs, and an
 // edit face in which the asset is entered and checked. The card stores
@@ -70,6 +71,7 @@ private:
     void step(const THandler &handler, int direction);
     bool callOr(const THandler &handler, RAsset &asset, int fetchDirection);
     void resolveConflict(RAsset asset);
+    bool store(RAsset &asset);
 
     RAsset m_asset;
     QStackedWidget *m_faces;
@@ -80,4 +82,5 @@ private:
     QStackedWidget *m_tabStack;
     QWidget *m_pages[7] = {};
     QHash<QString, TEdit *> m_viewEdits; // by object name
+    TImpairmentFields *m_bookView, *m_bookEdit; // 减值与期初
 };
