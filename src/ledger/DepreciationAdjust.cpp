@@ -74,12 +74,7 @@ QDate OpeningStart(RPeriod anchor, int usedMonths) { return anchor.First().addMo
 
 TDepreciationBook::~TDepreciationBook() = default;
 
-const TBookAdjustments &TDepreciationBook::adjustments()
-{
-    if (!m_adjustments)
-        m_adjustments = std::make_unique<TBookAdjustments>(m_db);
-    return *m_adjustments;
-}
+const TBookAdjustments &TDepreciationBook::adjustments() const { return *m_adjustments; }
 
 TMoney TDepreciationBook::ImpairmentOn(int assetId, QDate day)
 {

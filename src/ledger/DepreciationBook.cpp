@@ -116,7 +116,11 @@ RDepreciationAmounts DepreciationAdjust::Continued(const RDepreciationInput &ass
     return continued(asset, anchor, accumulated, month, reserve);
 }
 
-TDepreciationBook::TDepreciationBook(TDatabase &db) : m_db(db), m_closed(Periods::Closed(db)) {}
+// The impairments and opening balances are read before any table streams its assets.
+TDepreciationBook::TDepreciationBook(TDatabase &db)
+    : m_adjustments(std::make_unique<TBookAdjustments>(db)), m_db(db), m_closed(Periods::Closed(db))
+{
+}
 
 void TDepreciationBook::Load(RPeriod from, RPeriod to)
 {

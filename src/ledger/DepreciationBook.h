@@ -38,8 +38,8 @@ public:
     TMoney CarryingAmount(int assetId, const RDepreciationInput &asset, RPeriod month);
 
 private:
-    // Impairments and opening balances (DepreciationAdjust.cpp); read on first use.
-    const TBookAdjustments &adjustments();
+    // Impairments and opening balances (DepreciationAdjust.cpp), read with the book.
+    const TBookAdjustments &adjustments() const;
     std::optional<RDepreciationAmounts> adjusted(int assetId, const RDepreciationInput &asset, const RBookAdjustment &adjustment,
                                                  RPeriod month);
     std::unique_ptr<TBookAdjustments> m_adjustments;

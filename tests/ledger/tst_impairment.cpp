@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "ledger/AssetBook.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/Disposal.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/Impairment.h"
 #include "ledger/MonthClose.h"
@@ -169,10 +170,11 @@ void TestImpairment::refusalsWriteNothing()
     QFETCH(QString, backend);
     TLedger ledger(backend);
     const int a = Save(Asset(u"A"_s, 1, QDate(2023, 12, 15), 5, 12000, 600));
-    RAsset disposed = Asset(u"B"_s, 1, QDate(2023, 12, 15), 5, 5000, 0);
+    const int b = Save(Asset(u"B"_s, 1, QDate(2023, 12, 15), 5, 5000, 0));
+    RAsset disposed = Fetched(b);
     disposed.ReduceDate = QDateTime(QDate(2024, 2, 10), QTime(0, 0));
     disposed.ReduceWay = u"出售"_s;
-    const int b = Save(disposed);
+    QVERIFY(Disposal::WriteDisposal(disposed));
     MonthClose::Close({2024, 1});
     struct RCase {
         const char *name;
@@ -254,7 +256,7 @@ void TestImpairment::rollForwardAndVouchers()
     RAsset sold = Fetched(Scalar(u"select Id from assets where Code='I'"_s).toInt());
     sold.ReduceDate = QDateTime(QDate(2024, 7, 15), QTime(0, 0));
     sold.ReduceWay = u"出售"_s;
-    QVERIFY(TAssetsSet::SaveReduce(sold));
+    QVERIFY(Disposal::WriteDisposal(sold));
     TMoney debit1602, debit1603, otherDebits, credits;
     for (const RVoucherLine &l : Voucher::Lines(AppDatabase(), {2024, 7}, TVoucherKind::Disposals)) {
         (l.AccountCode == u"1602"_s ? debit1602 : l.AccountCode == u"1603"_s ? debit1603 : otherDebits) += l.Debit;

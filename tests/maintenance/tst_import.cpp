@@ -254,8 +254,8 @@ void TestImport::openingBalancesImported()
         {{u"O2"_s, u"仓库"_s, u"直线法"_s, u"@2018-05-01"_s, u"#9000"_s, u""_s, u"10"_s, u"#100"_s, u"#12"_s, u""_s},
          {u"N2"_s, u"打印机"_s, u"直线法"_s, u"@2024-01-10"_s, u"#900"_s, u""_s, u"5"_s, u""_s, u""_s, u""_s}});
     TAssetImporter refused;
-    const TSheetTable again = readSheet(closed);
-    refused.Prepare(again, refused.AutoMap(again.Columns));
+    const TSheetTable closedSheet = readSheet(closed);
+    refused.Prepare(closedSheet, refused.AutoMap(closedSheet.Columns));
     try {
         refused.SaveAll(false);
         QFAIL("a date in a closed month was taken");
