@@ -7,6 +7,7 @@
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/windows/card/AssetChangesPanel.h"
+#include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetEditor.h"
 #include "ui/windows/card/ImpairmentFields.h"
 #include "ui/windows/changes/ImpairEdit.h"
