@@ -120,20 +120,23 @@ void RenewShippedReports(TDatabase &db)
 {
     if (db.ReadOnly() || !holdsLedger(db))
         return;
-    TTransaction work(db);
+    // Read first: most connections find nothing to renew and must not wait for a writer.
+    QList<RShippedReport> stale;
     for (const RShippedReport &r : shippedReports()) {
         if (r.Superseded.isEmpty())
             continue;
         QSqlQuery q = db.Select(QStringLiteral("select Fr3File from report where Id = :v and GrpId = :g"),
                                 {DBParam(QStringLiteral("v"), r.Id), DBParam(QStringLiteral("g"), r.GrpId)});
-        if (!NextRow(q))
-            continue;
-        const QByteArray stored = q.value(0).toByteArray();
-        q.finish();
-        if (r.Superseded.contains(QString::fromLatin1(QCryptographicHash::hash(stored, QCryptographicHash::Sha1).toHex())))
-            db.Execute(QStringLiteral("update report set Fr3File = :Fr3File where Id = :Id"), {DBParam(QStringLiteral("Id"), r.Id)},
-                       {DBBlobParam(QStringLiteral("Fr3File"), r.Content())});
+        if (NextRow(q)
+            && r.Superseded.contains(QString::fromLatin1(QCryptographicHash::hash(q.value(0).toByteArray(), QCryptographicHash::Sha1).toHex())))
+            stale.append(r);
     }
+    if (stale.isEmpty())
+        return;
+    TTransaction work(db);
+    for (const RShippedReport &r : std::as_const(stale))
+        db.Execute(QStringLiteral("update report set Fr3File = :Fr3File where Id = :Id"), {DBParam(QStringLiteral("Id"), r.Id)},
+                   {DBBlobParam(QStringLiteral("Fr3File"), r.Content())});
     work.Commit();
 }
 
@@ -206,10 +209,16 @@ static QStringList columnDefinitions(const TDatabase &db, const QString &table)
     for (const QString &sql : createStatements(db, table)) {
         if (!sql.simplified().toLower().startsWith(QStringLiteral("create table ")))
             continue;
+        // One column to a line ("  Name type,"); a type may hold a comma (numeric(19,4)).
         const qsizetype open = sql.indexOf(u'('), close = sql.lastIndexOf(u')');
         QStringList columns;
-        for (const QString &line : sql.mid(open + 1, close - open - 1).split(u',', Qt::SkipEmptyParts))
-            columns.append(line.trimmed());
+        for (QString line : sql.mid(open + 1, close - open - 1).split(u'\n')) {
+            line = line.trimmed();
+            if (line.endsWith(u','))
+                line.chop(1);
+            if (!line.isEmpty())
+                columns.append(line);
+        }
         return columns;
     }
     return {};

@@ -1,6 +1,8 @@
 #include "ledger/Asset.h"
 #include "ledger/DepreciationBook.h"
 #include "ledger/Periods.h"
+#include "ledger/RegisterAsOf.h"
+#include "data/RowCollector.h"
 #include "app/CustomLabels.h"
 #include "app/Gbk.h"
 #include "app/Prompter.h"
@@ -227,6 +229,15 @@ RKeyedQuery TAssetsSet::searchQuery(const RAssetWhere &where) const
 
 int TAssetsSet::Search(const RAssetWhere &where)
 {
+    if (where.AsOf) {
+        // Rebuilt row by row from the history, so the list holds them itself.
+        std::vector<TDataSet::Row> rows;
+        TRowCollector take(*DataSet(), [&rows](const TDataSet::Row &row) { rows.push_back(row); });
+        RegisterAsOf::SearchInto(*where.AsOf, where, take);
+        m_listsDisposed = false;
+        DataSet()->LoadRows(std::move(rows));
+        return DataSet()->RecordCount();
+    }
     m_listsDisposed = where.Reduced;
     return Open(searchQuery(where));
 }

@@ -90,6 +90,7 @@ public:
 
 private:
     static QString text(double v) { return QString::number(v, 'g', 15); }
+    static QString text(TMoney m) { return m.ToText(); }
     static QString text(const QDate &d) { return d.toString(ZoDate::DateFormat()); }
     QString m_text;
 };
@@ -109,6 +110,8 @@ QString DescribeWhere(const RAssetWhere &w)
         d.Add(*w.Depreciating ? u"计提折旧"_s : u"不计提折旧"_s);
     if (w.HeldOn)
         d.Add(w.HeldOn->toString(ZoDate::DateFormat()) + u"在用"_s);
+    if (w.AsOf)
+        d.Add(u"截至"_s + w.AsOf->toString(ZoDate::DateFormat()) + u"终了的账面"_s);
     if (!w.AddKind.isEmpty())
         d.Add(u"增加方式为"_s + w.AddKind);
     d.Is(u"存放地点"_s, w.LayPlace);

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include "data/Money.h"
 #include "ledger/WhereBuilder.h"
 #include <QDate>
 #include <optional>
@@ -13,9 +14,14 @@ struct RAssetWhere {
     int Id = 0;
     std::optional<bool> Reduced, Depreciating;
     std::optional<QDate> HeldOn; // held on the day or disposed of on it or later
+    // The register as it stood at the end of the day (ledger/RegisterAsOf.h):
+    // the assets held then, with that day's 原值, department, state, place,
+    // keeper and quantity; the other conditions select as of today.
+    std::optional<QDate> AsOf;
     QString AddKind, LayPlace, Depositary, Code, Name, PartNo, GBCode, Factory, CataCode, UseState, UseDeptCode;
     std::optional<QDate> AccountDateFrom, AccountDateTo;
-    std::optional<double> OriginValueFrom, OriginValueTo, EndValueFrom, EndValueTo, UseYearsFrom, UseYearsTo;
+    std::optional<TMoney> OriginValueFrom, OriginValueTo, EndValueFrom, EndValueTo;
+    std::optional<double> UseYearsFrom, UseYearsTo;
     std::optional<int> ExpiryYear, ExpiryMonth;
     QString Str1, Str2, Str3, Str4, Str5, Str6;
     std::optional<double> Float1From, Float1To, Float2From, Float2To, Float3From, Float3To;

@@ -37,7 +37,7 @@ struct RRepairWhere {
     std::optional<QDate> SendDateFrom, SendDateTo;
     QString Keywords; // found in the fault, the repair or the remark
     std::optional<QDate> RepairDateFrom, RepairDateTo;
-    std::optional<double> FundFrom, FundTo;
+    std::optional<TMoney> FundFrom, FundTo;
     QString Handman, Sanctionman;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include "data/Money.h"
 #include "data/SqlDialect.h"
 #include <QStringList>
 #include <optional>
@@ -62,6 +63,12 @@ public:
             Add(QStringLiteral("%1>=%2").arg(column, Param(QVariant::fromValue(*from))));
         if (to)
             Add(QStringLiteral("%1<=%2").arg(column, Param(QVariant::fromValue(*to))));
+    }
+    // Amounts bind as the number the money columns hold.
+    void Range(const QString &column, const std::optional<TMoney> &from, const std::optional<TMoney> &to)
+    {
+        const auto number = [](const std::optional<TMoney> &m) { return m ? std::optional<double>(m->ToDouble()) : std::nullopt; };
+        Range(column, number(from), number(to));
     }
     // Whole days: the last day counts with every time of it.
     void DayRange(const QString &column, const std::optional<QDate> &from, const std::optional<QDate> &to)

@@ -250,7 +250,7 @@ void TestAssetLife::repairSearchAndSteps()
     struct Case { RRepairWhere where; int rows; };
     RRepairWhere quote; quote.Keywords = u"'碎"_s;
     RRepairWhere note; note.Keywords = u"键盘"_s;
-    RRepairWhere funds; funds.FundFrom = 150; funds.FundTo = 300;
+    RRepairWhere funds; funds.FundFrom = TMoney::Yuan(150); funds.FundTo = TMoney::Yuan(300);
     RRepairWhere day; day.SendDateFrom = QDate(2024, 1, 11); day.SendDateTo = QDate(2024, 1, 11);
     RRepairWhere one; one.Id = 3;
     TRepairSet set;

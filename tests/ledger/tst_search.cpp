@@ -121,8 +121,8 @@ void TestSearch::conditions()
         {"class prefix", [](RAssetWhere &w) { w.CataCode = QStringLiteral("01"); }, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}},
         {"department prefix", [](RAssetWhere &w) { w.UseDeptCode = QStringLiteral("0100"); }, {QStringLiteral("C2")}},
         {"start date range", [](RAssetWhere &w) { w.AccountDateFrom = QDate(2010, 1, 15); w.AccountDateTo = QDate(2010, 12, 31); }, {QStringLiteral("E1")}},
-        {"value bounds inclusive", [](RAssetWhere &w) { w.OriginValueFrom = 5000.5; w.OriginValueTo = 5000.5; }, {QStringLiteral("V1")}},
-        {"residual and life", [](RAssetWhere &w) { w.EndValueFrom = 300; w.UseYearsFrom = 6; }, {QStringLiteral("V1")}},
+        {"value bounds inclusive", [](RAssetWhere &w) { w.OriginValueFrom = w.OriginValueTo = TMoney::FromUnits(50005000); }, {QStringLiteral("V1")}},
+        {"residual and life", [](RAssetWhere &w) { w.EndValueFrom = TMoney::Yuan(300); w.UseYearsFrom = 6; }, {QStringLiteral("V1")}},
         {"expiry before the month", [](RAssetWhere &w) { w.ExpiryYear = 2015; w.ExpiryMonth = 2; }, {QStringLiteral("E1")}},
         {"expiry not yet", [](RAssetWhere &w) { w.ExpiryYear = 2015; w.ExpiryMonth = 1; }, {}},
         {"expiry year alone adds nothing", [](RAssetWhere &w) { w.ExpiryYear = 2015; }, all},
@@ -214,7 +214,7 @@ void TestSearch::describe_data()
     QTest::newRow("id, method, kinds") << w << QStringLiteral("Id是5, 不计提折旧, 增加方式为购入, 保管人员是张伟, 使用部门是0102");
     w = RAssetWhere();
     w.AccountDateFrom = QDate(2020, 1, 2);
-    w.OriginValueTo = 1500.5;
+    w.OriginValueTo = TMoney::FromUnits(15005000);
     w.ExpiryYear = 2024;
     w.ExpiryMonth = 3;
     w.Str2 = QStringLiteral("甲");

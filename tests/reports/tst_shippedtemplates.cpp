@@ -10,6 +10,7 @@
 #include "ledger/DepreciationTable.h"
 #include "ledger/Modification.h"
 #include "ledger/Repair.h"
+#include "maintenance/LedgerCatchUp.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportPaper.h"
 #include "reports/AssetSum.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void totalsCarryFromPageToPage();
     void voucherCarriesItsOwnTotals();
     void labelWithoutBarCodePrintsTheAssetCode();
+    void anUnchangedEarlierTemplateIsRenewed();
     void printerPaper_data();
     void printerPaper();
 
@@ -191,6 +193,30 @@ QString pdfText(const TRptDocument &doc, const QString &path, int page = 0)
 }
 
 } // namespace
+
+// A ledger still holding the roll-forward template as first shipped gets the
+// current one when it is opened; one the user changed stays as it is.
+void TestShippedTemplates::anUnchangedEarlierTemplateIsRenewed()
+{
+    QFile old(QStringLiteral(ZK_TEST_DATA "/rollforward-first-shipped.zrt"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray first = old.readAll();
+    const auto stored = [] { return QueryValue(u"select Fr3File from report where Id = 17"_s).toByteArray(); };
+    const auto store = [](const QByteArray &bytes) {
+        AppDatabase().Execute(u"update report set Fr3File = :F where Id = 17"_s, {}, {DBBlobParam(u"F"_s, bytes)});
+    };
+    const QByteArray current = stored();
+    QVERIFY(current != first);
+
+    const QByteArray changed = QByteArray(first).replace("期初原值", "年初原值");
+    store(changed);
+    LedgerCatchUp::AfterConnect(AppDatabase());
+    QCOMPARE(stored(), changed);
+
+    store(first);
+    LedgerCatchUp::AfterConnect(AppDatabase());
+    QCOMPARE(stored(), current);
+}
 
 void TestShippedTemplates::initTestCase()
 {

@@ -161,7 +161,7 @@ void TestAnalysisWindows::rollForwardWindow()
     frm.Print();
     QCOMPARE(menus.size(), 1);
     QCOMPARE(menus[0].group, TRollForwardFrm::ReportGroup);
-    QCOMPARE(menus[0].rows, 3);
+    QCOMPARE(menus[0].rows, 2); // the groups; the template sums them, page by page
     QVERIFY(menus[0].variables.contains(u"m_Period=2024年1月1日至2024年12月31日, 按部门"_s));
 }
 

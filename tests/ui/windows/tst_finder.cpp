@@ -4,7 +4,10 @@
 #include "app/KeyValue.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
+#include "LedgerFixture.h"
 #include "ledger/AssetWhere.h"
+#include "ledger/Disposal.h"
+#include "ledger/Modification.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
@@ -46,6 +49,7 @@ private Q_SLOTS:
     void okHandsEveryControlToTheChoice();
     void resetAndMalformedEntries();
     void finderFeedsTheMainList();
+    void asOfListsTheRegisterOfThatDay();
     void pickerSearchesHeldAssets();
     void pickerStartsFromMainListLayoutAndSavesItsOwn();
     void lookupLoaders();
@@ -105,10 +109,10 @@ void TestFinder::okHandsEveryControlToTheChoice()
     e.LayPlace = u"库房"_s;
     e.Depositary = u"张三"_s;
     e.AccountDateFrom = QDate(2020, 1, 1);
-    e.OriginValueFrom = 10.5;
-    e.OriginValueTo = 200;
-    e.EndValueFrom = 1;
-    e.EndValueTo = 2;
+    e.OriginValueFrom = TMoney::FromUnits(105000);
+    e.OriginValueTo = TMoney::Yuan(200);
+    e.EndValueFrom = TMoney::Yuan(1);
+    e.EndValueTo = TMoney::Yuan(2);
     e.UseYearsFrom = 3;
     e.UseYearsTo = 4;
     e.ExpiryYear = 2025;
@@ -180,6 +184,47 @@ void TestFinder::finderFeedsTheMainList()
     QTest::mouseClick(main.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
     QCOMPARE(Codes(main.Assets().DataSet()), QStringList{u"A001"_s}); // department 0100 lies under 01
     QCOMPARE(main.StatusText(2), u"共 1 条"_s);
+}
+
+// 截至日期 lists the assets held at the end of that day with that day's 原值:
+// A was worth 1,000 then (raised to 1,500 in March), B came in April, C was
+// disposed of in March.
+void TestFinder::asOfListsTheRegisterOfThatDay()
+{
+    TLedger ledger;
+    using namespace LedgerFixture;
+    const int a = Save(Asset(u"A"_s, 1, QDate(2025, 1, 10), 10, 1000, 0));
+    Save(Asset(u"B"_s, 1, QDate(2026, 4, 1), 10, 2000, 0));
+    const int c = Save(Asset(u"C"_s, 1, QDate(2025, 1, 10), 10, 3000, 0));
+    RAsset raised = Fetched(a);
+    RModification change;
+    change.AssetId = a;
+    change.ModifyDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    change.OriginalValue1 = raised.OriginValue;
+    raised.OriginValue = Yuan(1500);
+    change.OriginalValue2 = raised.OriginValue;
+    QVERIFY(TModificationSet::ConfirmChange(raised, change));
+    RAsset disposed = Fetched(c);
+    disposed.ReduceDate = QDateTime(QDate(2026, 3, 10), QTime(0, 0));
+    disposed.ReduceWay = u"报废"_s;
+    QVERIFY(Disposal::WriteDisposal(disposed));
+
+    TmainFrm main;
+    main.show();
+    WhenModal("TFinderFrm", [](QWidget *w) {
+        auto *frm = static_cast<TFinderFrm *>(w);
+        pick(frm->cmbReduced1, u"不限"_s);
+        frm->edtAsOf1->SetAsDate(QDate(2026, 2, 28));
+        frm->edtAsOf1->SetChecked(true);
+        QTest::mouseClick(frm->btnOk1, Qt::LeftButton);
+    });
+    QTest::mouseClick(main.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+    TAssetsSet &list = main.Assets();
+    QCOMPARE(Codes(list.DataSet()), (QStringList{u"A"_s, u"C"_s}));
+    list.DataSet()->First();
+    QCOMPARE(list.OriginValueFld->AsCurrency(), Yuan(1000));
+    QVERIFY(list.ReduceDateFld->IsNull()); // C was still held that day
+    QCOMPARE(main.StatusText(2), u"共 2 条"_s);
 }
 
 void TestFinder::pickerSearchesHeldAssets()

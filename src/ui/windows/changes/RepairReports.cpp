@@ -16,11 +16,7 @@ namespace {
 constexpr int RepairReportGroup = 8;
 constexpr int RepairReportLayout = 9;
 
-std::optional<double> amount(const TEdit *edit)
-{
-    const QVariant v = edit->AsVariant();
-    return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
-}
+std::optional<TMoney> amount(const TEdit *edit) { return TMoney::FromNullable(edit->AsVariant()); }
 } // namespace
 
 TRepairReportsFrm::TRepairReportsFrm(QWidget *parent)

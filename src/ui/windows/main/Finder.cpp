@@ -26,6 +26,7 @@ std::optional<T> optionalOf(const QVariant &v)
 }
 
 std::optional<double> numberOf(const TzoEdit *e) { return optionalOf<double>(e->AsVariant()); }
+std::optional<TMoney> amountOf(const TzoEdit *e) { return TMoney::FromNullable(e->AsVariant()); }
 std::optional<int> integerOf(const TzoEdit *e) { return optionalOf<int>(e->AsVariant()); }
 std::optional<QDate> dateOf(const QVariant &v) { return optionalOf<QDate>(v); }
 
@@ -149,6 +150,10 @@ TFinderFrm::TFinderFrm(TChoice choice, QWidget *parent) : TaFrm(parent), m_choic
     cbRepaired1->setObjectName(u"cbRepaired1"_s);
     grid->addWidget(cbChanged1, left.size(), 1);
     grid->addWidget(cbRepaired1, left.size() + 1, 1);
+    edtAsOf1 = datePicker(this, u"edtAsOf1"_s);
+    edtAsOf1->setToolTip(u"列出该日终了时在用的资产, 原值、部门、使用情况、存放地点、保管人和数量为当日的值"_s);
+    grid->addWidget(new QLabel(u"截至日期"_s, this), left.size() + 2, 0);
+    grid->addWidget(edtAsOf1, left.size() + 2, 1);
 
     auto *buttons = new QHBoxLayout;
     root->addLayout(buttons);
@@ -185,6 +190,7 @@ void TFinderFrm::Reset()
     edtUseDept1->setCurrentIndex(-1);
     edtAccountDate1->Clear();
     edtAccountDate2->Clear();
+    edtAsOf1->Clear();
     cbChanged1->setChecked(false);
     cbRepaired1->setChecked(false);
 }
@@ -212,10 +218,11 @@ RAssetWhere TFinderFrm::Conditions() const
     w.Depositary = cmbDepositary1->currentText();
     w.AccountDateFrom = dateOf(edtAccountDate1->AsDate());
     w.AccountDateTo = dateOf(edtAccountDate2->AsDate());
-    w.OriginValueFrom = numberOf(edtOriginValue1);
-    w.OriginValueTo = numberOf(edtOriginValue2);
-    w.EndValueFrom = numberOf(edtEndValue1);
-    w.EndValueTo = numberOf(edtEndValue2);
+    w.AsOf = dateOf(edtAsOf1->AsDate());
+    w.OriginValueFrom = amountOf(edtOriginValue1);
+    w.OriginValueTo = amountOf(edtOriginValue2);
+    w.EndValueFrom = amountOf(edtEndValue1);
+    w.EndValueTo = amountOf(edtEndValue2);
     w.UseYearsFrom = numberOf(edtUseYears1);
     w.UseYearsTo = numberOf(edtUseYears2);
     w.ExpiryYear = integerOf(edtYearR1);

@@ -28,6 +28,7 @@ public:
         *cmbDepositary1;
     TzoEdit *edtKeyword1, *edtAssetCode1, *edtAssetPartNo1, *edtGBCode1, *edtFactory1;
     TzoDateTimePicker *edtAccountDate1, *edtAccountDate2;
+    TzoDateTimePicker *edtAsOf1; // 截至日期: the register as it stood at the end of that day
     TzoEdit *edtOriginValue1, *edtOriginValue2, *edtEndValue1, *edtEndValue2, *edtUseYears1, *edtUseYears2;
     TzoEdit *edtYearR1, *edtMonthR1;
     QList<TzoEdit *> edtStr;   // edtStr1 .. edtStr6
