@@ -12,6 +12,7 @@
 #include "ui/windows/card/ImpairmentFields.h"
 #include "ui/windows/changes/ImpairEdit.h"
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 
 using namespace ZkTest;
@@ -26,6 +27,17 @@ private Q_SLOTS:
     void editorFromTheCard();
     void openingBalancesOnTheCard();
 };
+
+namespace {
+// Empties the edit and types `text` into it.
+void retype(TEdit *edit, const QString &text)
+{
+    QVERIFY(edit);
+    edit->clear();
+    edit->setFocus();
+    TypeText(edit, text);
+}
+} // namespace
 
 // X: 年限平均法, 12,000.00, 残值 600.00, 5 years from 2023-12-15 (190.00 a month),
 // January 2024 closed. At the end of March 2024 its carrying amount is 11,430.00.
@@ -44,22 +56,23 @@ void TestImpairWindow::editorFromTheCard()
     WhenModal("TImpairEditFrm", [&](QWidget *dlg) {
         ran = true;
         auto *editor = static_cast<TImpairEditFrm *>(dlg);
+        const auto closeOnFailure = qScopeGuard([editor] { if (editor->isVisible()) editor->reject(); });
         QCOMPARE(editor->edtCode1->text(), u"X"_s);
         editor->dtpImpairDate1->SetDateTime(QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
         QCOMPARE(editor->edtCarrying1->text(), u"原值 12,000.00 − 累计折旧 570.00 − 减值准备 0.00 = 账面价值 11,430.00"_s);
         // More than the carrying amount: refused, the window stays with what was typed.
-        TypeInto(dlg, "edtAmount1", u"11430.01"_s);
+        retype(editor->edtAmount1, u"11430.01"_s);
         TypeInto(dlg, "edtReason1", u"市价大幅下跌"_s);
         PressButton(dlg, "OkBtn1");
         QVERIFY(dlg->isVisible());
         QVERIFY2(ledger.Prompter().LastText().contains(u"大于资产 X 在2024年3月末的账面价值"_s), qPrintable(ledger.Prompter().LastText()));
         QCOMPARE(Scalar(u"select count(*) from impairment"_s).toInt(), 0);
-        // A negative amount: an impairment is never reversed.
-        TypeInto(dlg, "edtAmount1", u"-50"_s);
+        // Zero (the edit takes no minus sign): an impairment is never reversed.
+        retype(editor->edtAmount1, u"0"_s);
         PressButton(dlg, "OkBtn1");
         QVERIFY(dlg->isVisible());
-        QVERIFY(ledger.Prompter().LastText().contains(u"不得转回"_s));
-        TypeInto(dlg, "edtAmount1", u"1000"_s);
+        QVERIFY2(ledger.Prompter().LastText().contains(u"不得转回"_s), qPrintable(editor->edtAmount1->text() + u" | "_s + ledger.Prompter().LastText()));
+        retype(editor->edtAmount1, u"1000"_s);
         PressButton(dlg, "OkBtn1");
     });
     QTest::mouseClick(panel->ImpairNewAction1, Qt::LeftButton);
@@ -93,7 +106,7 @@ void TestImpairWindow::openingBalancesOnTheCard()
     QVERIFY2(ledger.Prompter().LastText().contains(u"已提月份 130 超过了折旧年限 10 年(120 个月)"_s), qPrintable(ledger.Prompter().LastText()));
     QVERIFY(card.Editing());
     QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 0);
-    TypeInto(face, "edtOpenMonths1", u"50"_s);
+    retype(face->findChild<TEdit *>(u"edtOpenMonths1"_s), u"50"_s);
     PressButton(face, "OkBtn1");
     QVERIFY(!card.Editing());
     const RAssetBook book = AssetBook::Read(AppDatabase(), id);
