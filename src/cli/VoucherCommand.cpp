@@ -35,8 +35,8 @@ int runVoucher(const TCliArgs &args)
 }
 
 TCliRegistration voucher({u"voucher"_s,
-                          u"一个月的记账凭证分录(CSV): 计提折旧(该月须已结账)、资产增加、资产减少、盘盈盘亏; "
-                          "按部门 × 类别 × 科目汇总, 不给 --kind 时为全部四种"_s,
+                          u"一个月的记账凭证分录(CSV): 计提折旧(该月须已结账)、资产增加、资产减少、盘盈盘亏、计提减值准备; "
+                          "按部门 × 类别 × 科目汇总, 不给 --kind 时为全部五种"_s,
                           {{u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}, {u"--kind"_s, kindWords().join(u'|')}},
                           runVoucher});
 

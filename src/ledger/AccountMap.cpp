@@ -11,6 +11,8 @@ namespace AccountMap {
 RAccount FixedAssets() { return {u"1601"_s, u"固定资产"_s}; }
 RAccount AccumulatedDepreciation() { return {u"1602"_s, u"累计折旧"_s}; }
 RAccount DefaultExpense() { return {u"6602"_s, u"管理费用—折旧费"_s}; }
+RAccount ImpairmentReserve() { return {u"1603"_s, u"固定资产减值准备"_s}; }
+RAccount ImpairmentLoss() { return {u"6701"_s, u"资产减值损失"_s}; }
 
 RAccountMap Read(TDatabase &db)
 {

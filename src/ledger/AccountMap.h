@@ -41,6 +41,8 @@ inline QString OtherWay() { return QStringLiteral("其他"); }
 RAccount FixedAssets();             // 1601 固定资产
 RAccount AccumulatedDepreciation(); // 1602 累计折旧
 RAccount DefaultExpense();          // 6602 管理费用—折旧费, when the ledger names no default
+RAccount ImpairmentReserve();       // 1603 固定资产减值准备
+RAccount ImpairmentLoss();          // 6701 资产减值损失
 
 RAccountMap Read(TDatabase &db);
 // Replaces both mappings in one transaction. Every account needs a code of

@@ -172,10 +172,15 @@ TAssetsSet::TAssetsSet(TDatabase *database) : TQuerySet(database)
         {&TAssetsSet::Date1Fld, K::DateTime, u"Date1"_s, -1, true, QString()},
         {&TAssetsSet::Date2Fld, K::DateTime, u"Date2"_s, -1, true, QString()},
         {&TAssetsSet::Date3Fld, K::DateTime, u"Date3"_s, -1, true, QString()},
+        {&TAssetsSet::OpenAccumulatedFld, K::Currency, u"OpenAccumulated"_s, -1, true, u"期初累计折旧"_s},
+        {&TAssetsSet::OpenMonthsFld, K::Integer, u"OpenMonths"_s, -1, true, u"已提月份"_s},
+        {&TAssetsSet::OpenImpairmentFld, K::Currency, u"OpenImpairment"_s, -1, true, u"期初减值准备"_s},
     };
     for (const FieldDef &d : defs)
         this->*d.member = AddField(d.kind, d.name, d.size, d.visible, d.label);
     EndDateCalcFld->SetCalculated(true);
+    for (TField *f : {OpenAccumulatedFld, OpenMonthsFld, OpenImpairmentFld})
+        f->SetCalculated(true);
     ApplyLabels();
     const int accountDate = AccountDateFld->Index(), useYears = UseYearsFld->Index(), endDate = EndDateCalcFld->Index();
     DataSet()->SetOnCalcFields([=](TDataSet &ds) {
@@ -190,17 +195,19 @@ static RKeyedQuery assetQuery()
 {
     RKeyedQuery q;
     q.Columns = u"a.*, c.Code as CataCode, c.Name as CataName, d.Code as UseDeptCode, d.Name as UseDeptName, "
-                "m.Name as MethodName"_s;
+                "m.Name as MethodName, b.OpenAccumulated, b.OpenMonths, b.OpenImpairment"_s;
     q.Table = u"assets a"_s;
     q.Joins = {{u"d"_s, u"left join department d on a.UseDeptId=d.Id"_s},
                {u"c"_s, u"left join catalog c on a.CataId=c.Id"_s},
-               {u"m"_s, u"left join method m on a.MethodId=m.Id"_s}};
+               {u"m"_s, u"left join method m on a.MethodId=m.Id"_s},
+               {u"b"_s, u"left join assetbook b on b.AssetId=a.Id"_s}};
     q.Key = u"a.Id"_s;
     q.KeyField = u"Id"_s;
     q.Order = u"a.Id"_s;
     q.TableAlias = u"a"_s;
     q.Expressions = {{u"catacode"_s, u"c.Code"_s}, {u"cataname"_s, u"c.Name"_s}, {u"usedeptcode"_s, u"d.Code"_s},
-                     {u"usedeptname"_s, u"d.Name"_s}, {u"methodname"_s, u"m.Name"_s}};
+                     {u"usedeptname"_s, u"d.Name"_s}, {u"methodname"_s, u"m.Name"_s}, {u"openaccumulated"_s, u"b.OpenAccumulated"_s},
+                     {u"openmonths"_s, u"b.OpenMonths"_s}, {u"openimpairment"_s, u"b.OpenImpairment"_s}};
     return q;
 }
 

@@ -102,11 +102,13 @@ void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
 
 namespace AssetBulkInsert {
 
-void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress)
+void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress,
+            const std::function<bool(qsizetype index)> &takenOver)
 {
-    for (const RAsset &asset : std::as_const(assets)) {
-        AssetValue::RequireRules(asset);
-        Periods::RefuseClosed(AssetValue::ToVariant(asset.AccountDate), u"导入启用"_s);
+    for (qsizetype i = 0; i < assets.size(); ++i) {
+        AssetValue::RequireRules(assets[i]);
+        if (!takenOver || !takenOver(i))
+            Periods::RefuseClosed(AssetValue::ToVariant(assets[i].AccountDate), u"导入启用"_s);
     }
     TDatabase &db = AppDatabase();
     TTransaction trans(db);

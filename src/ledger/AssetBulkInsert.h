@@ -10,5 +10,8 @@
 // gives it. Raises EDatabaseError with nothing written when a row fails.
 namespace AssetBulkInsert {
 // Sets the Id of every asset to its new key. `progress` gets the rows written so far.
-void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress = {});
+// An asset dated in a closed month is refused unless `takenOver` says it is
+// taken over with opening balances (an old asset entered at go-live).
+void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress = {},
+            const std::function<bool(qsizetype index)> &takenOver = {});
 } // namespace AssetBulkInsert

@@ -72,6 +72,7 @@ QString KindText(THistoryKind kind)
     case THistoryKind::Cleared: return u"数据清理"_s;
     case THistoryKind::MonthClosed: return u"结账"_s;
     case THistoryKind::MonthReopened: return u"反结账"_s;
+    case THistoryKind::Impaired: return u"计提减值准备"_s;
     }
     return QString::number(int(kind));
 }

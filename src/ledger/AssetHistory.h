@@ -9,7 +9,8 @@ class TDatabase;
 enum class THistoryKind {
     Added = 1, Edited, Deleted, ChangeConfirmed, RepairAdded, RepairEdited, RepairDeleted,
     Disposed, DisposalUndone, PhotoAdded, PhotoRemoved, AccessoryAdded, AccessoryRemoved, Cleared,
-    MonthClosed, MonthReopened // of the whole ledger: AssetId 0
+    MonthClosed, MonthReopened, // of the whole ledger: AssetId 0
+    Impaired = 17
 };
 
 namespace AssetHistory {

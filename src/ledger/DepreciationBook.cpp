@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "ledger/Workload.h"
+#include "ledger/DepreciationAdjust.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -37,13 +38,18 @@ RDepreciationAmounts formula(const RDepreciationInput &asset, RPeriod month)
 // figure is rounded once per month to cents, so the months add up to exactly
 // what was left. A schedule already at its end writes off what is left in the
 // month after the anchor; nothing is ever written back.
-RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month)
+//
+// `reserve` is the impairment (减值准备) standing at the anchor's end: it is
+// written off the carrying amount as well, so what is left is
+// 原值 − 残值 − posted − reserve, spread the same way (DepreciationAdjust.cpp).
+RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month,
+                               TMoney reserve = TMoney())
 {
     RDepreciationInput held = asset;
     held.ReduceDate = QDate(); // the disposal cuts the months below, not the shape
     Depreciation::TSchedule shape(held);
     const TWide atAnchor = units(shape.At(anchor.Year, anchor.Month).Total);
-    if (atAnchor == units(posted))
+    if (atAnchor == units(posted) && reserve.IsZero())
         return formula(asset, month);
     RPeriod last = month;
     if (asset.ReduceDate.isValid()) {
@@ -53,7 +59,7 @@ RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, 
         last = std::min(last, disposed);
     }
     const TWide whole = units(shape.At(9999, 12).Total); // 原值 − 残值, in cents
-    const TWide left = std::max<TWide>(0, whole - units(posted));
+    const TWide left = std::max<TWide>(0, whole - units(posted) - units(reserve));
     const TWide rest = whole - atAnchor; // what the schedule still has after the anchor
     // 年限平均法: the months of the life still to come, each (what is left) ÷ (their
     // number) rounded once, the last taking the rest.
@@ -107,8 +113,17 @@ RDepreciationAmounts beforeStart(const RDepreciationInput &asset, RPeriod start,
 
 } // namespace
 
+RDepreciationAmounts DepreciationAdjust::Continued(const RDepreciationInput &asset, RPeriod anchor, TMoney accumulated,
+                                                  TMoney reserve, RPeriod month)
+{
+    return continued(asset, anchor, accumulated, month, reserve);
+}
+
+// The impairments and opening balances are read before any table streams its
+// assets; the tax book has neither (an impairment is no tax deduction).
 TDepreciationBook::TDepreciationBook(TDatabase &db, TColumns columns)
-    : m_db(db), m_amount(columns == TColumns::Tax ? u"TaxAmount"_s : u"Amount"_s),
+    : m_adjustments(std::make_unique<TBookAdjustments>(db, columns == TColumns::Accounting)), m_db(db),
+      m_amount(columns == TColumns::Tax ? u"TaxAmount"_s : u"Amount"_s),
       m_accumulated(columns == TColumns::Tax ? u"TaxAccumulated"_s : u"Accumulated"_s), m_closed(Periods::Closed(db))
 {
 }
@@ -180,6 +195,9 @@ RDepreciationAmounts TDepreciationBook::At(int assetId, const RDepreciationInput
     RDepreciationInput asset = given;
     if (asset.MethodId == Depreciation::UnitsOfProduction && !asset.Work)
         asset.Work = workOf(assetId);
+    if (const RBookAdjustment *adjustment = adjustments().Of(assetId))
+        if (const auto amounts = adjusted(assetId, asset, *adjustment, month))
+            return *amounts;
     if (m_closed.Contains(month)) {
         if (const auto row = posted(assetId, month))
             return {TMoney::FromUnits(row->Amount), TMoney::FromUnits(row->Accumulated)};

@@ -3,10 +3,13 @@
 #include "ledger/Periods.h"
 #include "ledger/UnitsOfProduction.h"
 #include <QHash>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TDatabase;
+class TBookAdjustments;
+struct RBookAdjustment;
 
 // Depreciation as the books hold it. For a closed month it is what was posted;
 // after the last closed month it continues from the posted accumulated
@@ -23,6 +26,7 @@ public:
     // book was kept has none, and its month is computed by the formula).
     enum class TColumns { Accounting, Tax };
     explicit TDepreciationBook(TDatabase &db, TColumns columns = TColumns::Accounting);
+    ~TDepreciationBook();
     const RClosedMonths &Closed() const { return m_closed; }
     // Reads the posted rows of the closed months among [from, to] (and of the
     // last closed month, which open months continue from, and of the start
@@ -33,7 +37,19 @@ public:
     // over later as an opening balance) is computed by the formula.
     RDepreciationAmounts At(int assetId, const RDepreciationInput &asset, RPeriod month);
 
+    // The impairment (减值准备) standing at the end of `day`: the opening
+    // impairment of an asset taken over and the impairments dated on or before it.
+    TMoney ImpairmentOn(int assetId, QDate day);
+    // 原值 − 累计折旧 − 减值准备 at the end of the month.
+    TMoney CarryingAmount(int assetId, const RDepreciationInput &asset, RPeriod month);
+
 private:
+    // Impairments and opening balances (DepreciationAdjust.cpp), read with the book.
+    const TBookAdjustments &adjustments() const;
+    std::optional<RDepreciationAmounts> adjusted(int assetId, const RDepreciationInput &asset, const RBookAdjustment &adjustment,
+                                                 RPeriod month);
+    std::unique_ptr<TBookAdjustments> m_adjustments;
+
     struct RPosted {
         int AssetId;
         qint64 Amount, Accumulated; // money units

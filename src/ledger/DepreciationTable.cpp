@@ -4,6 +4,7 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/DepreciationBook.h"
 #include <QScopeGuard>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +77,19 @@ std::optional<TMoney> TDepreciationTableBase::netValue(TMoney origin, TMoney tot
         if (amounts.Failure.isEmpty())
             amounts.Failure = e.Message();
         return std::nullopt;
+    }
+}
+
+std::pair<std::optional<TMoney>, std::optional<TMoney>>
+TDepreciationTableBase::impairedValues(int assetId, TMoney origin, TMoney total, RPeriod month, RAmounts &amounts)
+{
+    const TMoney impairment = m_book->ImpairmentOn(assetId, month.Last());
+    try {
+        return {impairment, origin - total - impairment};
+    } catch (const EMoneyOverflow &e) {
+        if (amounts.Failure.isEmpty())
+            amounts.Failure = e.Message();
+        return {impairment, std::nullopt};
     }
 }
 
@@ -180,6 +194,8 @@ TDepreciation::TDepreciation(QObject *parent) : TDepreciationTableBase(parent)
     DepreciatedFld = addMoney(u"Depreciated"_s, u"本月折旧"_s);
     TotalDepreciationFld = addMoney(u"TotalDepreciation"_s, u"累计折旧"_s);
     NetValueFld = addMoney(u"NetValue"_s, u"净值"_s);
+    ImpairmentFld = addMoney(u"Impairment"_s, u"减值准备"_s);
+    CarryingValueFld = addMoney(u"CarryingValue"_s, u"账面价值"_s);
 }
 
 void TDepreciation::BuildTable(int year, int month, const QString &catalogCode, const QString &departmentCode)
@@ -188,7 +204,8 @@ void TDepreciation::BuildTable(int year, int month, const QString &catalogCode, 
     build(period, period, catalogCode, departmentCode, [&](int id, const RDepreciationInput &in, RAmounts &amounts) {
         const RDepreciationAmounts a = at(id, in, period, amounts);
         // 本月增加 stays empty.
-        amounts.Values = {std::nullopt, a.Month, a.Total, netValue(in.OriginValue, a.Total, amounts)};
+        const auto [impairment, carrying] = impairedValues(id, in.OriginValue, a.Total, period, amounts);
+        amounts.Values = {std::nullopt, a.Month, a.Total, netValue(in.OriginValue, a.Total, amounts), impairment, carrying};
     });
 }
 
@@ -199,12 +216,14 @@ TDepreciationByYear::TDepreciationByYear(QObject *parent) : TDepreciationTableBa
     DepreYearFld = addMoney(u"DepreYear"_s, u"折旧|年度累计"_s);
     TotalDepreciationFld = addMoney(u"TotalDepreciation"_s, u"累计折旧"_s);
     NetValueFld = addMoney(u"NetValue"_s, u"净值"_s);
+    ImpairmentFld = addMoney(u"Impairment"_s, u"减值准备"_s);
+    CarryingValueFld = addMoney(u"CarryingValue"_s, u"账面价值"_s);
 }
 
 void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const QString &departmentCode)
 {
     build({year, 1}, {year, 12}, catalogCode, departmentCode, [&](int id, const RDepreciationInput &in, RAmounts &amounts) {
-        amounts.Values.resize(15);
+        amounts.Values.resize(17);
         TMoney yearTotal;
         bool overflow = false;
         RDepreciationAmounts a;
@@ -223,5 +242,6 @@ void TDepreciationByYear::BuildTable(int year, const QString &catalogCode, const
         // The last calculation was December's: the year-end figures.
         amounts.Values[13] = a.Total;
         amounts.Values[14] = netValue(in.OriginValue, a.Total, amounts);
+        std::tie(amounts.Values[15], amounts.Values[16]) = impairedValues(id, in.OriginValue, a.Total, {year, 12}, amounts);
     });
 }

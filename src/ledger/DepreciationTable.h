@@ -57,6 +57,10 @@ protected:
     // last posted month); a failure is kept in `amounts` and both amounts stay zero.
     RDepreciationAmounts at(int assetId, const RDepreciationInput &asset, RPeriod month, RAmounts &amounts);
     TField *addMoney(const QString &name, const QString &title);
+    // 减值准备 standing at the month's end and 账面价值 = 原值 − 累计折旧 − 减值准备, the two
+    // columns both tables end with (a figure beyond the range of money stays empty).
+    std::pair<std::optional<TMoney>, std::optional<TMoney>> impairedValues(int assetId, TMoney origin, TMoney total, RPeriod month,
+                                                                           RAmounts &amounts);
 
 private:
     void buildCached(TAssetsSet &assets, const RAssetWhere &where, const TCompute &compute);
@@ -74,6 +78,7 @@ class TDepreciation : public TDepreciationTableBase {
 public:
     explicit TDepreciation(QObject *parent = nullptr);
     TField *AssetIdFld, *AdditionalFld, *DepreciatedFld, *TotalDepreciationFld, *NetValueFld;
+    TField *ImpairmentFld, *CarryingValueFld;
     void BuildTable(int year, int month, const QString &catalogCode, const QString &departmentCode);
 };
 
@@ -86,6 +91,7 @@ public:
     // Depre1 ... Depre12 (month 1 to 12) and DepreYear.
     TField *DepreFld(int month) const { return m_depre[size_t(month - 1)]; }
     TField *DepreYearFld, *TotalDepreciationFld, *NetValueFld;
+    TField *ImpairmentFld, *CarryingValueFld;
     void BuildTable(int year, const QString &catalogCode, const QString &departmentCode);
 
 private:

@@ -5,6 +5,7 @@
 #include "data/Exceptions.h"
 #include "data/QueryStream.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/DepreciationAdjust.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/RegisterAsOf.h"
 #include "ledger/TaxBook.h"
@@ -50,8 +51,9 @@ public:
     TMoney Post(TDatabase &db, RPeriod month) const
     {
         static const QString sql =
-            u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
-            "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId from assets where Id = ?"_s;
+            u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId, Impairment) "
+            "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId, ? from assets where Id = ?"_s;
+        const TBookAdjustments adjustments(db); // the impairment standing at the month's end
         // A department move dated after the month, entered before its close:
         // the month's row names the department the asset had at the month's end.
         TRegisterChanges later;
@@ -75,7 +77,9 @@ public:
                 q.bindValue(i + 1, m ? QVariant(m->ToDouble()) : i < 2 ? QVariant(0.0) : QVariant());
             }
             q.bindValue(6, departmentAtMonthEnd(row.AssetId));
-            q.bindValue(7, row.AssetId);
+            const RBookAdjustment *adjusted = adjustments.Of(row.AssetId);
+            q.bindValue(7, (adjusted ? adjusted->ImpairmentAt(month) : TMoney()).ToDouble());
+            q.bindValue(8, row.AssetId);
             if (!q.exec())
                 RaiseQueryError(q, sql);
             if (row.Amounts[0])

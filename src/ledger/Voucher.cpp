@@ -154,7 +154,7 @@ void addAdditions(TDatabase &db, RPeriod month, const TAccountResolver &accounts
 
 // A disposal takes the asset off at its 原值: its accumulated depreciation up to
 // and including the month of disposal (the posted figure once that month is
-// closed) and the net value go to the 减少方式's account.
+// closed), its impairment to 1603 and the carrying amount to the 减少方式's account.
 void addDisposals(TDatabase &db, RPeriod month, const TAccountResolver &accounts, bool shortage, TVoucherSheet &sheet)
 {
     TDepreciationBook book(db);
@@ -176,10 +176,29 @@ void addDisposals(TDatabase &db, RPeriod month, const TAccountResolver &accounts
         in.MethodId = q.value(8).toInt();
         in.ReduceDate = dateOf(q.value(9));
         const TMoney accumulated = book.At(id, in, month).Total;
-        sheet.Debit(summary, accounts.ForWay(TWayKind::Reduction, way), dept, cata, in.OriginValue - accumulated);
+        const TMoney impaired = book.ImpairmentOn(id, in.ReduceDate);
+        sheet.Debit(summary, accounts.ForWay(TWayKind::Reduction, way), dept, cata, in.OriginValue - accumulated - impaired);
         sheet.Debit(summary, AccountMap::AccumulatedDepreciation(), dept, cata, accumulated);
+        sheet.Debit(summary, AccountMap::ImpairmentReserve(), dept, cata, impaired);
         sheet.Credit(summary, AccountMap::FixedAssets(), dept, cata, in.OriginValue);
     }
+}
+
+// The impairments recorded in the month, by the asset's department and class.
+std::vector<RVoucherLine> impairmentLines(TDatabase &db, RPeriod month)
+{
+    TVoucherSheet sheet(db, month, TVoucherKind::Impairment);
+    const QString summary = u"%1计提固定资产减值准备"_s.arg(month.Text());
+    QSqlQuery q = db.Select(u"select i.Amount, a.UseDeptId, a.CataId from impairment i join assets a on a.Id = i.AssetId "
+                            "where i.ImpairDate > :after and i.ImpairDate <= :upto order by i.Id"_s,
+                            monthBounds(month));
+    while (NextRow(q)) {
+        const TMoney amount = TMoney::FromValue(q.value(0));
+        const int dept = q.value(1).toInt(), cata = q.value(2).toInt();
+        sheet.Debit(summary, AccountMap::ImpairmentLoss(), dept, cata, amount);
+        sheet.Credit(summary, AccountMap::ImpairmentReserve(), dept, cata, amount);
+    }
+    return sheet.Lines();
 }
 
 } // namespace
@@ -188,7 +207,8 @@ namespace Voucher {
 
 QList<TVoucherKind> Kinds()
 {
-    return {TVoucherKind::Depreciation, TVoucherKind::Additions, TVoucherKind::Disposals, TVoucherKind::Stocktake};
+    return {TVoucherKind::Depreciation, TVoucherKind::Additions, TVoucherKind::Disposals, TVoucherKind::Stocktake,
+            TVoucherKind::Impairment};
 }
 
 QString Word(TVoucherKind kind)
@@ -198,6 +218,7 @@ QString Word(TVoucherKind kind)
     case TVoucherKind::Additions: return u"additions"_s;
     case TVoucherKind::Disposals: return u"disposals"_s;
     case TVoucherKind::Stocktake: return u"stocktake"_s;
+    case TVoucherKind::Impairment: return u"impairment"_s;
     }
     return {};
 }
@@ -217,6 +238,7 @@ QString Title(TVoucherKind kind)
     case TVoucherKind::Additions: return u"资产增加"_s;
     case TVoucherKind::Disposals: return u"资产减少"_s;
     case TVoucherKind::Stocktake: return u"盘盈盘亏"_s;
+    case TVoucherKind::Impairment: return u"计提减值准备"_s;
     }
     return {};
 }
@@ -231,6 +253,8 @@ std::vector<RVoucherLine> Lines(TDatabase &db, RPeriod month, TVoucherKind kind)
     const TAccountResolver accounts(db, AccountMap::Read(db));
     if (kind == TVoucherKind::Depreciation)
         return depreciationLines(db, month, accounts);
+    if (kind == TVoucherKind::Impairment)
+        return impairmentLines(db, month);
     TVoucherSheet sheet(db, month, kind);
     if (kind == TVoucherKind::Additions || kind == TVoucherKind::Stocktake)
         addAdditions(db, month, accounts, kind == TVoucherKind::Stocktake, sheet);

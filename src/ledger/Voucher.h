@@ -14,6 +14,7 @@ enum class TVoucherKind {
     Additions,    // 借 1601 原值, 贷 the account of the 增加方式
     Disposals,    // 借 the 减少方式's account (net value) and 1602, 贷 1601; 盘亏 goes to Stocktake
     Stocktake,    // 盘盈 additions and 盘亏 disposals
+    Impairment,   // 计提减值准备: 借 6701 资产减值损失, 贷 1603 固定资产减值准备
 };
 
 // One journal line: one department × class × account on one side.
@@ -27,12 +28,12 @@ namespace Voucher {
 // The report group of the voucher's printed templates.
 constexpr int ReportGroup = 20;
 QList<TVoucherKind> Kinds();
-// "depreciation", "additions", "disposals", "stocktake" (the command line's words).
+// "depreciation", "additions", "disposals", "stocktake", "impairment" (the command line's words).
 QString Word(TVoucherKind kind);
 std::optional<TVoucherKind> FromWord(const QString &word);
-// "计提折旧", "资产增加", "资产减少", "盘盈盘亏".
+// "计提折旧", "资产增加", "资产减少", "盘盈盘亏", "计提减值准备".
 QString Title(TVoucherKind kind);
-// The voucher's number within the month: "202603-01" … "202603-04", one per kind.
+// The voucher's number within the month: "202603-01" … "202603-05", one per kind.
 QString Number(RPeriod month, TVoucherKind kind);
 
 // The lines of the month's voucher of `kind`, debits first, each side by

@@ -1,4 +1,5 @@
 #include "maintenance/AssetImporter.h"
+#include "ledger/OpeningBalance.h"
 #include "app/CustomLabels.h"
 #include "data/Database.h"
 #include "ledger/AssetBulkInsert.h"
@@ -77,6 +78,8 @@ QList<TImportField> TAssetImporter::ListFields() const
     const QStringList custom = CustomLabels::FieldNames();
     for (int i = 0; i < custom.size(); ++i)
         fields.append({custom[i], CustomLabels::Label(i)});
+    for (const auto &[name, title] : OpeningBalance::Columns())
+        fields.append({name, title});
     return fields;
 }
 
@@ -105,6 +108,9 @@ TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
         return lookUp(m_departments, u"使用部门"_s, &RAsset::UseDeptId, &RAsset::UseDeptName);
     if (field == u"MethodName"_s)
         return lookUp(m_methods, u"折旧法"_s, &RAsset::MethodId, &RAsset::MethodName);
+    for (const auto &[name, title] : OpeningBalance::Columns())
+        if (field == name)
+            return [this, field](int row, const QVariant &value) { OpeningBalance::Assign(m_books[row], field, value); };
     const TMemberPlace place = memberPlace(field);
     if (!place.Assign)
         return [](int, const QVariant &) {};
@@ -115,11 +121,16 @@ TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
 
 std::optional<FieldRules::RBreach> TAssetImporter::checkRecord(int row) const
 {
-    return FieldRules::FirstBreach(AssetValue::Columns(m_assets[row]));
+    if (auto breach = FieldRules::FirstBreach(AssetValue::Columns(m_assets[row])))
+        return breach;
+    return OpeningBalance::Breach(m_assets[row], m_books[row]);
 }
 
 QVariant TAssetImporter::Value(int row, const QString &field) const
 {
+    for (const auto &[name, title] : OpeningBalance::Columns())
+        if (field == name)
+            return OpeningBalance::Value(m_books[row], field);
     QVariant v;
     VisitAsset(m_assets[row], [&](const QString &name, const auto &member) {
         if (name == field)
@@ -129,15 +140,25 @@ QVariant TAssetImporter::Value(int row, const QString &field) const
 }
 
 // Rows without a code get the next automatic code, and no code may be
-// repeated or already held; all in the import's one transaction.
-static void insertWithCodes(QList<RAsset> &rows)
+// repeated or already held; the opening balances follow their assets; all in
+// the import's one transaction. An asset taken over with opening balances may
+// be dated before the ledger's first open month.
+static void insertWithCodes(QList<RAsset> &rows, QList<RAssetBook> &books)
 {
-    TTransaction work(AppDatabase());
+    TDatabase &db = AppDatabase();
+    TTransaction work(db);
     AssetCodes::RequireFree(rows);
     const RAssetNumbering pattern = AssetNumbering::Read();
-    for (RAsset &asset : rows)
-        AssetNumbering::AssignMissing(pattern, asset);
-    AssetBulkInsert::Insert(rows);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        AssetNumbering::AssignMissing(pattern, rows[i]);
+        OpeningBalance::Require(rows[i], books[i]);
+    }
+    AssetBulkInsert::Insert(rows, {}, [&](qsizetype i) { return OpeningBalance::Has(books[i]); });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (OpeningBalance::Has(books[i])) {
+            books[i].AssetId = rows[i].Id;
+            AssetBook::Write(db, books[i]);
+        }
     work.Commit();
 }
 
@@ -148,14 +169,15 @@ int TAssetImporter::SaveAll(bool skipNoted)
         leavesOut = !Notes(r).isEmpty();
     if (!leavesOut) {
         // The prepared rows go as they are (they get their new keys); no copy of a large import.
-        insertWithCodes(m_assets);
+        insertWithCodes(m_assets, m_books);
         return Count();
     }
     QList<RAsset> rows;
+    QList<RAssetBook> books;
     rows.reserve(m_assets.size());
     for (int r = 0; r < Count(); ++r)
         if (!skipNoted || Notes(r).isEmpty())
-            rows.append(m_assets[r]);
-    insertWithCodes(rows);
+            rows.append(m_assets[r]), books.append(m_books[r]);
+    insertWithCodes(rows, books);
     return int(rows.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ledger/Asset.h"
+#include "ledger/AssetBook.h"
 #include "maintenance/Importer.h"
 #include <QHash>
 
@@ -17,15 +18,16 @@ public:
     int SaveAll(bool skipNoted) override;
 
     const RAsset &Asset(int row) const { return m_assets[row]; }
+    const RAssetBook &Book(int row) const { return m_books[row]; }
 
 protected:
     QStringList requiredFields() const override { return {QStringLiteral("Name")}; }
     std::optional<FieldRules::RBreach> checkRecord(int row) const override;
     TFieldSetter setterOf(const QString &field) override;
-    void reserveRecords(qsizetype count) override { m_assets.reserve(count); }
-    void appendRecord() override { m_assets.emplaceBack(); }
-    void removeRecord(int row) override { m_assets.removeAt(row); }
-    void clearRecords() override { m_assets.clear(); }
+    void reserveRecords(qsizetype count) override { m_assets.reserve(count), m_books.reserve(count); }
+    void appendRecord() override { m_assets.emplaceBack(), m_books.emplaceBack(); }
+    void removeRecord(int row) override { m_assets.removeAt(row), m_books.removeAt(row); }
+    void clearRecords() override { m_assets.clear(), m_books.clear(); }
 
 private:
     struct Ref {
@@ -34,4 +36,5 @@ private:
     };
     QHash<QString, Ref> m_classes, m_departments, m_methods;
     QList<RAsset> m_assets;
+    QList<RAssetBook> m_books; // the asset's row of assetbook (opening balances), by row
 };

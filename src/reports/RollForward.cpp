@@ -118,11 +118,13 @@ public:
         RRegisterState state = m_changes.StateOn(id, now, start);
         const auto groupOf = [&](const RRegisterState &s) { return m_by == TRollForward::TBy::Class ? cataId : s.UseDeptId; };
         int group = groupOf(state);
-        TMoney value = state.OriginValue, accumulated;
+        TMoney value = state.OriginValue, accumulated, impaired;
         if (held) {
             accumulated = accumulatedAt(m_openMonth);
+            impaired = m_book.ImpairmentOn(id, opening);
             m_groups[group].Value.Opening += value;
             m_groups[group].Depreciation.Opening += accumulated;
+            m_groups[group].Impairment.Opening += impaired;
         } else {
             m_groups[group].Value.Additions += value;
         }
@@ -146,7 +148,11 @@ public:
                 RLine &into = m_groups[moved];
                 into.Value.ChangesUp += value;
                 into.Depreciation.ChangesUp += carried;
-                accumulated = carried, group = moved;
+                const TMoney carriedImpairment = m_book.ImpairmentOn(id, c.Date.addDays(-1));
+                line.Impairment.Additions += carriedImpairment - impaired;
+                line.Impairment.ChangesDown += carriedImpairment;
+                into.Impairment.ChangesUp += carriedImpairment;
+                accumulated = carried, impaired = carriedImpairment, group = moved;
             }
         RLine &line = m_groups[group];
         if (disposed.isValid()) {
@@ -154,11 +160,17 @@ public:
             line.Depreciation.Additions += last - accumulated;
             line.Value.Disposals += value;
             line.Depreciation.Disposals += last;
+            const TMoney lastImpairment = m_book.ImpairmentOn(id, disposed);
+            line.Impairment.Additions += lastImpairment - impaired;
+            line.Impairment.Disposals += lastImpairment;
         } else {
             const TMoney last = accumulatedAt(m_closeMonth);
             line.Depreciation.Additions += last - accumulated;
             line.Value.Closing += value;
             line.Depreciation.Closing += last;
+            const TMoney lastImpairment = m_book.ImpairmentOn(id, m_to);
+            line.Impairment.Additions += lastImpairment - impaired;
+            line.Impairment.Closing += lastImpairment;
         }
     }
 
@@ -194,6 +206,11 @@ void addColumns(TZoClientDataSet &set)
         set.AddFieldDef(TFieldKind::Currency, u"Depre"_s + name, 0, true,
                         title == u"期初"_s || title == u"期末"_s ? title + u"累计折旧"_s : u"累计折旧"_s + title);
     set.AddFieldDef(TFieldKind::Currency, u"NetValue"_s, 0, true, u"期末净值"_s);
+    // The impairment block after the columns of earlier versions, whose order readers of the CSV rely on.
+    for (const auto &[name, title] : blockColumns())
+        set.AddFieldDef(TFieldKind::Currency, u"Impair"_s + name, 0, true,
+                        title == u"期初"_s || title == u"期末"_s ? title + u"减值准备"_s : u"减值准备"_s + title);
+    set.AddFieldDef(TFieldKind::Currency, u"CarryingValue"_s, 0, true, u"期末账面价值"_s);
 }
 
 } // namespace
@@ -242,6 +259,7 @@ void TRollForward::Build(QDate from, QDate to, TBy by)
     for (const RLine &line : m_lines) {
         m_total.Value.Add(line.Value);
         m_total.Depreciation.Add(line.Depreciation);
+        m_total.Impairment.Add(line.Impairment);
     }
     const QString kind = by == TBy::Class ? u"类别"_s : u"部门"_s;
     DataSet()->FieldByName(u"GroupCode"_s)->SetDisplayLabel(kind + u"编码"_s);
@@ -261,6 +279,9 @@ void TRollForward::load()
         for (const QVariant &v : blockValues(line.Depreciation))
             row.push_back(v);
         row.push_back(line.Net().ToCached());
+        for (const QVariant &v : blockValues(line.Impairment))
+            row.push_back(v);
+        row.push_back(line.Carrying().ToCached());
         rows.push_back(std::move(row));
     };
     for (const RLine &line : m_lines)

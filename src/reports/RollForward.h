@@ -21,6 +21,10 @@
 //   accumulated depreciation at the end of the month before the move, so the
 //   month of a move is depreciated in the new department as it is posted.
 //   A change of 原值 is prospective and moves no accumulated depreciation.
+// - 减值准备 the same way: 本期增加 the impairments recorded in the period (and
+//   the opening impairment of an asset taken over in it), 本期减少 the impairment
+//   of the assets disposed of, 变动 what moves with an asset to another department
+//   (its impairment of the day before the move). 期末账面价值 = 期末净值 − 期末减值准备.
 // A change of class is not dated, so by class nothing moves between groups.
 class TRollForward : public TZoClientDataSet {
     Q_OBJECT
@@ -35,7 +39,9 @@ public:
     struct RLine {
         QString Code, Name; // of the class or department; empty code: assets of none
         RBlock Value, Depreciation;
+        RBlock Impairment{}; // 减值准备, moving as 累计折旧 does
         TMoney Net() const { return Value.Closing - Depreciation.Closing; }
+        TMoney Carrying() const { return Net() - Impairment.Closing; } // 期末账面价值
     };
 
     explicit TRollForward(QObject *parent = nullptr);

@@ -96,7 +96,7 @@ void TestLedgerCli::demoThenTablesOnAFreshHome()
 
     const CliResult monthly = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("11")});
     QVERIFY2(monthly.exitCode == 0, qPrintable(monthly.errors));
-    QCOMPARE(monthly.lines.value(0), QStringLiteral("ID,资产编码,资产名称,规格型号,资产分类,使用部门,启用日期,原值,残值,残值率,折旧年限,增加方式,折旧法,本月增加,本月折旧,累计折旧,净值"));
+    QCOMPARE(monthly.lines.value(0), QStringLiteral("ID,资产编码,资产名称,规格型号,资产分类,使用部门,启用日期,原值,残值,残值率,折旧年限,增加方式,折旧法,本月增加,本月折旧,累计折旧,净值,减值准备,账面价值"));
     const QRegularExpression amounts(QStringLiteral(",-?\\d+\\.\\d\\d,-?\\d+\\.\\d\\d,-?\\d+\\.\\d\\d$"));
     for (const QString &line : monthly.lines.mid(1))
         QVERIFY2(amounts.match(line).hasMatch(), qPrintable(line));

@@ -2,6 +2,10 @@
 #include "ZkTest.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "ledger/AssetBook.h"
+#include "ledger/AssetWhere.h"
+#include "reports/ExportWriters.h"
+#include "ledger/MonthClose.h"
 #include "maintenance/AssetImporter.h"
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
@@ -19,6 +23,8 @@ private Q_SLOTS:
     void badValueNamesSheetRowAndColumn_data();
     void badValueNamesSheetRowAndColumn();
     void rowsWithUnknownNamesCanBeLeftOut();
+    void openingBalancesImported_data() { AddBackendRows(); }
+    void openingBalancesImported();
 };
 
 namespace {
@@ -131,6 +137,12 @@ void TestImport::badValueNamesSheetRowAndColumn_data()
     QTest::newRow("negative life") << u"折旧年限"_s << u"-3"_s << u"折旧年限“-3”不能为负数"_s;
     QTest::newRow("rate over 100") << u"残值率"_s << u"#150"_s << u"净残值率“150”超出范围"_s;
     QTest::newRow("residual above cost") << u"残值"_s << u"#600"_s << u"净残值“600”不能大于原值“500”"_s;
+    // Opening balances of an asset taken over (原值 500, no residual, no life).
+    QTest::newRow("negative opening") << u"期初累计折旧"_s << u"-5"_s << u"不能为负数"_s;
+    QTest::newRow("opening beyond cost less residual") << u"期初累计折旧"_s << u"#501"_s << u"期初累计折旧 501.00 超过了原值减残值 500.00"_s;
+    QTest::newRow("months beyond the life") << u"已提月份"_s << u"#13"_s << u"已提月份 13 超过了折旧年限 0 年(0 个月)"_s;
+    QTest::newRow("months not whole") << u"已提月份"_s << u"2.5"_s << u"不是整数"_s;
+    QTest::newRow("negative opening impairment") << u"期初减值准备"_s << u"#-1"_s << u"期初减值准备 -1.00 不能为负数"_s;
     // Dates: serials and texts outside 1900-01-01 .. 9999-12-31.
     QTest::newRow("serial 1e12") << u"启用日期"_s << u"#1e12"_s << u"不是 1900-01-01 至 9999-12-31 之间的日期"_s;
     QTest::newRow("serial -5") << u"启用日期"_s << u"#-5"_s << u"不是 1900-01-01 至 9999-12-31 之间的日期"_s;
@@ -180,6 +192,78 @@ void TestImport::rowsWithUnknownNamesCanBeLeftOut()
     importer.RemoveRows({2});
     QCOMPARE(importer.SaveAll(true), 1);
     QCOMPARE(Scalar(u"select Code from assets"_s).toString(), u"A1"_s);
+}
+
+// Old assets taken over at go-live carry 期初累计折旧, 已提月份 and 期初减值准备 into
+// assetbook and may be dated before the start period; other assets may not.
+void TestImport::openingBalancesImported()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    LedgerFixture::Save(LedgerFixture::Asset(u"P1"_s, 1, QDate(2023, 12, 15), 5, 1000, 0));
+    MonthClose::Close({2024, 1});
+    const QStringList titles = {u"资产编码"_s, u"资产名称"_s, u"折旧法"_s,   u"启用日期"_s,    u"原值"_s,
+                                u"残值"_s,     u"折旧年限"_s, u"期初累计折旧"_s, u"已提月份"_s, u"期初减值准备"_s};
+    const QString path = writeWorkbook(ledger.Path() + u"/open.xlsx"_s, titles,
+        {{u"O1"_s, u"厂房"_s, u"直线法"_s, u"@2019-03-10"_s, u"#24000"_s, u"#1200"_s, u"10"_s, u"#10000.55"_s, u"#50"_s, u"2,000"_s},
+         {u"N1"_s, u"电脑"_s, u"直线法"_s, u"@2024-03-01"_s, u"#5000"_s, u""_s, u"5"_s, u""_s, u""_s, u""_s}});
+    TAssetImporter importer;
+    const TSheetTable sheet = readSheet(path);
+    const QStringList mapping = importer.AutoMap(sheet.Columns);
+    for (const QString &title : {u"期初累计折旧"_s, u"已提月份"_s, u"期初减值准备"_s})
+        QVERIFY2(mapping.contains(title), qPrintable(title)); // mapped by their titles
+    importer.Prepare(sheet, mapping);
+    QCOMPARE(importer.Value(0, u"OpenMonths"_s).toInt(), 50);
+    QCOMPARE(importer.SaveAll(false), 2);
+    QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 1);
+    const RAssetBook book = AssetBook::Read(AppDatabase(), Scalar(u"select Id from assets where Code='O1'"_s).toInt());
+    QCOMPARE(book.OpenAccumulated, TMoney::FromDouble(10000.55));
+    QCOMPARE(book.OpenMonths, 50);
+    QCOMPARE(book.OpenImpairment, TMoney::FromDouble(2000));
+
+    // The asset list exports them under the import's titles: deleted and imported
+    // again from the export, the assets come back with the same balances.
+    TAssetsSet list;
+    RAssetWhere all;
+    ClearWhere(all);
+    QCOMPARE(list.Search(all), 3);
+    RExportColumns columns;
+    for (const TField *f : list.DataSet()->Fields())
+        if (f->Visible())
+            columns.append({f->DisplayLabel(), f->Index(), false});
+    QList<int> taken; // O1 and N1; P1 stays, it is in the closed January's books
+    for (int r = 0; r < list.DataSet()->RecordCount(); ++r)
+        if (list.DataSet()->ValueAt(r, list.CodeFld->Index()).toString() != u"P1"_s)
+            taken.append(r);
+    const QString exported = ledger.Path() + u"/export.xlsx"_s;
+    ExportWriters::WriteXlsx(TExportTable(list.DataSet(), columns, taken), exported);
+    for (const QString &code : {u"O1"_s, u"N1"_s})
+        QVERIFY(TAssetsSet::PurgeAsset(Scalar(u"select Id from assets where Code='%1'"_s.arg(code)).toInt()));
+    QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 0);
+    TAssetImporter back;
+    const TSheetTable round = readSheet(exported);
+    back.Prepare(round, back.AutoMap(round.Columns));
+    QCOMPARE(back.SaveAll(false), 2);
+    RAssetBook again = AssetBook::Read(AppDatabase(), Scalar(u"select Id from assets where Code='O1'"_s).toInt());
+    again.AssetId = book.AssetId;
+    QVERIFY(again == book);
+    QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 1);
+
+    // Without opening balances a date in the closed January is refused, and nothing of the sheet is stored.
+    const QString closed = writeWorkbook(ledger.Path() + u"/closed.xlsx"_s, titles,
+        {{u"O2"_s, u"仓库"_s, u"直线法"_s, u"@2018-05-01"_s, u"#9000"_s, u""_s, u"10"_s, u"#100"_s, u"#12"_s, u""_s},
+         {u"N2"_s, u"打印机"_s, u"直线法"_s, u"@2024-01-10"_s, u"#900"_s, u""_s, u"5"_s, u""_s, u""_s, u""_s}});
+    TAssetImporter refused;
+    const TSheetTable closedSheet = readSheet(closed);
+    refused.Prepare(closedSheet, refused.AutoMap(closedSheet.Columns));
+    try {
+        refused.SaveAll(false);
+        QFAIL("a date in a closed month was taken");
+    } catch (const EZoError &e) {
+        QVERIFY2(e.Message().contains(u"2024年1月已结账"_s), qPrintable(e.Message()));
+    }
+    QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 3);
+    QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestImport)

@@ -300,10 +300,12 @@ void TestRollForward::commandLine()
     const CliResult ok = runCli({u"rollforward"_s, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"2025-03-31"_s, u"--by"_s, u"dept"_s});
     QVERIFY2(ok.exitCode == 0, qPrintable(ok.errors));
     QCOMPARE(ok.lines.value(0), u"部门编码,部门名称,期初原值,本期增加,本期减少,变动增加,变动减少,期末原值,期初累计折旧,累计折旧本期增加,"
-                                 "累计折旧本期减少,累计折旧变动增加,累计折旧变动减少,期末累计折旧,期末净值"_s);
+                                 "累计折旧本期减少,累计折旧变动增加,累计折旧变动减少,期末累计折旧,期末净值,期初减值准备,减值准备本期增加,"
+                                 "减值准备本期减少,减值准备变动增加,减值准备变动减少,期末减值准备,期末账面价值"_s);
     QCOMPARE(ok.lines.size(), 4);
-    QCOMPARE(ok.lines[1], u"01,财务部,18000.00,0.00,0.00,1200.00,6000.00,13200.00,1760.00,430.00,0.00,0.00,1200.00,990.00,12210.00"_s);
-    QVERIFY2(ok.lines[3].startsWith(u"合计,,42000.00,"_s) && ok.lines[3].endsWith(u",2490.00,20310.00"_s), qPrintable(ok.lines[3]));
+    QCOMPARE(ok.lines[1], u"01,财务部,18000.00,0.00,0.00,1200.00,6000.00,13200.00,1760.00,430.00,0.00,0.00,1200.00,990.00,12210.00,"
+                               "0.00,0.00,0.00,0.00,0.00,0.00,12210.00"_s);
+    QVERIFY2(ok.lines[3].startsWith(u"合计,,42000.00,"_s) && ok.lines[3].endsWith(u",2490.00,20310.00,0.00,0.00,0.00,0.00,0.00,0.00,20310.00"_s), qPrintable(ok.lines[3]));
 
     // The register of a day: C at its value before the change, B still in 财务部, D not yet there.
     const CliResult asOf = runCli({u"assets"_s, u"--as-of"_s, u"2024-12-31"_s});

@@ -7,6 +7,7 @@
 #include "ledger/Modification.h"
 #include "ui/windows/maintenance/ClearData2.h"
 #include "ui/windows/main/MainFrm.h"
+#include "ui/windows/changes/ImpairEdit.h"
 #include "ui/windows/changes/ModiReports.h"
 #include "ui/windows/changes/ModifyEdit.h"
 #include "ui/windows/changes/ReduceEdit.h"
@@ -36,6 +37,15 @@ void ChangeAsset(TmainFrm &frm)
     if (!currentAsset(frm, asset))
         return;
     if (ShowChangeEditor(asset, &TModificationSet::ConfirmChange, &frm))
+        frm.Assets().Refresh(asset);
+}
+
+void ImpairAsset(TmainFrm &frm)
+{
+    RAsset asset;
+    if (!currentAsset(frm, asset))
+        return;
+    if (ShowImpairmentEditor(asset, &frm))
         frm.Assets().Refresh(asset);
 }
 
@@ -93,6 +103,7 @@ void Bind(TmainFrm &frm)
         frm.Bind(name, [f] { RepairAsset(*f); });
     for (const QString &name : {u"N_ReduceAsset"_s, u"btnReduce1"_s})
         frm.Bind(name, [f] { ReduceAsset(*f); });
+    frm.Bind(u"N_ImpairAsset"_s, [f] { ImpairAsset(*f); });
     frm.Bind(u"N_ChangeReport"_s, [f] { ChangeReport(*f); });
     frm.Bind(u"N_RepairReport"_s, [f] { RepairReport(*f); });
     frm.Bind(u"N_ClearData"_s, [f] { ClearData(*f); });

@@ -8,6 +8,7 @@ namespace AssetLifeCommands {
 void Bind(TmainFrm &frm);
 void ChangeAsset(TmainFrm &frm);
 void RepairAsset(TmainFrm &frm);
+void ImpairAsset(TmainFrm &frm); // 计提减值准备 of the asset selected
 void ReduceAsset(TmainFrm &frm);
 void ChangeReport(TmainFrm &frm);
 void RepairReport(TmainFrm &frm);

@@ -26,6 +26,7 @@
 #include "ui/framework/photos/ImageDlg.h"
 #include "ui/windows/main/KamoTips.h"
 #include "ui/windows/settings/Login.h"
+#include "ui/windows/changes/ImpairEdit.h"
 #include "ui/windows/changes/ModiReports.h"
 #include "ui/windows/changes/ModifyEdit.h"
 #include "ui/windows/settings/OperatorEditor.h"
@@ -95,6 +96,7 @@ void TestHelpTopics::everyWindowOpensItsOwnPage()
         {u"ImageDlg"_s, [] { return new TImageDlgFrm; }},
         {u"KamoTips"_s, [] { return new TKamoTipsFrm; }},
         {u"Login"_s, [] { return new TLoginFrm; }},
+        {u"ImpairEdit"_s, [] { return new TImpairEditFrm; }},
         {u"ModiReports"_s, [] { return new TModiReportsFrm; }},
         {u"ModifyEdit"_s, [&] { return new TModifyEditFrm(yes); }},
         {u"OperatorEditor"_s, [] { return new TOperatorEditorFrm; }},

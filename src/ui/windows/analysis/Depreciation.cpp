@@ -67,14 +67,14 @@ TDepreciationFrm::TDepreciationFrm(QWidget *parent)
     m_monthly->CreateDataSet();
     m_yearly->CreateDataSet();
     // The 合计 row totals every money column; the summary carries its subtotals and total as rows.
-    const QStringList values = {u"OriginValue"_s, u"EndValue"_s};
+    const QStringList values = {u"OriginValue"_s, u"EndValue"_s}, impaired = {u"Impairment"_s, u"CarryingValue"_s};
     attach(MonthGrid1, m_monthly.get(), MonthlyLayoutKey,
-           values + QStringList{u"Additional"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s});
+           values + QStringList{u"Additional"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s} + impaired);
     QStringList yearSums;
     for (int m = 1; m <= 12; ++m)
         yearSums << u"Depre%1"_s.arg(m);
     attach(YearGrid1, m_yearly.get(), YearlyLayoutKey,
-           values + yearSums + QStringList{u"DepreYear"_s, u"TotalDepreciation"_s, u"NetValue"_s});
+           values + yearSums + QStringList{u"DepreYear"_s, u"TotalDepreciation"_s, u"NetValue"_s} + impaired);
     attach(SummaryGrid1, m_summary.get(), SummaryLayoutKey, {});
     for (TZoClientDataSet *table : {static_cast<TZoClientDataSet *>(m_monthly.get()), static_cast<TZoClientDataSet *>(m_yearly.get())})
         connect(table, &TZoClientDataSet::OnProgress, this, &TDepreciationFrm::showProgress);

@@ -4,6 +4,7 @@
 #include "ledger/Modification.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
+#include "ui/windows/changes/ImpairEdit.h"
 #include "ui/windows/changes/ModifyEdit.h"
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,6 +28,9 @@ TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : TAssetTabPanel(parent)
     ModifyDeleteAction1->setObjectName(u"ModifyDeleteAction1"_s);
     bar->addWidget(ModifyNewAction1);
     bar->addWidget(ModifyDeleteAction1);
+    ImpairNewAction1 = new QPushButton(u"减值"_s, this);
+    ImpairNewAction1->setObjectName(u"ImpairNewAction1"_s);
+    bar->addWidget(ImpairNewAction1);
     bar->addStretch();
     layout->addLayout(bar);
     DBGrid1 = new TzoDBGrid(this);
@@ -36,6 +40,7 @@ TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : TAssetTabPanel(parent)
     DBGrid1->SetLayoutId(ChangeListLayout);
     Boundary::Connect(ModifyNewAction1, &QPushButton::clicked, this, [this] { NewClick(); });
     Boundary::Connect(ModifyDeleteAction1, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    Boundary::Connect(ImpairNewAction1, &QPushButton::clicked, this, [this] { ImpairClick(); });
 }
 
 TAssetChangesPanel::~TAssetChangesPanel() = default;
@@ -72,4 +77,10 @@ void TAssetChangesPanel::DeleteClick()
     RModification change;
     m_set->ReadCurrent(change);
     m_set->DeleteAndRefresh(change);
+}
+
+void TAssetChangesPanel::ImpairClick()
+{
+    if (Asset().Id > 0 && ShowImpairmentEditor(Asset(), window()))
+        Q_EMIT AssetChanged();
 }

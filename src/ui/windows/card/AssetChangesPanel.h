@@ -7,7 +7,7 @@ class TModificationSet;
 class TzoDBGrid;
 
 // The changes tab of the asset card: the asset's changes, "变更" to record
-// a new one and "删除" to remove one.
+// a new one and "删除" to remove one; "减值" records an impairment.
 class TAssetChangesPanel : public TAssetTabPanel {
     Q_OBJECT
 public:
@@ -16,9 +16,11 @@ public:
 
     void NewClick();
     void DeleteClick();
+    void ImpairClick();
     TModificationSet &Changes() const { return *m_set; }
 
     QPushButton *ModifyNewAction1, *ModifyDeleteAction1;
+    QPushButton *ImpairNewAction1; // 计提减值准备
     TzoDBGrid *DBGrid1;
 
 Q_SIGNALS:

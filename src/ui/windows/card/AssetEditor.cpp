@@ -21,6 +21,7 @@
 #include "ui/windows/card/AssetRepairsPanel.h"
 #include "ui/windows/card/TaxBookFields.h"
 #include "ui/windows/card/WorkloadFields.h"
+#include "ui/windows/card/ImpairmentFields.h"
 #include "data/Database.h"
 #include <QAction>
 #include <QGridLayout>
@@ -154,6 +155,7 @@ TAssetEditorFrm::TAssetEditorFrm(QWidget *parent) : TWinFrm(parent)
     m_faces->addWidget(viewPage);
     m_edit = new TAssetEditPanel(m_faces);
     m_faces->addWidget(m_edit);
+    m_bookEdit = TImpairmentFields::AddToEditFace(m_edit);
     Boundary::Connect(m_edit, &TAssetEditPanel::okClicked, this, [this] { OkClick(); });
     Boundary::Connect(m_edit, &TAssetEditPanel::cancelClicked, this, [this] {
         if (escapeGuardOf(this, m_edit)->MayDiscard())
@@ -215,6 +217,8 @@ void TAssetEditorFrm::buildView(QWidget *page)
     pnlView1->setObjectName(u"pnlView1"_s);
     addShownFields(pnlView1, viewFields(), m_viewEdits);
     layout->addWidget(pnlView1);
+    m_bookView = new TImpairmentFields(page, false);
+    layout->addWidget(m_bookView);
     TabControl1 = new QTabBar(page);
     TabControl1->setObjectName(u"TabControl1"_s);
     for (const QString &caption : {u"其他"_s, u"附件"_s, u"图片"_s, u"变更"_s, u"维修"_s, u"减少"_s, u"历史"_s})
@@ -323,6 +327,7 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
             m_viewEdits.value(QString::fromLatin1(f.name))->setText(f.text(asset));
     // The barcode is the "其他" tab's, but it is shown beside the other fields whatever tab is open.
     m_viewEdits.value(u"Edit42"_s)->setText(asset.BarCode);
+    m_bookView->ShowAsset(asset);
     m_faces->setCurrentIndex(0);
     showTab(TabControl1->currentIndex());
 }
@@ -330,6 +335,7 @@ void TAssetEditorFrm::ViewAsset(const RAsset &asset)
 void TAssetEditorFrm::EditAsset(const RAsset &asset)
 {
     m_edit->EditAsset(asset);
+    m_bookEdit->ShowAsset(asset);
     m_faces->setCurrentWidget(m_edit);
     m_edit->edtCode1->setFocus();
     escapeGuardOf(this, m_edit)->Fill();
@@ -400,8 +406,9 @@ void TAssetEditorFrm::OkClick()
     }
 }
 
-// The asset and its rows of the other books in one transaction; the tax-book
-// choices are checked first, so a refusal stores nothing.
+// The asset and its rows of the other books (tax choices, 工作量法's total,
+// opening balances) in one transaction; the choices are checked first, so a
+// refusal stores nothing.
 bool TAssetEditorFrm::store(RAsset &asset)
 {
     if (!OnDone)
@@ -411,11 +418,13 @@ bool TAssetEditorFrm::store(RAsset &asset)
     TaxBook::Check(tax, TaxBook::CategoryOfClass(db, asset.CataId), asset.OriginValue.value_or(TMoney()),
                    asset.AccountDate ? asset.AccountDate->date() : QDate());
     TTransaction work(db);
+    m_bookEdit->Require(asset);
     if (!OnDone(asset))
         return false;
     tax.AssetId = asset.Id;
     TaxBook::Save(db, tax);
     m_edit->Workload1->Store(asset.Id);
+    m_bookEdit->Store(asset.Id);
     work.Commit();
     return true;
 }

@@ -14,6 +14,7 @@ class TAssetEditPanel;
 class TAssetHistoryPanel;
 class TEdit;
 class TImageBox;
+class TImpairmentFields;
 
 // The card of one asset: a read-only view with its tool bar and tabs, and an
 // edit face in which the asset is entered and checked. The card stores
@@ -82,4 +83,5 @@ private:
     QStackedWidget *m_tabStack;
     QWidget *m_pages[7] = {};
     QHash<QString, TEdit *> m_viewEdits; // by object name
+    TImpairmentFields *m_bookView, *m_bookEdit; // 减值与期初
 };

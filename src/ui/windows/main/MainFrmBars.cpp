@@ -56,7 +56,7 @@ void TmainFrm::buildMenus()
           {"N_ImportAssets", "从 Excel 批量导入", {}}, {"N_ImportRepairs", "从 Excel 导入维修记录", {}},
           {"N_sep21", "-", {}}, {"N_OpenAsset", "详细情况", QKeySequence(Qt::CTRL | Qt::Key_E)},
           {"N_DeleteAsset", "删除", {}}, {"N_sep22", "-", {}}, {"N_ChangeAsset", "变更", {}},
-          {"N_RepairAsset", "维修", {}}, {"N_ReduceAsset", "减少", {}}, {"N_sep23", "-", {}},
+          {"N_RepairAsset", "维修", {}}, {"N_ReduceAsset", "减少", {}}, {"N_ImpairAsset", "减值", {}}, {"N_sep23", "-", {}},
           {"N_Depreciation", "折旧表", {}}, {"N_RollForward", "固定资产增减变动表", {}},
           {"N_TaxDifference", "资产折旧纳税调整明细表", {}},
           {"N_Workload", "工作量录入...", {}}, {"N_MonthClose", "结账与反结账...", {}}, {"N_Find", "查找...", {}}}},
