@@ -24,8 +24,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -112,8 +112,8 @@ void openInWindow(benchmark::State &state, TDepreciationFrm::TMode mode)
         frm.Open();
         QApplication::processEvents(); // the grid shows the new rows
     }
-    state.counters["rows"] = mode == TDepreciationFrm::TMode::Yearly ? frm.Yearly().DataSet()->RecordCount()
-                                                                     : frm.Monthly().DataSet()->RecordCount();
+    state.counters["rows"] =
+        mode == TDepreciationFrm::TMode::Yearly ? frm.Yearly().DataSet()->RecordCount() : frm.Monthly().DataSet()->RecordCount();
     state.counters["longest_unpainted_ms"] = double(longestPaintGapMs);
 }
 

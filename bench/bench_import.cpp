@@ -41,13 +41,20 @@ struct Row {
 
 Row makeRow(int i)
 {
-    return {u"ZC%1"_s.arg(i, 6, 10, QLatin1Char('0')), (i % 3) ? u"台式电脑"_s : u"激光打印机"_s, u"M-%1"_s.arg(i % 900),
-            (i % 2) ? u"三楼机房"_s : u"二楼办公室"_s, (i % 5) ? u"张三"_s : u"李四"_s,
-            QDate(2010, 1, 1).addDays(i % 5000), 1000.0 + (i % 9000) + 0.25, 50.0, 1 + i % 3, 3 + i % 8};
+    return {u"ZC%1"_s.arg(i, 6, 10, QLatin1Char('0')),
+            (i % 3) ? u"台式电脑"_s : u"激光打印机"_s,
+            u"M-%1"_s.arg(i % 900),
+            (i % 2) ? u"三楼机房"_s : u"二楼办公室"_s,
+            (i % 5) ? u"张三"_s : u"李四"_s,
+            QDate(2010, 1, 1).addDays(i % 5000),
+            1000.0 + (i % 9000) + 0.25,
+            50.0,
+            1 + i % 3,
+            3 + i % 8};
 }
 
-const char *kTitles[] = {"资产编码", "资产名称", "规格型号", "资产分类", "使用部门", "折旧法", "启用日期",
-                         "原值", "残值", "数量", "折旧年限", "存放地点", "保管人员"};
+const char *kTitles[] = {"资产编码", "资产名称", "规格型号", "资产分类", "使用部门", "折旧法",  "启用日期",
+                         "原值",     "残值",     "数量",     "折旧年限", "存放地点", "保管人员"};
 
 QString workbook()
 {
@@ -64,7 +71,9 @@ QString workbook()
         worksheet_write_string(ws, 0, lxw_col_t(c), kTitles[c], nullptr);
     for (int i = 1; i <= kRows; ++i) {
         const Row r = makeRow(i);
-        auto text = [&](int c, const QString &s) { worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(c), s.toUtf8().constData(), nullptr); };
+        auto text = [&](int c, const QString &s) {
+            worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(c), s.toUtf8().constData(), nullptr);
+        };
         text(0, r.Code);
         text(1, r.Name);
         text(2, r.PartNo);
@@ -143,8 +152,8 @@ void BM_b_PreparedInsert(benchmark::State &state)
                   "Qty, UseYears, LayPlace, Depositary) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
         int id = 1;
         for (const Row &r : std::as_const(rows)) {
-            const QVariantList values = {id++, r.Code, r.Name, r.PartNo, 1, 1, 1, r.Start.toString(u"yyyy-MM-dd"_s),
-                                         r.Origin, r.End, r.Qty, r.Years, r.Place, r.Keeper};
+            const QVariantList values = {id++,     r.Code, r.Name, r.PartNo, 1,       1,       1, r.Start.toString(u"yyyy-MM-dd"_s),
+                                         r.Origin, r.End,  r.Qty,  r.Years,  r.Place, r.Keeper};
             for (int i = 0; i < values.size(); ++i)
                 q.bindValue(i, values[i]);
             if (!q.exec())

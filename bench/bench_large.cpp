@@ -15,30 +15,30 @@
 #include "data/RecordSet.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <memory>
-#include <vector>
-#include <functional>
-#include <unordered_map>
-#include <string>
 #include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <QByteArray>
-#include <QStringList>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -79,8 +79,8 @@ int measureChild(char **argv)
     clock_gettime(CLOCK_MONOTONIC, &end);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
     std::fprintf(stderr, "%d %.6f %.6f %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128,
-                 double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9,
-                 seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss);
+                 double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                 usage.ru_maxrss);
     return 0;
 }
 
@@ -226,7 +226,8 @@ RAssetWhere depreciatingWhere()
 
 void BM_cli_depreciation_month(benchmark::State &state)
 {
-    cliFigure(state, {QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("6")});
+    cliFigure(state, {QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"),
+                      QStringLiteral("6")});
 }
 void BM_cli_depreciation_year(benchmark::State &state)
 {
@@ -237,7 +238,8 @@ void BM_cli_depreciation_year(benchmark::State &state)
 // the ledger stays as it was.
 void BM_cli_close_month(benchmark::State &state)
 {
-    cliFigure(state, {QStringLiteral("close"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("6")});
+    cliFigure(state,
+              {QStringLiteral("close"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("6")});
     runCli({QStringLiteral("reopen"), QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("6")}, 0);
 }
 void BM_cli_depreciation_bare(benchmark::State &state)
@@ -260,8 +262,8 @@ QString collectorFile()
         qFatal("cannot write %s", qPrintable(path));
     QByteArray lines;
     int row = 0;
-    readBare(QStringLiteral("select case when coalesce(BarCode,'')='' then Code else BarCode end, coalesce(Qty,0) from assets order by Id"), {},
-             [&](sqlite3_stmt *stmt) {
+    readBare(QStringLiteral("select case when coalesce(BarCode,'')='' then Code else BarCode end, coalesce(Qty,0) from assets order by Id"),
+             {}, [&](sqlite3_stmt *stmt) {
                  lines += reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
                  lines += ',' + QByteArray::number(sqlite3_column_int64(stmt, 1) + (++row % 1000 == 0 ? 1 : 0)) + '\n';
              });
@@ -294,17 +296,18 @@ void BM_cli_stocktake_bare(benchmark::State &state)
             at = end + 1;
         }
         long found = 0;
-        state.counters["rows"] = readBare(
-            QStringLiteral("select a.Id, a.BarCode, a.Code, a.Name, a.Qty, a.ReduceDate, d.Name as UseDeptName, a.LayPlace "
-                           "from assets a left join department d on a.UseDeptId=d.Id order by a.Id"),
-            {}, [&](sqlite3_stmt *stmt) {
-                const auto *bar = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
-                const int barBytes = sqlite3_column_bytes(stmt, 1);
-                const auto *code = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
-                const std::string_view key = barBytes > 0 ? std::string_view(bar, size_t(barBytes))
+        state.counters["rows"] =
+            readBare(QStringLiteral("select a.Id, a.BarCode, a.Code, a.Name, a.Qty, a.ReduceDate, d.Name as UseDeptName, a.LayPlace "
+                                    "from assets a left join department d on a.UseDeptId=d.Id order by a.Id"),
+                     {}, [&](sqlite3_stmt *stmt) {
+                         const auto *bar = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+                         const int barBytes = sqlite3_column_bytes(stmt, 1);
+                         const auto *code = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
+                         const std::string_view key = barBytes > 0
+                                                          ? std::string_view(bar, size_t(barBytes))
                                                           : std::string_view(code ? code : "", size_t(sqlite3_column_bytes(stmt, 2)));
-                found += counts.count(key);
-            });
+                         found += counts.count(key);
+                     });
         state.counters["found"] = double(found);
     }
 }
@@ -401,8 +404,9 @@ void BM_class_search_bare(benchmark::State &state)
     const RAssetWhere w = classWhere();
     const QString keys = statementOf(w, &params, QStringLiteral("select a.Id from assets a left join catalog c on a.CataId=c.Id")) +
                          QStringLiteral(" order by a.Id");
-    const QString sums = statementOf(w, &params, QStringLiteral("select count(*), sum(a.OriginValue), sum(a.EndValue) from assets a "
-                                                                "left join catalog c on a.CataId=c.Id"));
+    const QString sums = statementOf(w, &params,
+                                     QStringLiteral("select count(*), sum(a.OriginValue), sum(a.EndValue) from assets a "
+                                                    "left join catalog c on a.CataId=c.Id"));
     for (auto _ : state) {
         state.counters["rows"] = readBare(keys, params);
         readBare(sums, params);
@@ -447,8 +451,8 @@ int main(int argc, char **argv)
     if (g_ledger.isEmpty())
         g_ledger = dataFolder() + QStringLiteral("/ledger-1m.db");
     if (!QFile::exists(g_ledger))
-        qFatal("%s is missing: build it with zokamo-cli init --database FILE, then demo --assets %d --database FILE",
-               qPrintable(g_ledger), kAssets);
+        qFatal("%s is missing: build it with zokamo-cli init --database FILE, then demo --assets %d --database FILE", qPrintable(g_ledger),
+               kAssets);
     warmFileCache(g_ledger);
     AppDatabase().Connect(TConfiger::LocalFileConnectionString(g_ledger));
     std::fprintf(stderr, "%s: %d assets\n", qPrintable(g_ledger), QueryValue(QStringLiteral("select count(*) from assets")).toInt());

@@ -8,9 +8,9 @@
 #include "data/RecordSet.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetWhere.h"
-#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/main/MainFrm.h"
 #include <QApplication>
 #include <QFile>

@@ -25,10 +25,7 @@ void TCompany::Load()
     Updated = ds->FieldByName(QStringLiteral("Updated"))->AsBoolean();
 }
 
-bool TCompany::IsFilled() const
-{
-    return Gbk::ByteLength(CompanyName) >= 8;
-}
+bool TCompany::IsFilled() const { return Gbk::ByteLength(CompanyName) >= 8; }
 
 bool TCompany::Exists() const
 {
@@ -38,18 +35,23 @@ bool TCompany::Exists() const
 
 void TCompany::Save()
 {
-    const TDBParameters params = {
-        DBParam(QStringLiteral("CompanyName"), CompanyName), DBParam(QStringLiteral("Manager"), Manager),
-        DBParam(QStringLiteral("Tel"), Tel), DBParam(QStringLiteral("Fax"), Fax),
-        DBParam(QStringLiteral("Address"), Address), DBParam(QStringLiteral("Zip"), Zip),
-        DBParam(QStringLiteral("Profile"), Profile), DBParam(QStringLiteral("Updated"), Updated),
-        DBParam(QStringLiteral("Id"), Id)};
+    const TDBParameters params = {DBParam(QStringLiteral("CompanyName"), CompanyName),
+                                  DBParam(QStringLiteral("Manager"), Manager),
+                                  DBParam(QStringLiteral("Tel"), Tel),
+                                  DBParam(QStringLiteral("Fax"), Fax),
+                                  DBParam(QStringLiteral("Address"), Address),
+                                  DBParam(QStringLiteral("Zip"), Zip),
+                                  DBParam(QStringLiteral("Profile"), Profile),
+                                  DBParam(QStringLiteral("Updated"), Updated),
+                                  DBParam(QStringLiteral("Id"), Id)};
     if (Exists())
         AppDatabase().Execute(QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,Tel=:Tel,Fax=:Fax,"
-                                             "Address=:Address,Zip=:Zip,Profile=:Profile,Updated=:Updated where Id=:Id"), params);
+                                             "Address=:Address,Zip=:Zip,Profile=:Profile,Updated=:Updated where Id=:Id"),
+                              params);
     else
         AppDatabase().Execute(QStringLiteral("insert into Company (Id,CompanyName,Manager,Tel,Fax,Address,Zip,Profile,Updated) "
-                                             "values (:Id,:CompanyName,:Manager,:Tel,:Fax,:Address,:Zip,:Profile,:Updated)"), params);
+                                             "values (:Id,:CompanyName,:Manager,:Tel,:Fax,:Address,:Zip,:Profile,:Updated)"),
+                              params);
 }
 
 TCompany &CurrentCompany() { return TAppContext::Require().Company(); }

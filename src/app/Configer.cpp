@@ -1,7 +1,7 @@
 #include "app/Configer.h"
 #include "app/Paths.h"
-#include "data/Exceptions.h"
 #include "data/ConnectionString.h"
+#include "data/Exceptions.h"
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -22,10 +22,7 @@ QByteArray Scramble(const QByteArray &bytes)
     return out;
 }
 
-TIniFile TConfiger::OpenIni()
-{
-    return TIniFile(ZoPaths::ConfigFile());
-}
+TIniFile TConfiger::OpenIni() { return TIniFile(ZoPaths::ConfigFile()); }
 
 TConfiger::TConfiger() : m_ini(OpenIni())
 {
@@ -80,8 +77,11 @@ QString TConfiger::derivedConnectionString() const
 QString TConfiger::ConnectionString()
 {
     if (ProviderIdx < piServer || ProviderIdx > piDip)
-        throw EZoError(QStringLiteral("\r\n配置文件 %1 中的数据库类型 providerIdx=%2 无效: 应为 0 (数据库服务器), 1 (本地文件) 或 2 (连接服务). "
-                                      "请在“数据库连接”中重新选择数据库.\t").arg(m_ini.Path()).arg(ProviderIdx));
+        throw EZoError(
+            QStringLiteral("\r\n配置文件 %1 中的数据库类型 providerIdx=%2 无效: 应为 0 (数据库服务器), 1 (本地文件) 或 2 (连接服务). "
+                           "请在“数据库连接”中重新选择数据库.\t")
+                .arg(m_ini.Path())
+                .arg(ProviderIdx));
     if (UsesDefaultDatabase())
         return DefaultDatabaseConnectionString();
     if (ProviderIdx == piDip)
@@ -89,10 +89,7 @@ QString TConfiger::ConnectionString()
     return QString::fromUtf8(::Scramble(m_ini.ReadBytes(kDb, QStringLiteral("ConnStr"))));
 }
 
-QString TConfiger::DefaultDatabaseConnectionString()
-{
-    return LocalFileConnectionString(ZoPaths::DefaultDatabase());
-}
+QString TConfiger::DefaultDatabaseConnectionString() { return LocalFileConnectionString(ZoPaths::DefaultDatabase()); }
 
 QString TConfiger::LocalFileConnectionString(const QString &path)
 {
@@ -102,8 +99,8 @@ QString TConfiger::LocalFileConnectionString(const QString &path)
     return cs.ToString();
 }
 
-QString TConfiger::ServerConnectionString(const QString &server, int port, const QString &user,
-                                          const QString &password, const QString &database)
+QString TConfiger::ServerConnectionString(const QString &server, int port, const QString &user, const QString &password,
+                                          const QString &database)
 {
     TConnectionString cs;
     cs.Set(QStringLiteral("Provider"), QStringLiteral("PostgreSQL"));
@@ -143,10 +140,7 @@ QString TConfiger::FetchDipConnection()
     return ServerConnectionString(lines[0], ok ? port : 5432, lines[2], lines[3], lines[4]);
 }
 
-QString TConfiger::ReadLastLoginId()
-{
-    return OpenIni().ReadString(kLogin, QStringLiteral("LastLoginId"));
-}
+QString TConfiger::ReadLastLoginId() { return OpenIni().ReadString(kLogin, QStringLiteral("LastLoginId")); }
 
 void TConfiger::WriteLastLoginId(const QString &loginId)
 {

@@ -46,8 +46,8 @@ public:
 
     static QString DefaultDatabaseConnectionString();
     static QString LocalFileConnectionString(const QString &path);
-    static QString ServerConnectionString(const QString &server, int port, const QString &user,
-                                          const QString &password, const QString &database);
+    static QString ServerConnectionString(const QString &server, int port, const QString &user, const QString &password,
+                                          const QString &database);
 
     static QString ReadLastLoginId();
     static void WriteLastLoginId(const QString &loginId);

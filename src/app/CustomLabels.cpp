@@ -6,9 +6,9 @@ namespace CustomLabels {
 
 QStringList FieldNames()
 {
-    return {QStringLiteral("Str1"), QStringLiteral("Str2"), QStringLiteral("Str3"), QStringLiteral("Str4"),
-            QStringLiteral("Str5"), QStringLiteral("Str6"), QStringLiteral("Float1"), QStringLiteral("Float2"),
-            QStringLiteral("Float3"), QStringLiteral("Date1"), QStringLiteral("Date2"), QStringLiteral("Date3")};
+    return {QStringLiteral("Str1"),   QStringLiteral("Str2"),  QStringLiteral("Str3"),   QStringLiteral("Str4"),
+            QStringLiteral("Str5"),   QStringLiteral("Str6"),  QStringLiteral("Float1"), QStringLiteral("Float2"),
+            QStringLiteral("Float3"), QStringLiteral("Date1"), QStringLiteral("Date2"),  QStringLiteral("Date3")};
 }
 
 QStringList Defaults()

@@ -10,8 +10,8 @@ QString Text(const RLayoutColumns &columns)
 {
     QString text;
     for (const RLayoutColumn &c : columns)
-        text += c.FieldName + u'=' + (c.Visible ? QStringLiteral("True") : QStringLiteral("False"))
-              + QString::number(c.Width) + QStringLiteral("\r\n");
+        text += c.FieldName + u'=' + (c.Visible ? QStringLiteral("True") : QStringLiteral("False")) + QString::number(c.Width) +
+                QStringLiteral("\r\n");
     return text;
 }
 
@@ -46,9 +46,8 @@ void Apply(RLayoutColumns &columns, const QString &text, bool hideMissing)
 {
     const QList<Line> lines = splitLines(text);
     for (RLayoutColumn &c : columns) {
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const Line &l) {
-            return l.name.compare(c.FieldName, Qt::CaseInsensitive) == 0;
-        });
+        auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const Line &l) { return l.name.compare(c.FieldName, Qt::CaseInsensitive) == 0; });
         if (line == lines.end()) {
             if (hideMissing && !text.isEmpty())
                 c.Visible = false;
@@ -76,8 +75,7 @@ void Apply(RLayoutColumns &columns, const QString &text, bool hideMissing)
 
 QString Load(int key)
 {
-    const QVariant v = QueryValue(QStringLiteral("select F06 from syscols where F02=:KeyId"),
-                                  {DBParam(QStringLiteral("KeyId"), key)});
+    const QVariant v = QueryValue(QStringLiteral("select F06 from syscols where F02=:KeyId"), {DBParam(QStringLiteral("KeyId"), key)});
     return v.isNull() ? QString() : v.toString();
 }
 

@@ -21,10 +21,7 @@ QByteArray withoutBlanks(const QByteArray &text)
 }
 
 // A line as the parser sees it: a byte-order mark at the start of the file is no part of it.
-QByteArray content(const QByteArray &line, bool first)
-{
-    return first && line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
-}
+QByteArray content(const QByteArray &line, bool first) { return first && line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line; }
 
 bool sectionName(const QByteArray &line, QString *name)
 {
@@ -102,9 +99,8 @@ bool unquoted(const QByteArray &text, QByteArray *out)
 
 QByteArray TIniFile::EncodeValue(const QByteArray &value)
 {
-    const bool plain = value.isEmpty()
-        || (!isBlank(value.front()) && !isBlank(value.back()) && value.front() != '"'
-            && std::none_of(value.begin(), value.end(), isControl));
+    const bool plain = value.isEmpty() || (!isBlank(value.front()) && !isBlank(value.back()) && value.front() != '"' &&
+                                           std::none_of(value.begin(), value.end(), isControl));
     if (plain)
         return value;
     QByteArray out = "\"";
@@ -229,10 +225,7 @@ int TIniFile::ReadInteger(const QString &section, const QString &key, int def) c
     return ok ? n : def;
 }
 
-bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const
-{
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
-}
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const { return ReadInteger(section, key, def ? 1 : 0) != 0; }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value) { set(section, key, value.toUtf8()); }
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value) { set(section, key, QByteArray::number(value)); }

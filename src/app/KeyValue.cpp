@@ -13,7 +13,8 @@ TKeyValue2::TKeyValue2()
 
 QString TKeyValue2::ReadStr(int keyId, const QString &def)
 {
-    const QString v = QueryValue(QStringLiteral("select Vstr from keyvalue where KeyId=:Id"), {DBParam(QStringLiteral("Id"), keyId)}).toString();
+    const QString v =
+        QueryValue(QStringLiteral("select Vstr from keyvalue where KeyId=:Id"), {DBParam(QStringLiteral("Id"), keyId)}).toString();
     return v.isEmpty() ? def : v;
 }
 
@@ -28,9 +29,12 @@ bool TKeyValue2::WriteValues(int keyId, const QString &vstr, bool vbool, double 
     const TDBParameters params = {DBParam(QStringLiteral("Vstr"), vstr), DBParam(QStringLiteral("Vint"), vint),
                                   DBParam(QStringLiteral("Vfloat"), vfloat), DBParam(QStringLiteral("Vbool"), vbool),
                                   DBParam(QStringLiteral("KeyId"), keyId)};
-    if (AppDatabase().ExecSQL(QStringLiteral("update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool where KeyId=:KeyId"), params) == 1)
+    if (AppDatabase().ExecSQL(QStringLiteral("update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool where KeyId=:KeyId"),
+                              params) == 1)
         return true;
-    return AppDatabase().ExecSQL(QStringLiteral("insert into keyvalue(Vstr, Vint, Vfloat, Vbool, KeyId)values(:Vstr, :Vint, :Vfloat, :Vbool, :KeyId)"), params) == 1;
+    return AppDatabase().ExecSQL(
+               QStringLiteral("insert into keyvalue(Vstr, Vint, Vfloat, Vbool, KeyId)values(:Vstr, :Vint, :Vfloat, :Vbool, :KeyId)"),
+               params) == 1;
 }
 
 void TKeyValue2::Find(int keyId)

@@ -9,10 +9,7 @@
 
 namespace Launcher {
 
-Opener SetOpener(Opener opener)
-{
-    return std::exchange(TAppContext::Require().Opener, std::move(opener));
-}
+Opener SetOpener(Opener opener) { return std::exchange(TAppContext::Require().Opener, std::move(opener)); }
 
 namespace {
 
@@ -56,10 +53,7 @@ bool OpenAddress(const QString &address)
     return QDesktopServices::openUrl(QUrl(address));
 }
 
-Starter SetStarter(Starter starter)
-{
-    return std::exchange(TAppContext::Require().Starter, std::move(starter));
-}
+Starter SetStarter(Starter starter) { return std::exchange(TAppContext::Require().Starter, std::move(starter)); }
 
 bool StartProgram(const QString &program, const QStringList &arguments)
 {

@@ -8,21 +8,41 @@ namespace OperatorRights {
 
 QList<TRightItem> AssetRights()
 {
-    return {{TRight::AssetAdd, QStringLiteral("资产增加权限")},     {TRight::AssetEdit, QStringLiteral("资产修改权限")},     {TRight::AssetDelete, QStringLiteral("资产删除权限")},
-            {TRight::CatalogEdit, QStringLiteral("资产分类编制")},     {TRight::DepartmentEdit, QStringLiteral("使用部门编制")},     {TRight::AccessoryView, QStringLiteral("资产附件查看权限")},
-            {TRight::AccessoryAdd, QStringLiteral("资产附件添加权限")}, {TRight::AccessoryEdit, QStringLiteral("资产附件修改权限")}, {TRight::AccessoryDelete, QStringLiteral("资产附件删除权限")},
-            {TRight::PhotoAdd, QStringLiteral("资产图片添加权限")}, {TRight::PhotoEdit, QStringLiteral("资产图片修改权限")}, {TRight::PhotoDelete, QStringLiteral("资产图片删除权限")},
-            {TRight::ChangeManage, QStringLiteral("资产变更管理权限")}, {TRight::ChangeReport, QStringLiteral("资产变更报表查阅权限")}, {TRight::RepairManage, QStringLiteral("资产维修管理权限")},
-            {TRight::RepairReport, QStringLiteral("资产维修报表查阅权限")}, {TRight::AssetReduce, QStringLiteral("资产减少权限")},  {TRight::Depreciation, QStringLiteral("固定资产折旧表")},
-            {TRight::MonthClose, QStringLiteral("结账")}, {TRight::MonthReopen, QStringLiteral("反结账")},
-            {TRight::Composition, QStringLiteral("固定资产构成分析")}, {TRight::Options, QStringLiteral("选项设定权限")}};
+    return {{TRight::AssetAdd, QStringLiteral("资产增加权限")},
+            {TRight::AssetEdit, QStringLiteral("资产修改权限")},
+            {TRight::AssetDelete, QStringLiteral("资产删除权限")},
+            {TRight::CatalogEdit, QStringLiteral("资产分类编制")},
+            {TRight::DepartmentEdit, QStringLiteral("使用部门编制")},
+            {TRight::AccessoryView, QStringLiteral("资产附件查看权限")},
+            {TRight::AccessoryAdd, QStringLiteral("资产附件添加权限")},
+            {TRight::AccessoryEdit, QStringLiteral("资产附件修改权限")},
+            {TRight::AccessoryDelete, QStringLiteral("资产附件删除权限")},
+            {TRight::PhotoAdd, QStringLiteral("资产图片添加权限")},
+            {TRight::PhotoEdit, QStringLiteral("资产图片修改权限")},
+            {TRight::PhotoDelete, QStringLiteral("资产图片删除权限")},
+            {TRight::ChangeManage, QStringLiteral("资产变更管理权限")},
+            {TRight::ChangeReport, QStringLiteral("资产变更报表查阅权限")},
+            {TRight::RepairManage, QStringLiteral("资产维修管理权限")},
+            {TRight::RepairReport, QStringLiteral("资产维修报表查阅权限")},
+            {TRight::AssetReduce, QStringLiteral("资产减少权限")},
+            {TRight::Depreciation, QStringLiteral("固定资产折旧表")},
+            {TRight::MonthClose, QStringLiteral("结账")},
+            {TRight::MonthReopen, QStringLiteral("反结账")},
+            {TRight::Composition, QStringLiteral("固定资产构成分析")},
+            {TRight::Options, QStringLiteral("选项设定权限")}};
 }
 
 QList<TRightItem> GeneralRights()
 {
-    return {{TRight::Company, QStringLiteral("公司信息设置")}, {TRight::Operators, QStringLiteral("操作员及权限管理")}, {TRight::Print, QStringLiteral("打印")},
-            {TRight::PrintDesign, QStringLiteral("打印设计")},     {TRight::Export, QStringLiteral("数据导出")},         {TRight::PickColumns, QStringLiteral("列选择")},
-            {TRight::SaveColumnStyle, QStringLiteral("列样式保存")},   {TRight::BackupSettings, QStringLiteral("备份设置")},         {TRight::ToolsSettings, QStringLiteral("工具菜单设置")}};
+    return {{TRight::Company, QStringLiteral("公司信息设置")},
+            {TRight::Operators, QStringLiteral("操作员及权限管理")},
+            {TRight::Print, QStringLiteral("打印")},
+            {TRight::PrintDesign, QStringLiteral("打印设计")},
+            {TRight::Export, QStringLiteral("数据导出")},
+            {TRight::PickColumns, QStringLiteral("列选择")},
+            {TRight::SaveColumnStyle, QStringLiteral("列样式保存")},
+            {TRight::BackupSettings, QStringLiteral("备份设置")},
+            {TRight::ToolsSettings, QStringLiteral("工具菜单设置")}};
 }
 
 QString Format(const QList<int> &codes)
@@ -33,10 +53,7 @@ QString Format(const QList<int> &codes)
     return text;
 }
 
-bool Contains(const QString &rights, int code)
-{
-    return rights.contains(QStringLiteral(",%1,").arg(code));
-}
+bool Contains(const QString &rights, int code) { return rights.contains(QStringLiteral(",%1,").arg(code)); }
 
 } // namespace OperatorRights
 
@@ -60,15 +77,9 @@ void TOperator::Load(const QString &loginId)
     rs.Close();
 }
 
-bool TOperator::CheckPassword(const QString &password) const
-{
-    return !LoginId.isEmpty() && PasswordHash::Matches(Password, password);
-}
+bool TOperator::CheckPassword(const QString &password) const { return !LoginId.isEmpty() && PasswordHash::Matches(Password, password); }
 
-bool TOperator::HasRight(TRight right) const
-{
-    return IsSa() || OperatorRights::Contains(Rights, RightCode(right));
-}
+bool TOperator::HasRight(TRight right) const { return IsSa() || OperatorRights::Contains(Rights, RightCode(right)); }
 
 void TOperator::RequireSa() const
 {
@@ -105,8 +116,8 @@ TOperatorSet::TOperatorSet()
     Open(QStringLiteral("select * from operator where LoginId<>'sa'"));
 }
 
-static void setRow(TOperatorSet &set, const QString &password, const QString &rights, const QString &note,
-                   const QString &contact, const QString &name)
+static void setRow(TOperatorSet &set, const QString &password, const QString &rights, const QString &note, const QString &contact,
+                   const QString &name)
 {
     set.PasswdField->SetValue(password);
     set.NameField->SetValue(name);

@@ -53,11 +53,11 @@ public:
     TOperatorSet();
     TField *UserIdField, *PasswdField, *NameField, *ContactField, *NoteField, *RightsField;
 
-    void AddOperator(const QString &loginId, const QString &password, const QString &rights, const QString &note,
-                     const QString &contact, const QString &name);
+    void AddOperator(const QString &loginId, const QString &password, const QString &rights, const QString &note, const QString &contact,
+                     const QString &name);
     // An empty password keeps the stored one.
-    void UpdateOperator(const QString &loginId, const QString &password, const QString &rights, const QString &note,
-                        const QString &contact, const QString &name);
+    void UpdateOperator(const QString &loginId, const QString &password, const QString &rights, const QString &note, const QString &contact,
+                        const QString &name);
     void DeleteOperator(const QString &loginId);
     QStringList LoginIds() const;
 };

@@ -22,10 +22,7 @@ QString Hash(const QString &password)
     return QString::fromLatin1(out);
 }
 
-bool IsHash(const QString &stored)
-{
-    return stored.startsWith(QStringLiteral("$argon2"));
-}
+bool IsHash(const QString &stored) { return stored.startsWith(QStringLiteral("$argon2")); }
 
 bool Matches(const QString &stored, const QString &password)
 {

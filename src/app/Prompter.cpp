@@ -15,10 +15,7 @@ TPrompter &Prompter()
     return context ? context->Prompter() : outside;
 }
 
-void ShowInfo(const QString &text)
-{
-    Prompter().Message(TPrompter::Icon::Information, QStringLiteral("\r\n") + text + u'\t');
-}
+void ShowInfo(const QString &text) { Prompter().Message(TPrompter::Icon::Information, QStringLiteral("\r\n") + text + u'\t'); }
 
 bool ConfirmDelete(const QString &what)
 {
@@ -31,10 +28,7 @@ bool Confirm(const QString &action)
     return Prompter().OkCancel(TPrompter::Icon::Question, QStringLiteral("\r您确定要 %1 吗?\t\t").arg(action));
 }
 
-QString RepeatChar(QChar c, int count)
-{
-    return count > 0 ? QString(count, c) : QString();
-}
+QString RepeatChar(QChar c, int count) { return count > 0 ? QString(count, c) : QString(); }
 
 QString PlainMessageText(const QString &text)
 {
@@ -45,10 +39,7 @@ QString PlainMessageText(const QString &text)
     return t.trimmed();
 }
 
-void TStderrPrompter::Message(Icon, const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(PlainMessageText(text)));
-}
+void TStderrPrompter::Message(Icon, const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(PlainMessageText(text))); }
 
 bool TStderrPrompter::OkCancel(Icon icon, const QString &text)
 {

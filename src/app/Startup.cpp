@@ -23,8 +23,7 @@ void LoadQtTranslations()
     if (!app)
         return;
     auto *qt = new QTranslator(app);
-    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), u"qt"_s, u"_"_s,
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), u"qt"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     else
         delete qt;

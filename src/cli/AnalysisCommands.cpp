@@ -17,8 +17,8 @@ namespace {
 const QList<std::pair<QString, QString>> &dimensionWords()
 {
     static const QList<std::pair<QString, QString>> words = {
-        {u"dept"_s, u"UseDeptCode"_s}, {u"class"_s, u"CataCode"_s}, {u"addkind"_s, u"AddKind"_s}, {u"state"_s, u"UseState"_s},
-        {u"keeper"_s, u"Depositary"_s}, {u"name"_s, u"Name"_s},       {u"place"_s, u"LayPlace"_s}};
+        {u"dept"_s, u"UseDeptCode"_s},  {u"class"_s, u"CataCode"_s}, {u"addkind"_s, u"AddKind"_s}, {u"state"_s, u"UseState"_s},
+        {u"keeper"_s, u"Depositary"_s}, {u"name"_s, u"Name"_s},      {u"place"_s, u"LayPlace"_s}};
     return words;
 }
 
@@ -55,9 +55,11 @@ QString stocktakeLines(const TStocktake &take)
                                         QString::number(qint64(d.Counted) - a.Qty)});
     }
     for (const RSurplusCount &s : take.Surplus())
-        text += ExportWriters::CsvLine({u"盘盈"_s, s.BarCode, QString(), QString(), QString(), QString::number(s.Count), QString::number(s.Count)});
+        text += ExportWriters::CsvLine(
+            {u"盘盈"_s, s.BarCode, QString(), QString(), QString(), QString::number(s.Count), QString::number(s.Count)});
     for (const RStockAsset &a : take.Missing())
-        text += ExportWriters::CsvLine({u"盘亏"_s, a.BarCode, a.Code, a.Name, QString::number(a.Qty), QString(), QString::number(-qint64(a.Qty))});
+        text += ExportWriters::CsvLine(
+            {u"盘亏"_s, a.BarCode, a.Code, a.Name, QString::number(a.Qty), QString(), QString::number(-qint64(a.Qty))});
     return text;
 }
 
@@ -75,13 +77,15 @@ int runStocktake(const TCliArgs &args)
     return take.AllAgree() ? 0 : 3;
 }
 
-TCliRegistration composition({u"composition"_s, u"资产构成分析(CSV), 按当前月计算净值; 不给 --held/--disposed 时为全部资产"_s,
+TCliRegistration composition({u"composition"_s,
+                              u"资产构成分析(CSV), 按当前月计算净值; 不给 --held/--disposed 时为全部资产"_s,
                               {{u"--by"_s, u"dept|class|addkind|state|keeper|name|place"_s}, {u"--held"_s, {}}, {u"--disposed"_s, {}}},
                               runComposition});
 TCliRegistration stocktake({u"stocktake"_s,
                             u"用数据采集器文件盘点: 列出差异、盘盈(无此条形码的资产)和盘亏(未盘到的现有资产), 有任何一项时退出码为 3; "
                             "--apply 把盘点数量写入账套(一个事务)"_s,
-                            {{u"--file"_s, u"FILE"_s}, {u"--apply"_s, {}}}, runStocktake});
+                            {{u"--file"_s, u"FILE"_s}, {u"--apply"_s, {}}},
+                            runStocktake});
 
 } // namespace
 

@@ -80,7 +80,8 @@ QStringList DecodeArguments(int argc, char **argv)
         QStringDecoder decoder(QStringDecoder::System);
         const QString text = decoder(bytes);
         if (decoder.hasError())
-            throw EUsageError(u"参数“%1”不是本系统编码(%2)的有效文本, 不能使用."_s.arg(shownBytes(bytes), QString::fromLatin1(decoder.name())));
+            throw EUsageError(
+                u"参数“%1”不是本系统编码(%2)的有效文本, 不能使用."_s.arg(shownBytes(bytes), QString::fromLatin1(decoder.name())));
         args.append(text);
     }
     return args;

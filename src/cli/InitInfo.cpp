@@ -13,7 +13,8 @@ int runInit(const TCliArgs &args)
     if (args.Has(u"--pg"_s)) {
         Cli::Connect(args);
         ZoSchema::CreateTables(AppDatabase());
-        Cli::Out(u"已在数据库 %1 (%2) 中创建账套\n"_s.arg(AppDatabase().ConnectionValue(u"Initial Catalog"_s), AppDatabase().DataSourceName()));
+        Cli::Out(
+            u"已在数据库 %1 (%2) 中创建账套\n"_s.arg(AppDatabase().ConnectionValue(u"Initial Catalog"_s), AppDatabase().DataSourceName()));
         return 0;
     }
     const QString path = QFileInfo(args.Value(u"--database"_s, ZoPaths::DefaultDatabase())).absoluteFilePath();
@@ -30,7 +31,8 @@ int runInfo(const TCliArgs &args)
 {
     Cli::Connect(args);
     const int assets = QueryValue(u"select count(*) from assets"_s).toInt();
-    Cli::Out(u"Provider: %1\nData Source: %2\nAssets: %3\n"_s.arg(AppDatabase().ProviderName(), AppDatabase().DataSourceName()).arg(assets));
+    Cli::Out(
+        u"Provider: %1\nData Source: %2\nAssets: %3\n"_s.arg(AppDatabase().ProviderName(), AppDatabase().DataSourceName()).arg(assets));
     return 0;
 }
 

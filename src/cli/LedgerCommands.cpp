@@ -120,7 +120,8 @@ const TCliOption classOption{u"--class"_s, u"CODE"_s}, deptOption{u"--dept"_s, u
 TCliRegistration demo({u"demo"_s, u"向空的账套装入演示数据"_s, {{u"--assets"_s, u"N"_s}, {u"--seed"_s, u"S"_s}}, runDemo});
 TCliRegistration assets({u"assets"_s, u"资产清单(CSV); --as-of 为该日终了时在用的资产及其当日的原值、部门等"_s,
                          Cli::AssetFilterOptions() + QList<TCliOption>{{u"--as-of"_s, u"DATE"_s}}, runAssets});
-TCliRegistration depreciation({u"depreciation"_s, u"折旧表(CSV): 给 --month 时为月折旧表, 否则为年折旧表; --summary 为月折旧表按部门和类别的汇总"_s,
+TCliRegistration depreciation({u"depreciation"_s,
+                               u"折旧表(CSV): 给 --month 时为月折旧表, 否则为年折旧表; --summary 为月折旧表按部门和类别的汇总"_s,
                                {{u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}, classOption, deptOption, {u"--summary"_s, {}}},
                                runDepreciation});
 

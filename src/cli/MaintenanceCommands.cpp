@@ -106,9 +106,19 @@ int runRestore(const TCliArgs &args)
     return 0;
 }
 
-TCliRegistration import({u"import"_s, u"从 Excel 工作簿(.xlsx/.xls)或 CSV 文件导入资产或维修记录; 按列标题自动对应; --dry-run 只列出将导入的行"_s,
-                         {{u"--assets"_s, u"FILE"_s}, {u"--repairs"_s, u"FILE"_s}, {u"--sheet"_s, u"NAME"_s}, {u"--dry-run"_s, {}}}, runImport});
-TCliRegistration backup({u"backup"_s, u"把账套备份到目录中的 bakYYYYMMDD.bak (副本检查无误后才替换同名文件), 只保留最新的若干份自动备份 (份数在“备份设置与恢复”中设置, 默认 10)"_s, {{u"--to"_s, u"DIR"_s}}, runBackup});
-TCliRegistration restore({u"restore"_s, u"从备份文件恢复账套: 先检查文件是完好的、只含本系统对象的账套; 被替换的账套保存在它旁边的 .before-restore 文件中"_s, {{u"--from"_s, u"FILE"_s}}, runRestore});
+TCliRegistration import({u"import"_s,
+                         u"从 Excel 工作簿(.xlsx/.xls)或 CSV 文件导入资产或维修记录; 按列标题自动对应; --dry-run 只列出将导入的行"_s,
+                         {{u"--assets"_s, u"FILE"_s}, {u"--repairs"_s, u"FILE"_s}, {u"--sheet"_s, u"NAME"_s}, {u"--dry-run"_s, {}}},
+                         runImport});
+TCliRegistration backup(
+    {u"backup"_s,
+     u"把账套备份到目录中的 bakYYYYMMDD.bak (副本检查无误后才替换同名文件), 只保留最新的若干份自动备份 (份数在“备份设置与恢复”中设置, 默认 10)"_s,
+     {{u"--to"_s, u"DIR"_s}},
+     runBackup});
+TCliRegistration
+    restore({u"restore"_s,
+             u"从备份文件恢复账套: 先检查文件是完好的、只含本系统对象的账套; 被替换的账套保存在它旁边的 .before-restore 文件中"_s,
+             {{u"--from"_s, u"FILE"_s}},
+             runRestore});
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
-#include "data/FieldRules.h"
 #include "data/Database.h"
+#include "data/FieldRules.h"
 #include "ledger/MonthClose.h"
 #include "ledger/Workload.h"
 

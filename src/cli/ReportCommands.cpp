@@ -7,9 +7,9 @@
 #include "ledger/DepreciationTable.h"
 #include "ledger/Tree.h"
 #include "reportengine/ReportPainter.h"
-#include "reports/VoucherSet.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
+#include "reports/VoucherSet.h"
 #include <QDir>
 #include <memory>
 #include <vector>
@@ -223,9 +223,9 @@ int runReport(const TCliArgs &args)
 
 QList<TCliOption> reportOptions()
 {
-    return QList<TCliOption>{{u"--group"_s, u"G"_s}, {u"--id"_s, u"N"_s}, {u"--pdf"_s, u"FILE"_s}, {u"--png"_s, u"DIR"_s},
-                             {u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}}
-        + Cli::AssetFilterOptions();
+    return QList<TCliOption>{{u"--group"_s, u"G"_s}, {u"--id"_s, u"N"_s},   {u"--pdf"_s, u"FILE"_s},
+                             {u"--png"_s, u"DIR"_s}, {u"--year"_s, u"Y"_s}, {u"--month"_s, u"M"_s}} +
+           Cli::AssetFilterOptions();
 }
 
 TCliRegistration report({u"report"_s,

@@ -21,10 +21,11 @@ int runRollForward(const TCliArgs &args)
     return 0;
 }
 
-TCliRegistration rollForward({u"rollforward"_s,
-                              u"固定资产增减变动表(CSV), 按类别或使用部门: 原值和累计折旧各为期初、本期增加、本期减少、变动增加、变动减少、期末, "
-                              "再为期末净值, 其后减值准备的同样六列和期末账面价值; 末行合计"_s,
-                              {{u"--from"_s, u"DATE"_s}, {u"--to"_s, u"DATE"_s}, {u"--by"_s, u"class|dept"_s}},
-                              runRollForward});
+TCliRegistration
+    rollForward({u"rollforward"_s,
+                 u"固定资产增减变动表(CSV), 按类别或使用部门: 原值和累计折旧各为期初、本期增加、本期减少、变动增加、变动减少、期末, "
+                 "再为期末净值, 其后减值准备的同样六列和期末账面价值; 末行合计"_s,
+                 {{u"--from"_s, u"DATE"_s}, {u"--to"_s, u"DATE"_s}, {u"--by"_s, u"class|dept"_s}},
+                 runRollForward});
 
 } // namespace

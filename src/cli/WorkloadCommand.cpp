@@ -11,8 +11,7 @@ int runWorkload(const TCliArgs &args)
 {
     if (!args.Has(u"--year"_s) || !args.Has(u"--month"_s) || !args.Has(u"--file"_s))
         throw EUsageError(u"缺少选项 --year, --month 或 --file."_s);
-    const RPeriod month{args.Integer(u"--year"_s, 0, FieldRules::FirstYear, FieldRules::LastYear),
-                        args.Integer(u"--month"_s, 0, 1, 12)};
+    const RPeriod month{args.Integer(u"--year"_s, 0, FieldRules::FirstYear, FieldRules::LastYear), args.Integer(u"--month"_s, 0, 1, 12)};
     Cli::Connect(args);
     const int rows = WorkloadImport::FromFile(AppDatabase(), month, args.Value(u"--file"_s));
     Cli::Out(u"%1的工作量已保存: %2 项\n"_s.arg(month.Text()).arg(rows));

@@ -82,9 +82,8 @@ int main(int argc, char *argv[])
     const TCliCommand *command = argc > 1 ? findCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     if (command && command->MeasuresText)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = command && command->MeasuresText
-        ? std::make_unique<QGuiApplication>(argc, argv)
-        : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        command && command->MeasuresText ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     ZoStartup::InitProcess();
     // Made after the application object and so torn down before it; its
     // prompter writes every message to standard error.

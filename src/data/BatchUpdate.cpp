@@ -17,8 +17,7 @@ QVariant asInput(const TField *field, const QVariant &cached)
 }
 } // namespace
 
-void Apply(TDataSet &dataSet, TField *field, const QString &text, const QList<int> &rows,
-           const std::function<void()> &afterEach)
+void Apply(TDataSet &dataSet, TField *field, const QString &text, const QList<int> &rows, const std::function<void()> &afterEach)
 {
     const QVariant value = ValueText::ToFieldValue(field->Kind(), text);
     FieldRules::Require(field->FieldName(), value, field->DisplayLabel());

@@ -12,6 +12,5 @@ namespace BatchUpdate {
 // `afterEach` with that record current. One unit of work: when a value does
 // not convert or `afterEach` fails, the database rolls back, every record
 // gets its old value again, and the error goes on to the caller.
-void Apply(TDataSet &dataSet, TField *field, const QString &text, const QList<int> &rows,
-           const std::function<void()> &afterEach);
+void Apply(TDataSet &dataSet, TField *field, const QString &text, const QList<int> &rows, const std::function<void()> &afterEach);
 } // namespace BatchUpdate

@@ -7,10 +7,7 @@ namespace {
 TDataContext *g_current = nullptr;
 }
 
-TDataContext::TDataContext() : m_previous(g_current), m_database(std::make_unique<TDatabase>())
-{
-    g_current = this;
-}
+TDataContext::TDataContext() : m_previous(g_current), m_database(std::make_unique<TDatabase>()) { g_current = this; }
 
 TDataContext::~TDataContext()
 {

@@ -24,15 +24,9 @@ int g_largeListRows = initialLargeListRows();
 int TDataSet::LargeListRows() { return g_largeListRows; }
 void TDataSet::SetLargeListRows(int rows) { g_largeListRows = std::max(rows, 0); }
 
-int TDataSet::RecordCount() const
-{
-    return int(m_paged ? m_paged->Keys().size() : m_rows.RowCount());
-}
+int TDataSet::RecordCount() const { return int(m_paged ? m_paged->Keys().size() : m_rows.RowCount()); }
 
-const TKeyedSource *TDataSet::Source() const
-{
-    return m_paged ? &m_paged->Source() : nullptr;
-}
+const TKeyedSource *TDataSet::Source() const { return m_paged ? &m_paged->Source() : nullptr; }
 
 void TDataSet::beginReset()
 {
@@ -41,10 +35,7 @@ void TDataSet::beginReset()
     Q_EMIT aboutToReset();
 }
 
-void TDataSet::endPaging()
-{
-    m_paged.reset();
-}
+void TDataSet::endPaging() { m_paged.reset(); }
 
 void TDataSet::forgetPages()
 {
@@ -149,7 +140,10 @@ public:
 private:
     // Qt's own string hash is keyed (SipHash here) and costs more than the rest of a value.
     struct Hash {
-        size_t operator()(const QString &s) const { return std::hash<std::u16string_view>()(std::u16string_view(QStringView(s).utf16(), size_t(s.size()))); }
+        size_t operator()(const QString &s) const
+        {
+            return std::hash<std::u16string_view>()(std::u16string_view(QStringView(s).utf16(), size_t(s.size())));
+        }
     };
     std::unordered_set<QString, Hash> m_texts;
     qsizetype m_seen = 0;
@@ -158,8 +152,8 @@ private:
 
 // The current row of a query into row `row` of `into`; columns[i] is field i's column
 // of the result (-1 for none). Texts that repeat share one copy when pools are given.
-void readRow(const QSqlQuery &query, const std::vector<std::unique_ptr<TField>> &fields, const std::vector<int> &columns,
-             size_t row, TRowCache &into, TTextPool *pools)
+void readRow(const QSqlQuery &query, const std::vector<std::unique_ptr<TField>> &fields, const std::vector<int> &columns, size_t row,
+             TRowCache &into, TTextPool *pools)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (columns[i] < 0)
@@ -174,10 +168,7 @@ void readRow(const QSqlQuery &query, const std::vector<std::unique_ptr<TField>> 
 
 } // namespace
 
-void TDataSet::LoadFromQuery(QSqlQuery &query)
-{
-    LoadFromQuery(query, -1);
-}
+void TDataSet::LoadFromQuery(QSqlQuery &query) { LoadFromQuery(query, -1); }
 
 bool TDataSet::LoadFromQuery(QSqlQuery &query, int maxRows)
 {
@@ -424,10 +415,7 @@ bool TDataSet::Locate(const QString &fieldName, const QVariant &value)
     return true;
 }
 
-void TDataSet::Append()
-{
-    Insert(RecordCount());
-}
+void TDataSet::Append() { Insert(RecordCount()); }
 
 void TDataSet::Insert(int row)
 {
@@ -504,10 +492,7 @@ void TDataSet::Delete()
     setCursor(IsEmpty() ? -1 : std::min(r, RecordCount() - 1));
 }
 
-QVariant TDataSet::CurrentValue(int fieldIndex) const
-{
-    return ValueAt(m_recNo, fieldIndex);
-}
+QVariant TDataSet::CurrentValue(int fieldIndex) const { return ValueAt(m_recNo, fieldIndex); }
 
 void TDataSet::SetCurrentValue(int fieldIndex, const QVariant &value)
 {

@@ -95,10 +95,10 @@ public:
     int IndexOf(const QString &fieldName, const QVariant &value) const;
 
     // Editing the cache
-    void Append();          // a new empty row at the end becomes current
-    void Insert(int row);   // a new empty row at `row` becomes current
-    void Post();            // recalculates the current row and tells the views
-    void Delete();          // removes the current row
+    void Append();        // a new empty row at the end becomes current
+    void Insert(int row); // a new empty row at `row` becomes current
+    void Post();          // recalculates the current row and tells the views
+    void Delete();        // removes the current row
     void SetCurrentValue(int fieldIndex, const QVariant &value);
     QVariant CurrentValue(int fieldIndex) const;
     QVariant ValueAt(int row, int fieldIndex) const;

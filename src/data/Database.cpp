@@ -1,7 +1,6 @@
 #include "data/Database.h"
-#include "data/KeyCounter.h"
-#include <algorithm>
 #include "data/ConnectionString.h"
+#include "data/KeyCounter.h"
 #include "data/LedgerFile.h"
 #include "data/Schema.h"
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 
 TDBParameter DBParam(const QString &name, const QVariant &value) { return {name, value}; }
 TxDBParameter DBBlobParam(const QString &name, const QByteArray &bytes) { return {name, bytes}; }
@@ -62,10 +62,7 @@ QString providerText(const QSqlError &e)
     return t;
 }
 
-QString cancelledText()
-{
-    return QStringLiteral("操作中的一步已经失败并撤销, 整个事务已回滚, 其余的修改没有保存.");
-}
+QString cancelledText() { return QStringLiteral("操作中的一步已经失败并撤销, 整个事务已回滚, 其余的修改没有保存."); }
 
 } // namespace
 
@@ -80,17 +77,13 @@ bool NextRow(QSqlQuery &query, const QString &sql)
 }
 
 TDatabase::TDatabase(const QString &connectionName)
-    : m_connectionName(connectionName.isEmpty()
-                           ? QStringLiteral("zokamo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                           : connectionName),
+    : m_connectionName(connectionName.isEmpty() ? QStringLiteral("zokamo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                                : connectionName),
       m_dialect(std::make_unique<TSqliteDialect>())
 {
 }
 
-TDatabase::~TDatabase()
-{
-    closeConnection();
-}
+TDatabase::~TDatabase() { closeConnection(); }
 
 void TDatabase::closeConnection()
 {
@@ -110,9 +103,10 @@ void TDatabase::openConnection(const QString &connectionString, OpenMode mode)
     m_connectionString = connectionString;
     const TConnectionString cs(connectionString);
     const QString provider = cs.Value(QStringLiteral("Provider"));
-    if (provider.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0
-        && provider.compare(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive) != 0)
-        throw EDatabaseError(QStringLiteral("未知的数据提供者“%1”").arg(provider), connectionString.isEmpty() ? QStringLiteral("(空的连接字符串)") : QString());
+    if (provider.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0 &&
+        provider.compare(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive) != 0)
+        throw EDatabaseError(QStringLiteral("未知的数据提供者“%1”").arg(provider),
+                             connectionString.isEmpty() ? QStringLiteral("(空的连接字符串)") : QString());
     m_dialect = TSqlDialect::ForProvider(provider);
     const QString source = cs.Value(QStringLiteral("Data Source"));
     if (!m_dialect->IsServer()) {
@@ -204,7 +198,8 @@ void TDatabase::checkLedgerTables(const QString &path)
         if (!present.contains(table.toLower()))
             missing.append(table);
     if (!missing.isEmpty())
-        throw EDatabaseError(QStringLiteral("文件“%1”不是固定资产账套: 其中没有账套的数据表 %2.").arg(path, missing.join(QStringLiteral(", "))), QString());
+        throw EDatabaseError(
+            QStringLiteral("文件“%1”不是固定资产账套: 其中没有账套的数据表 %2.").arg(path, missing.join(QStringLiteral(", "))), QString());
 }
 
 void TDatabase::connectAs(const QString &connectionString, OpenMode mode)
@@ -217,20 +212,11 @@ void TDatabase::connectAs(const QString &connectionString, OpenMode mode)
     }
 }
 
-void TDatabase::Connect(const QString &connectionString)
-{
-    connectAs(connectionString, OpenMode::Ledger);
-}
+void TDatabase::Connect(const QString &connectionString) { connectAs(connectionString, OpenMode::Ledger); }
 
-void TDatabase::ConnectNewFile(const QString &path)
-{
-    connectAs(TConnectionString::LocalFile(path), OpenMode::NewFile);
-}
+void TDatabase::ConnectNewFile(const QString &path) { connectAs(TConnectionString::LocalFile(path), OpenMode::NewFile); }
 
-bool TDatabase::Connected() const
-{
-    return m_db.isValid() && m_db.isOpen();
-}
+bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }
 
 void TDatabase::SetConnected(bool connected)
 {
@@ -302,15 +288,9 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
     return run(sql, params, blobs).numRowsAffected();
 }
 
-void TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
-{
-    run(sql, params, blobs);
-}
+void TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs) { run(sql, params, blobs); }
 
-QSqlQuery TDatabase::Select(const QString &sql, const TDBParameters &params)
-{
-    return run(sql, params, {});
-}
+QSqlQuery TDatabase::Select(const QString &sql, const TDBParameters &params) { return run(sql, params, {}); }
 
 void TDatabase::transactionStatement(const QString &sql)
 {
@@ -364,10 +344,7 @@ void TDatabase::RollbackTrans()
         transactionStatement(QStringLiteral("rollback"));
 }
 
-QString TDatabase::ConnectionValue(const QString &key) const
-{
-    return TConnectionString(m_connectionString).Value(key);
-}
+QString TDatabase::ConnectionValue(const QString &key) const { return TConnectionString(m_connectionString).Value(key); }
 
 QDateTime TDatabase::ServerNow()
 {

@@ -12,33 +12,31 @@ namespace {
 
 struct TSign {
     TKind kind;
-    QList<QString> texts;  // parts of the driver's text, in lower case
-    QList<QString> codes;  // native codes: SQLite result codes, PostgreSQL SQLSTATEs
+    QList<QString> texts; // parts of the driver's text, in lower case
+    QList<QString> codes; // native codes: SQLite result codes, PostgreSQL SQLSTATEs
 };
 
 // Checked in order: the first match names the failure.
 const QList<TSign> &signs()
 {
     static const QList<TSign> list = {
-        {TKind::Damaged, {u"database disk image is malformed"_s, u"file is not a database"_s,
-                          u"file is encrypted or is not a database"_s},
+        {TKind::Damaged,
+         {u"database disk image is malformed"_s, u"file is not a database"_s, u"file is encrypted or is not a database"_s},
          {u"11"_s, u"26"_s, u"XX001"_s, u"XX002"_s}},
-        {TKind::DiskFull, {u"database or disk is full"_s, u"no space left on device"_s, u"could not extend file"_s},
-         {u"13"_s, u"53100"_s}},
-        {TKind::ReadOnly, {u"attempt to write a readonly database"_s, u"read-only transaction"_s},
-         {u"8"_s, u"25006"_s}},
-        {TKind::Busy, {u"database is locked"_s, u"database table is locked"_s, u"could not obtain lock"_s,
-                       u"lock timeout"_s},
+        {TKind::DiskFull, {u"database or disk is full"_s, u"no space left on device"_s, u"could not extend file"_s}, {u"13"_s, u"53100"_s}},
+        {TKind::ReadOnly, {u"attempt to write a readonly database"_s, u"read-only transaction"_s}, {u"8"_s, u"25006"_s}},
+        {TKind::Busy,
+         {u"database is locked"_s, u"database table is locked"_s, u"could not obtain lock"_s, u"lock timeout"_s},
          {u"5"_s, u"6"_s, u"55P03"_s}},
-        {TKind::AuthFailed, {u"password authentication failed"_s, u"authentication failed"_s,
-                             u"no password supplied"_s, u"fe_sendauth"_s},
+        {TKind::AuthFailed,
+         {u"password authentication failed"_s, u"authentication failed"_s, u"no password supplied"_s, u"fe_sendauth"_s},
          {u"28P01"_s, u"28000"_s}},
-        {TKind::Unreachable, {u"could not connect to server"_s, u"connection refused"_s,
-                              u"could not translate host name"_s, u"connection to server at"_s,
-                              u"server closed the connection unexpectedly"_s, u"no connection to the server"_s,
-                              u"timeout expired"_s},
+        {TKind::Unreachable,
+         {u"could not connect to server"_s, u"connection refused"_s, u"could not translate host name"_s, u"connection to server at"_s,
+          u"server closed the connection unexpectedly"_s, u"no connection to the server"_s, u"timeout expired"_s},
          {u"08001"_s, u"08006"_s}},
-        {TKind::Permission, {u"permission denied"_s, u"access permission denied"_s, u"unable to open database file"_s},
+        {TKind::Permission,
+         {u"permission denied"_s, u"access permission denied"_s, u"unable to open database file"_s},
          {u"3"_s, u"14"_s, u"42501"_s}},
         {TKind::DiskError, {u"disk i/o error"_s}, {u"10"_s}},
     };
@@ -78,15 +76,24 @@ QString PlaceOf(const QString &connectionString)
 QString Sentence(TKind kind, const QString &place)
 {
     switch (kind) {
-    case TKind::Damaged: return u"%1已损坏, 无法读取. 请从最近的备份恢复账套."_s.arg(place);
-    case TKind::Busy: return u"%1正被其他程序使用, 暂时无法读写. 请稍后再试."_s.arg(place);
-    case TKind::DiskFull: return u"%1所在的磁盘已满, 修改没有保存. 请腾出磁盘空间后再试."_s.arg(place);
-    case TKind::DiskError: return u"读写%1时磁盘出错, 磁盘可能已满或出现故障."_s.arg(place);
-    case TKind::ReadOnly: return u"%1是只读的, 不能保存修改."_s.arg(place);
-    case TKind::Permission: return u"没有打开或修改%1的权限. 请检查它的访问权限."_s.arg(place);
-    case TKind::Unreachable: return u"无法连接%1. 请检查服务器是否已启动, 地址和端口是否正确, 网络是否通畅."_s.arg(place);
-    case TKind::AuthFailed: return u"%1拒绝登录: 用户名或密码不正确."_s.arg(place);
-    case TKind::Other: break;
+    case TKind::Damaged:
+        return u"%1已损坏, 无法读取. 请从最近的备份恢复账套."_s.arg(place);
+    case TKind::Busy:
+        return u"%1正被其他程序使用, 暂时无法读写. 请稍后再试."_s.arg(place);
+    case TKind::DiskFull:
+        return u"%1所在的磁盘已满, 修改没有保存. 请腾出磁盘空间后再试."_s.arg(place);
+    case TKind::DiskError:
+        return u"读写%1时磁盘出错, 磁盘可能已满或出现故障."_s.arg(place);
+    case TKind::ReadOnly:
+        return u"%1是只读的, 不能保存修改."_s.arg(place);
+    case TKind::Permission:
+        return u"没有打开或修改%1的权限. 请检查它的访问权限."_s.arg(place);
+    case TKind::Unreachable:
+        return u"无法连接%1. 请检查服务器是否已启动, 地址和端口是否正确, 网络是否通畅."_s.arg(place);
+    case TKind::AuthFailed:
+        return u"%1拒绝登录: 用户名或密码不正确."_s.arg(place);
+    case TKind::Other:
+        break;
     }
     return {};
 }

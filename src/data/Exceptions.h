@@ -6,8 +6,7 @@
 // user-facing Chinese text.
 class EZoError : public std::runtime_error {
 public:
-    explicit EZoError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit EZoError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &Message() const { return m_message; }
 
 private:
@@ -18,8 +17,9 @@ private:
 class EDatabaseError : public EZoError {
 public:
     EDatabaseError(const QString &providerMessage, const QString &sql, const QString &nativeCode = {})
-        : EZoError(providerMessage + QStringLiteral("\r\n") + sql),
-          m_providerMessage(providerMessage), m_nativeCode(nativeCode) {}
+        : EZoError(providerMessage + QStringLiteral("\r\n") + sql), m_providerMessage(providerMessage), m_nativeCode(nativeCode)
+    {
+    }
     // An error whose whole text is given (a failed connection, a record set that could not be read).
     static EDatabaseError WithText(const QString &message, const QString &providerMessage)
     {
@@ -29,8 +29,7 @@ public:
     const QString &NativeCode() const { return m_nativeCode; }
 
 private:
-    EDatabaseError(const QString &message, const QString &providerMessage, int)
-        : EZoError(message), m_providerMessage(providerMessage) {}
+    EDatabaseError(const QString &message, const QString &providerMessage, int) : EZoError(message), m_providerMessage(providerMessage) {}
 
     QString m_providerMessage;
     QString m_nativeCode;

@@ -10,15 +10,9 @@ TField::TField(TDataSet *dataSet, TFieldKind kind, const QString &name)
 {
 }
 
-bool TField::IsNumeric() const
-{
-    return m_kind == TFieldKind::Integer || m_kind == TFieldKind::Float || m_kind == TFieldKind::Currency;
-}
+bool TField::IsNumeric() const { return m_kind == TFieldKind::Integer || m_kind == TFieldKind::Float || m_kind == TFieldKind::Currency; }
 
-QVariant TField::Value() const
-{
-    return m_dataSet->CurrentValue(m_index);
-}
+QVariant TField::Value() const { return m_dataSet->CurrentValue(m_index); }
 
 bool TField::IsNull() const
 {
@@ -75,25 +69,13 @@ TMoney TField::AsCurrency() const
     return m_kind == TFieldKind::Currency ? TMoney::FromCached(v) : TMoney::FromValue(v);
 }
 
-QDateTime TField::AsDateTime() const
-{
-    return ZoDate::Parse(Value());
-}
+QDateTime TField::AsDateTime() const { return ZoDate::Parse(Value()); }
 
-bool TField::AsBoolean() const
-{
-    return ZoDate::ToBool(Value());
-}
+bool TField::AsBoolean() const { return ZoDate::ToBool(Value()); }
 
-QByteArray TField::AsBytes() const
-{
-    return Value().toByteArray();
-}
+QByteArray TField::AsBytes() const { return Value().toByteArray(); }
 
-QString TField::DisplayText() const
-{
-    return FormatValue(Value());
-}
+QString TField::DisplayText() const { return FormatValue(Value()); }
 
 void TField::SetValue(const QVariant &value)
 {
@@ -137,8 +119,7 @@ QString TField::FormatValue(const QVariant &value) const
     case TFieldKind::Currency:
         return TMoney::FromCached(value).Format(m_displayFormat);
     case TFieldKind::Float:
-        return m_displayFormat.isEmpty() ? QString::number(value.toDouble(), 'g', 15)
-                                         : FormatFloat(m_displayFormat, value.toDouble());
+        return m_displayFormat.isEmpty() ? QString::number(value.toDouble(), 'g', 15) : FormatFloat(m_displayFormat, value.toDouble());
     case TFieldKind::Integer:
         return m_displayFormat.isEmpty() ? value.toString() : FormatFloat(m_displayFormat, value.toDouble());
     case TFieldKind::DateTime: {

@@ -16,15 +16,11 @@ const QSet<QString> &moneyColumns()
 
 const QSet<QString> &countColumns()
 {
-    static const QSet<QString> names{QStringLiteral("qty"), QStringLiteral("qty1"), QStringLiteral("qty2"),
-                                     QStringLiteral("useyears")};
+    static const QSet<QString> names{QStringLiteral("qty"), QStringLiteral("qty1"), QStringLiteral("qty2"), QStringLiteral("useyears")};
     return names;
 }
 
-bool isRate(const QString &lowerName)
-{
-    return lowerName == QStringLiteral("endvaluerate");
-}
+bool isRate(const QString &lowerName) { return lowerName == QStringLiteral("endvaluerate"); }
 
 // "Id", or a reference to another table's key such as "CataId".
 bool isKeyName(const QString &name)
@@ -58,10 +54,7 @@ QString DefaultFormat(TFieldKind kind, const QString &name)
     }
 }
 
-bool ShowsAmounts(const TField &field)
-{
-    return field.IsNumeric() && field.DisplayFormat().contains(QStringLiteral(",0.00"));
-}
+bool ShowsAmounts(const TField &field) { return field.IsNumeric() && field.DisplayFormat().contains(QStringLiteral(",0.00")); }
 
 bool IsInternal(const TField &field)
 {

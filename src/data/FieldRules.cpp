@@ -117,10 +117,7 @@ QString dateBreach(const QString &label, const QVariant &v)
 
 } // namespace
 
-bool IsLedgerDate(const QDate &date)
-{
-    return date.isValid() && date.year() >= FirstYear && date.year() <= LastYear;
-}
+bool IsLedgerDate(const QDate &date) { return date.isValid() && date.year() >= FirstYear && date.year() <= LastYear; }
 
 QString YearBreach(const QString &label, int year)
 {

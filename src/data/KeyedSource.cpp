@@ -1,16 +1,13 @@
 #include "data/KeyedSource.h"
 #include "data/Field.h"
-#include "data/SqlDialect.h"
 #include "data/Money.h"
+#include "data/SqlDialect.h"
 #include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-QString RKeyedQuery::Statement() const
-{
-    return u"select "_s + Columns + u" from "_s + From(true) + Where + u" order by "_s + Order;
-}
+QString RKeyedQuery::Statement() const { return u"select "_s + Columns + u" from "_s + From(true) + Where + u" order by "_s + Order; }
 
 QString RKeyedQuery::From(bool all, const QStringList &texts) const
 {
@@ -23,10 +20,7 @@ QString RKeyedQuery::From(bool all, const QStringList &texts) const
     return from + u' ';
 }
 
-TKeyedSource::TKeyedSource(TDatabase &database, RKeyedQuery query)
-    : m_database(database), m_query(std::move(query))
-{
-}
+TKeyedSource::TKeyedSource(TDatabase &database, RKeyedQuery query) : m_database(database), m_query(std::move(query)) {}
 
 QString TKeyedSource::ExpressionOf(const TField &field) const
 {
@@ -39,10 +33,7 @@ QString TKeyedSource::ExpressionOf(const TField &field) const
     return m_query.TableAlias.isEmpty() ? name : m_query.TableAlias + u'.' + name;
 }
 
-QString TKeyedSource::andWhere() const
-{
-    return m_query.Where.isEmpty() ? u" where "_s : m_query.Where + u" and "_s;
-}
+QString TKeyedSource::andWhere() const { return m_query.Where.isEmpty() ? u" where "_s : m_query.Where + u" and "_s; }
 
 std::vector<qint64> TKeyedSource::keysOf(const QString &sql, const TDBParameters &params) const
 {
@@ -75,8 +66,9 @@ std::vector<qint64> TKeyedSource::Keys(const std::vector<RSortField> &order, con
             }
         }
     }
-    const QString sql = u"select "_s + columns.join(u", "_s) + u" from "_s + m_query.From(false, columns + terms + QStringList{m_query.Where}) +
-                        m_query.Where + u" order by "_s + terms.join(u", "_s);
+    const QString sql = u"select "_s + columns.join(u", "_s) + u" from "_s +
+                        m_query.From(false, columns + terms + QStringList{m_query.Where}) + m_query.Where + u" order by "_s +
+                        terms.join(u", "_s);
     std::vector<qint64> keys;
     std::vector<qint64> whole(size_t(added.size()), 0);
     std::vector<double> real(size_t(added.size()), 0);
@@ -121,8 +113,8 @@ QSqlQuery TKeyedSource::Rows(const std::vector<qint64> &keys) const
     }
     if (list.isEmpty())
         list = u"null"_s;
-    return m_database.Select(u"select "_s + m_query.Columns + u" from "_s + m_query.From(true) + u" where "_s + m_query.Key +
-                             u" in ("_s + list + u')');
+    return m_database.Select(u"select "_s + m_query.Columns + u" from "_s + m_query.From(true) + u" where "_s + m_query.Key + u" in ("_s +
+                             list + u')');
 }
 
 QVariant TKeyedSource::Sum(const TField &field, const TField *containing, const QString &text) const
@@ -208,6 +200,5 @@ std::optional<std::vector<qint64>> TKeyedSource::KeysEqual(const TField &field, 
         params.append(DBParam(u"EqualValue"_s, value));
     }
     const QString where = andWhere() + condition;
-    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From(false, {where}) + where + u" order by "_s + m_query.Key,
-                  params);
+    return keysOf(u"select "_s + m_query.Key + u" from "_s + m_query.From(false, {where}) + where + u" order by "_s + m_query.Key, params);
 }

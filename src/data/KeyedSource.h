@@ -17,15 +17,15 @@ struct RKeyedQuery {
         QString Alias; // "c"
         QString Text;  // "left join catalog c on a.CataId=c.Id"
     };
-    QString Columns;      // the select list, e.g. "a.*, c.Name as CataName"
-    QString Table;        // the main table with its alias, e.g. "assets a"
-    QList<RJoin> Joins;   // the joins of the full rows; each must add at most one row
-    QString Where;        // " where ..." or empty
-    TDBParameters Params; // the parameters of Where
-    QString Key;          // an integer column unique in the result, e.g. "a.Id"
-    QString KeyField;     // the list's field that holds it, e.g. "Id"
-    QString Order;        // the list's own order, e.g. "a.Id"
-    QString TableAlias;   // the main table's alias: its columns are named after the fields
+    QString Columns;                     // the select list, e.g. "a.*, c.Name as CataName"
+    QString Table;                       // the main table with its alias, e.g. "assets a"
+    QList<RJoin> Joins;                  // the joins of the full rows; each must add at most one row
+    QString Where;                       // " where ..." or empty
+    TDBParameters Params;                // the parameters of Where
+    QString Key;                         // an integer column unique in the result, e.g. "a.Id"
+    QString KeyField;                    // the list's field that holds it, e.g. "Id"
+    QString Order;                       // the list's own order, e.g. "a.Id"
+    QString TableAlias;                  // the main table's alias: its columns are named after the fields
     QHash<QString, QString> Expressions; // field name (lower case) -> column of another table
     // The conditions read every row anyway (a keyword search): the keys' reading adds up
     // the totals too. Otherwise an index gives the keys alone and the totals cost a statement of their own.

@@ -52,10 +52,7 @@ void CreatePrivateFile(const QString &path)
     ::close(fd);
 }
 
-QString BeforeRestoreName(const QString &ledger)
-{
-    return ledger + QStringLiteral(".before-restore");
-}
+QString BeforeRestoreName(const QString &ledger) { return ledger + QStringLiteral(".before-restore"); }
 
 QStringList RestoreLeftovers(const QString &ledger)
 {
@@ -64,8 +61,8 @@ QStringList RestoreLeftovers(const QString &ledger)
     QFileInfoList found;
     for (const QFileInfo &f : QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time)) {
         const QString name = f.fileName();
-        if (name.endsWith(QStringLiteral(".part")) || name.endsWith(QStringLiteral("-wal")) || name.endsWith(QStringLiteral("-shm"))
-            || name.endsWith(QStringLiteral("-journal")))
+        if (name.endsWith(QStringLiteral(".part")) || name.endsWith(QStringLiteral("-wal")) || name.endsWith(QStringLiteral("-shm")) ||
+            name.endsWith(QStringLiteral("-journal")))
             continue;
         if (name == staged || name == aside || name.startsWith(aside + u'.'))
             found.append(f);

@@ -201,10 +201,7 @@ std::optional<TMoney> TMoney::FromNullable(const QVariant &value)
     return FromValue(value);
 }
 
-TMoney TMoney::FromCached(const QVariant &cached)
-{
-    return cached.isValid() && !cached.isNull() ? TMoney(cached.toLongLong()) : TMoney();
-}
+TMoney TMoney::FromCached(const QVariant &cached) { return cached.isValid() && !cached.isNull() ? TMoney(cached.toLongLong()) : TMoney(); }
 
 TMoney TMoney::FromDouble(double yuan)
 {

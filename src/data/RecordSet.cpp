@@ -1,17 +1,11 @@
 #include "data/RecordSet.h"
 #include <QHash>
 
-TCachedQuery::TCachedQuery(TDatabase *database)
-    : m_dataSet(std::make_unique<TDataSet>()), m_database(database)
-{
-}
+TCachedQuery::TCachedQuery(TDatabase *database) : m_dataSet(std::make_unique<TDataSet>()), m_database(database) {}
 
 TCachedQuery::~TCachedQuery() = default;
 
-TDatabase &TCachedQuery::Database() const
-{
-    return m_database ? *m_database : AppDatabase();
-}
+TDatabase &TCachedQuery::Database() const { return m_database ? *m_database : AppDatabase(); }
 
 int TCachedQuery::Open(const QString &sql, const TDBParameters &params)
 {
@@ -96,15 +90,9 @@ QString TRecordSet::JoinValues(const QString &fieldName, const QString &separato
     return out;
 }
 
-TZoClientDataSet::TZoClientDataSet(QObject *parent)
-    : QObject(parent), m_dataSet(std::make_unique<TDataSet>())
-{
-}
+TZoClientDataSet::TZoClientDataSet(QObject *parent) : QObject(parent), m_dataSet(std::make_unique<TDataSet>()) {}
 
-TZoClientDataSet::~TZoClientDataSet()
-{
-    m_dataSet->Close();
-}
+TZoClientDataSet::~TZoClientDataSet() { m_dataSet->Close(); }
 
 TField *TZoClientDataSet::AddField(TFieldKind kind, const QString &name, bool visible, const QString &label)
 {
@@ -123,10 +111,7 @@ TField *TZoClientDataSet::AddFieldDef(TFieldKind kind, const QString &name, int 
     return f;
 }
 
-int TZoClientDataSet::FieldDefSize(const QString &name) const
-{
-    return m_defSizes.value(name.toLower(), -1);
-}
+int TZoClientDataSet::FieldDefSize(const QString &name) const { return m_defSizes.value(name.toLower(), -1); }
 
 QVariant QueryValue(const QString &sql, const TDBParameters &params)
 {

@@ -1,13 +1,9 @@
 #include "data/RecordSetModel.h"
-#include "data/KeyedSource.h"
 #include "data/Exceptions.h"
+#include "data/KeyedSource.h"
 #include <QDebug>
 
-TRecordSetModel::TRecordSetModel(TDataSet *dataSet, QObject *parent)
-    : QAbstractTableModel(parent), m_dataSet(dataSet)
-{
-    connectDataSet();
-}
+TRecordSetModel::TRecordSetModel(TDataSet *dataSet, QObject *parent) : QAbstractTableModel(parent), m_dataSet(dataSet) { connectDataSet(); }
 
 void TRecordSetModel::SetDataSet(TDataSet *dataSet)
 {
@@ -116,7 +112,8 @@ QVariant TRecordSetModel::storedValue(const QModelIndex &index) const
     } catch (const EDatabaseError &e) {
         if (!m_readFailed) {
             m_readFailed = true;
-            QMetaObject::invokeMethod(const_cast<TRecordSetModel *>(this), [e] { throw e; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                const_cast<TRecordSetModel *>(this), [e] { throw e; }, Qt::QueuedConnection);
         }
         return {};
     }
@@ -134,8 +131,7 @@ QVariant TRecordSetModel::headerData(int section, Qt::Orientation orientation, i
 
 // ---- filter ----
 
-TRecordFilterModel::TRecordFilterModel(TRecordSetModel *source, QObject *parent)
-    : QSortFilterProxyModel(parent), m_source(source)
+TRecordFilterModel::TRecordFilterModel(TRecordSetModel *source, QObject *parent) : QSortFilterProxyModel(parent), m_source(source)
 {
     setSourceModel(source);
     setDynamicSortFilter(true);
@@ -202,10 +198,7 @@ QVariant TRecordFilterModel::Sum(const TField &field) const
     return ds->SumRows(field, &shown);
 }
 
-bool TRecordFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    return Accepts(sourceRow);
-}
+bool TRecordFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const { return Accepts(sourceRow); }
 
 QList<int> TRecordFilterModel::ShownRows() const
 {
@@ -224,7 +217,4 @@ int TRecordFilterModel::ShownRowOf(int row) const
     return mapFromSource(m_source->index(row, 0)).row();
 }
 
-int TRecordFilterModel::RecordOf(int shownRow) const
-{
-    return mapToSource(index(shownRow, 0)).row();
-}
+int TRecordFilterModel::RecordOf(int shownRow) const { return mapToSource(index(shownRow, 0)).row(); }

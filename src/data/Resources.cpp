@@ -18,9 +18,6 @@ QString Dir()
     return QStringLiteral(ZK_SOURCE_RESOURCES);
 }
 
-QString File(const QString &relativePath)
-{
-    return Dir() + u'/' + relativePath;
-}
+QString File(const QString &relativePath) { return Dir() + u'/' + relativePath; }
 
 } // namespace ZoResources

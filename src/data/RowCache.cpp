@@ -19,10 +19,7 @@ namespace {
 template <class T>
 class TTypedColumn final : public TRowCache::Column {
 public:
-    QVariant Value(size_t row) const override
-    {
-        return m_null[row] ? QVariant() : QVariant::fromValue(m_values[row]);
-    }
+    QVariant Value(size_t row) const override { return m_null[row] ? QVariant() : QVariant::fromValue(m_values[row]); }
 
     bool SetValue(size_t row, const QVariant &value) override
     {
@@ -154,10 +151,7 @@ void TRowCache::ClearColumns()
     m_rowCount = 0;
 }
 
-void TRowCache::ClearRows()
-{
-    *this = EmptyCopy();
-}
+void TRowCache::ClearRows() { *this = EmptyCopy(); }
 
 void TRowCache::InsertRow(size_t at)
 {
@@ -195,10 +189,7 @@ void TRowCache::Reorder(const std::vector<int> &order)
         c->Reorder(order);
 }
 
-QVariant TRowCache::Value(size_t row, size_t column) const
-{
-    return m_columns[column]->Value(row);
-}
+QVariant TRowCache::Value(size_t row, size_t column) const { return m_columns[column]->Value(row); }
 
 void TRowCache::SetValue(size_t row, size_t column, const QVariant &value)
 {

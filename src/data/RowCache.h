@@ -26,9 +26,9 @@ public:
 
     size_t RowCount() const { return m_rowCount; }
     void ClearRows();
-    void InsertRow(size_t at);        // a row of NULLs
-    void Resize(size_t rows);         // rows added at the end are NULLs
-    void AppendRow(const Row &row);   // values in column order; missing ones are NULL
+    void InsertRow(size_t at);      // a row of NULLs
+    void Resize(size_t rows);       // rows added at the end are NULLs
+    void AppendRow(const Row &row); // values in column order; missing ones are NULL
     void RemoveRow(size_t at);
     // Row i becomes the former row order[i].
     void Reorder(const std::vector<int> &order);

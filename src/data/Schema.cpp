@@ -82,10 +82,10 @@ static void InsertDefaultReports(TDatabase &db, const std::function<bool(int id,
     for (const RShippedReport &r : shippedReports()) {
         if (!wanted(r.Id, r.GrpId))
             continue;
-        db.Execute(QStringLiteral("insert into report (Id, GrpId, Title, Fr3File) values (:Id, :GrpId, :Title, :Fr3File)"),
-                   {DBParam(QStringLiteral("Id"), r.Id), DBParam(QStringLiteral("GrpId"), r.GrpId),
-                    DBParam(QStringLiteral("Title"), r.Title)},
-                   {DBBlobParam(QStringLiteral("Fr3File"), r.Content())});
+        db.Execute(
+            QStringLiteral("insert into report (Id, GrpId, Title, Fr3File) values (:Id, :GrpId, :Title, :Fr3File)"),
+            {DBParam(QStringLiteral("Id"), r.Id), DBParam(QStringLiteral("GrpId"), r.GrpId), DBParam(QStringLiteral("Title"), r.Title)},
+            {DBBlobParam(QStringLiteral("Fr3File"), r.Content())});
     }
 }
 
@@ -127,8 +127,8 @@ void RenewShippedReports(TDatabase &db)
             continue;
         QSqlQuery q = db.Select(QStringLiteral("select Fr3File from report where Id = :v and GrpId = :g"),
                                 {DBParam(QStringLiteral("v"), r.Id), DBParam(QStringLiteral("g"), r.GrpId)});
-        if (NextRow(q)
-            && r.Superseded.contains(QString::fromLatin1(QCryptographicHash::hash(q.value(0).toByteArray(), QCryptographicHash::Sha1).toHex())))
+        if (NextRow(q) && r.Superseded.contains(
+                              QString::fromLatin1(QCryptographicHash::hash(q.value(0).toByteArray(), QCryptographicHash::Sha1).toHex())))
             stale.append(r);
     }
     if (stale.isEmpty())
@@ -155,8 +155,8 @@ static void requireNoLedgerTables(TDatabase &db)
 
 void CreateTables(TDatabase &db)
 {
-    const QStringList statements = SplitScript(ReadScript(db.Dialect().SchemaScript()))
-        + SplitScript(ReadScript(QStringLiteral("seed.sql")));
+    const QStringList statements =
+        SplitScript(ReadScript(db.Dialect().SchemaScript())) + SplitScript(ReadScript(QStringLiteral("seed.sql")));
     TTransaction work(db);
     requireNoLedgerTables(db);
     for (const QString &sql : statements)
@@ -171,9 +171,9 @@ static QStringList createStatements(const TDatabase &db, const QString &table)
     const QString name = table.toLower();
     for (const QString &sql : SplitScript(ReadScript(db.Dialect().SchemaScript()))) {
         const QString simple = sql.simplified().toLower();
-        if (simple.startsWith(QStringLiteral("create table %1 ").arg(name))
-            || simple.startsWith(QStringLiteral("create index ix_%1_").arg(name))
-            || simple.startsWith(QStringLiteral("create unique index ux_%1_").arg(name)))
+        if (simple.startsWith(QStringLiteral("create table %1 ").arg(name)) ||
+            simple.startsWith(QStringLiteral("create index ix_%1_").arg(name)) ||
+            simple.startsWith(QStringLiteral("create unique index ux_%1_").arg(name)))
             found.append(sql);
     }
     return found;
@@ -234,8 +234,7 @@ void EnsureColumns(TDatabase &db, const QString &table)
                 columns.append(definition);
         return columns;
     };
-    if (db.ReadOnly() || !db.Connection().tables().contains(table, Qt::CaseInsensitive) || missing().isEmpty()
-        || !holdsLedger(db))
+    if (db.ReadOnly() || !db.Connection().tables().contains(table, Qt::CaseInsensitive) || missing().isEmpty() || !holdsLedger(db))
         return;
     try {
         TTransaction work(db);
@@ -250,11 +249,11 @@ void EnsureColumns(TDatabase &db, const QString &table)
 
 QStringList LedgerTables()
 {
-    return {QStringLiteral("assets"), QStringLiteral("catalog"), QStringLiteral("department"), QStringLiteral("method"),
-            QStringLiteral("modification"), QStringLiteral("repair"), QStringLiteral("accessories"), QStringLiteral("assetimages"),
-            QStringLiteral("reduce"), QStringLiteral("depreciation"), QStringLiteral("operator"), QStringLiteral("keyvalue"),
-            QStringLiteral("Company"), QStringLiteral("report"), QStringLiteral("link"), QStringLiteral("syscols"),
-            QStringLiteral("backup"), QStringLiteral("upgrade")};
+    return {QStringLiteral("assets"),       QStringLiteral("catalog"),      QStringLiteral("department"),  QStringLiteral("method"),
+            QStringLiteral("modification"), QStringLiteral("repair"),       QStringLiteral("accessories"), QStringLiteral("assetimages"),
+            QStringLiteral("reduce"),       QStringLiteral("depreciation"), QStringLiteral("operator"),    QStringLiteral("keyvalue"),
+            QStringLiteral("Company"),      QStringLiteral("report"),       QStringLiteral("link"),        QStringLiteral("syscols"),
+            QStringLiteral("backup"),       QStringLiteral("upgrade")};
 }
 
 bool CreateDatabaseFile(const QString &path)

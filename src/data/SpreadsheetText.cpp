@@ -10,9 +10,6 @@ bool LooksLikeFormula(QStringView text)
     return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
 }
 
-QString Defused(const QString &text)
-{
-    return LooksLikeFormula(text) ? u'\'' + text : text;
-}
+QString Defused(const QString &text) { return LooksLikeFormula(text) ? u'\'' + text : text; }
 
 } // namespace SpreadsheetText

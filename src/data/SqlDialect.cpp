@@ -26,10 +26,7 @@ QString TSqliteDialect::DateLiteral(const QDate &date) const
     return u'\'' + date.toString(ZoDate::DateFormat()) + QStringLiteral(" 00:00:00'");
 }
 
-QString TSqliteDialect::ServerNowSql() const
-{
-    return QStringLiteral("select datetime('now','localtime')");
-}
+QString TSqliteDialect::ServerNowSql() const { return QStringLiteral("select datetime('now','localtime')"); }
 
 QString TSqliteDialect::MonthDiff(const QString &from, const QString &to) const
 {
@@ -42,8 +39,7 @@ QVariant TSqliteDialect::BindValue(const QVariant &value) const
 {
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
-                              : QVariant(value.toDateTime().toString(ZoDate::DateTimeFormat()));
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toDateTime().toString(ZoDate::DateTimeFormat()));
     case QMetaType::QDate:
         return value.isNull() ? QVariant(QMetaType::fromType<QString>())
                               : QVariant(value.toDate().toString(ZoDate::DateFormat()) + QStringLiteral(" 00:00:00"));
@@ -57,8 +53,8 @@ QVariant TSqliteDialect::BindValue(const QVariant &value) const
 bool TSqliteDialect::IsDuplicateKey(const QSqlError &error) const
 {
     const QString code = error.nativeErrorCode();
-    return code == QStringLiteral("1555") || code == QStringLiteral("2067") || code == QStringLiteral("19")
-        || error.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
+    return code == QStringLiteral("1555") || code == QStringLiteral("2067") || code == QStringLiteral("19") ||
+           error.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
 }
 
 bool TSqliteDialect::IsReadOnly(const QSqlError &error) const
@@ -69,15 +65,9 @@ bool TSqliteDialect::IsReadOnly(const QSqlError &error) const
     return (ok && (code & 0xff) == 8) || error.databaseText().contains(QStringLiteral("readonly database"));
 }
 
-QString TPostgresDialect::DateLiteral(const QDate &date) const
-{
-    return u'\'' + date.toString(ZoDate::DateFormat()) + u'\'';
-}
+QString TPostgresDialect::DateLiteral(const QDate &date) const { return u'\'' + date.toString(ZoDate::DateFormat()) + u'\''; }
 
-QString TPostgresDialect::ServerNowSql() const
-{
-    return QStringLiteral("select localtimestamp(0)");
-}
+QString TPostgresDialect::ServerNowSql() const { return QStringLiteral("select localtimestamp(0)"); }
 
 QString TPostgresDialect::MonthDiff(const QString &from, const QString &to) const
 {
@@ -92,20 +82,15 @@ QVariant TPostgresDialect::BindValue(const QVariant &value) const
     // Timestamps go as plain local text: the driver would otherwise attach a time zone.
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
-                              : QVariant(value.toDateTime().toString(ZoDate::DateTimeFormat()));
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toDateTime().toString(ZoDate::DateTimeFormat()));
     case QMetaType::QDate:
-        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
-                              : QVariant(value.toDate().toString(ZoDate::DateFormat()));
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toDate().toString(ZoDate::DateFormat()));
     default:
         return value;
     }
 }
 
-bool TPostgresDialect::IsDuplicateKey(const QSqlError &error) const
-{
-    return error.nativeErrorCode() == QStringLiteral("23505");
-}
+bool TPostgresDialect::IsDuplicateKey(const QSqlError &error) const { return error.nativeErrorCode() == QStringLiteral("23505"); }
 
 bool TPostgresDialect::IsReadOnly(const QSqlError &error) const
 {

@@ -4,10 +4,7 @@
 
 namespace ValueText {
 
-EConvertError DateError(const QString &text)
-{
-    return EConvertError(QStringLiteral("\"%1\" 不是有效的日期.").arg(text));
-}
+EConvertError DateError(const QString &text) { return EConvertError(QStringLiteral("\"%1\" 不是有效的日期.").arg(text)); }
 
 double ToNumber(const QString &text)
 {
@@ -31,10 +28,7 @@ qint64 ToInteger(const QString &text)
     return v;
 }
 
-QDate ParseDate(const QString &text)
-{
-    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
-}
+QDate ParseDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d")); }
 
 QDateTime ParseDateTime(const QString &text)
 {

@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 
 bool TLink::Load(int id)
 {
-    QSqlQuery q = AppDatabase().Select(u"select Id,GroupId,Title,lpFile,lpParameters,Note from link where Id=:Id"_s,
-                                       {DBParam(u"Id"_s, id)});
+    QSqlQuery q =
+        AppDatabase().Select(u"select Id,GroupId,Title,lpFile,lpParameters,Note from link where Id=:Id"_s, {DBParam(u"Id"_s, id)});
     if (!q.next())
         return false;
     TLink loaded;
@@ -44,10 +44,7 @@ bool TLink::Update()
                                  values() << DBParam(u"Id"_s, Id)) == 1;
 }
 
-bool TLink::Delete()
-{
-    return AppDatabase().ExecSQL(u"delete from link where Id=:Id"_s, {DBParam(u"Id"_s, Id)}) == 1;
-}
+bool TLink::Delete() { return AppDatabase().ExecSQL(u"delete from link where Id=:Id"_s, {DBParam(u"Id"_s, Id)}) == 1; }
 
 QStringList TLink::Arguments() const
 {

@@ -1,8 +1,8 @@
 #include "extras/ReportText.h"
-#include "extras/Httper.h"
 #include "app/Company.h"
 #include "app/Configer.h"
 #include "app/Identity.h"
+#include "extras/Httper.h"
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -98,11 +98,16 @@ QStringList ErrorReportLines(const RErrorReport &error)
 QString FeedbackText(const RFeedback &f)
 {
     const QString dashes(45, u'-');
-    const QStringList lines = {u"      Company: "_s + f.Company, u"      Address: "_s + f.Address,
-                               u"          Zip: "_s + f.Zip,     u"      Linkman: "_s + f.Linkman,
-                               u"      LinkTel: "_s + f.LinkTel, u"        Email: "_s + f.Email,
-                               u"         Note: "_s,             dashes,
-                               f.Note,                           dashes};
+    const QStringList lines = {u"      Company: "_s + f.Company,
+                               u"      Address: "_s + f.Address,
+                               u"          Zip: "_s + f.Zip,
+                               u"      Linkman: "_s + f.Linkman,
+                               u"      LinkTel: "_s + f.LinkTel,
+                               u"        Email: "_s + f.Email,
+                               u"         Note: "_s,
+                               dashes,
+                               f.Note,
+                               dashes};
     QString text;
     for (const QString &line : lines)
         text += line + u"\r\n"_s;

@@ -9,15 +9,14 @@ QVariant optionalValue(const auto &value) { return value ? QVariant(*value) : QV
 TDBParameters accessoryParams(const RAccessory &a)
 {
     return {DBParam(u"AssetId"_s, a.AssetId), DBParam(u"ProductName"_s, a.ProductName), DBParam(u"PartNo"_s, a.PartNo),
-            DBParam(u"Unit"_s, a.Unit), DBParam(u"Qty"_s, optionalValue(a.Qty)), DBParam(u"Fund"_s, optionalValue(a.Fund)),
+            DBParam(u"Unit"_s, a.Unit),       DBParam(u"Qty"_s, optionalValue(a.Qty)),  DBParam(u"Fund"_s, optionalValue(a.Fund)),
             DBParam(u"Remark"_s, a.Remark)};
 }
 
 QString describe(const RAccessory &a) { return a.PartNo.isEmpty() ? a.ProductName : a.ProductName + u" "_s + a.PartNo; }
 } // namespace
 
-TAccessoriesSet::TAccessoriesSet(TDatabase *database)
-    : TQuerySet(database)
+TAccessoriesSet::TAccessoriesSet(TDatabase *database) : TQuerySet(database)
 {
     IdFld = AddField(TFieldKind::Integer, u"Id"_s, -1, false, u"Id"_s);
     AssetIdFld = AddField(TFieldKind::Integer, u"AssetId"_s, -1, false, u"AssetId"_s);
@@ -71,8 +70,7 @@ bool TAccessoriesSet::SaveAccessory(RAccessory &accessory)
         params.append(DBParam(u"Id"_s, accessory.Id));
         return db.ExecSQL(u"update accessories set AssetId=:AssetId, ProductName=:ProductName, PartNo=:PartNo, "
                           "Unit=:Unit, Qty=:Qty, Fund=:Fund, Remark=:Remark where Id=:Id"_s,
-                          params)
-            == 1;
+                          params) == 1;
     }
     TTransaction trans(db);
     int affected = 0;

@@ -1,22 +1,22 @@
 #include "ledger/Asset.h"
-#include "ledger/DepreciationBook.h"
-#include "ledger/Periods.h"
-#include "ledger/RegisterAsOf.h"
-#include "data/RowCollector.h"
 #include "app/CustomLabels.h"
 #include "app/Gbk.h"
 #include "app/Prompter.h"
+#include "data/RowCollector.h"
 #include "ledger/AssetCodes.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/AssetNumbering.h"
 #include "ledger/AssetWhere.h"
+#include "ledger/DepreciationBook.h"
 #include "ledger/Disposal.h"
 #include "ledger/EditConflict.h"
+#include "ledger/Periods.h"
+#include "ledger/RegisterAsOf.h"
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QIODevice>
 #include <QHash>
+#include <QIODevice>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -35,7 +35,10 @@ void FromVariant(const QVariant &v, int &out) { out = isNull(v) ? 0 : v.toInt();
 void FromVariant(const QVariant &v, QString &out) { out = isNull(v) ? QString() : v.toString(); }
 void FromVariant(const QVariant &v, std::optional<int> &out) { out = isNull(v) ? std::nullopt : std::optional<int>(v.toInt()); }
 void FromVariant(const QVariant &v, std::optional<double> &out) { out = isNull(v) ? std::nullopt : std::optional<double>(v.toDouble()); }
-void FromVariant(const QVariant &v, std::optional<TMoney> &out) { out = isNull(v) ? std::nullopt : std::optional<TMoney>(TMoney::FromCached(v)); }
+void FromVariant(const QVariant &v, std::optional<TMoney> &out)
+{
+    out = isNull(v) ? std::nullopt : std::optional<TMoney>(TMoney::FromCached(v));
+}
 void FromVariant(const QVariant &v, std::optional<QDateTime> &out)
 {
     const QDateTime dt = ZoDate::Parse(v);
@@ -58,11 +61,12 @@ struct FieldDef {
 const QStringList &savedColumns()
 {
     static const QStringList columns = {
-        u"Code"_s, u"BarCode"_s, u"CataId"_s, u"Name"_s, u"PartNo"_s, u"GBCode"_s, u"Config"_s, u"Factory"_s,
-        u"BuildDate"_s, u"Qty"_s, u"Price"_s, u"Unit"_s, u"AddKind"_s, u"UseDeptId"_s, u"UseState"_s,
-        u"LayPlace"_s, u"Depositary"_s, u"AccountDate"_s, u"OriginValue"_s, u"EndValue"_s, u"EndValueRate"_s,
-        u"UseYears"_s, u"MethodId"_s, u"AssetNote"_s, u"Str1"_s, u"Str2"_s, u"Str3"_s, u"Str4"_s, u"Str5"_s,
-        u"Str6"_s, u"Float1"_s, u"Float2"_s, u"Float3"_s, u"Date1"_s, u"Date2"_s, u"Date3"_s};
+        u"Code"_s,        u"BarCode"_s,   u"CataId"_s,       u"Name"_s,     u"PartNo"_s,     u"GBCode"_s,
+        u"Config"_s,      u"Factory"_s,   u"BuildDate"_s,    u"Qty"_s,      u"Price"_s,      u"Unit"_s,
+        u"AddKind"_s,     u"UseDeptId"_s, u"UseState"_s,     u"LayPlace"_s, u"Depositary"_s, u"AccountDate"_s,
+        u"OriginValue"_s, u"EndValue"_s,  u"EndValueRate"_s, u"UseYears"_s, u"MethodId"_s,   u"AssetNote"_s,
+        u"Str1"_s,        u"Str2"_s,      u"Str3"_s,         u"Str4"_s,     u"Str5"_s,       u"Str6"_s,
+        u"Float1"_s,      u"Float2"_s,    u"Float3"_s,       u"Date1"_s,    u"Date2"_s,      u"Date3"_s};
     return columns;
 }
 
@@ -205,8 +209,9 @@ static RKeyedQuery assetQuery()
     q.KeyField = u"Id"_s;
     q.Order = u"a.Id"_s;
     q.TableAlias = u"a"_s;
-    q.Expressions = {{u"catacode"_s, u"c.Code"_s}, {u"cataname"_s, u"c.Name"_s}, {u"usedeptcode"_s, u"d.Code"_s},
-                     {u"usedeptname"_s, u"d.Name"_s}, {u"methodname"_s, u"m.Name"_s}, {u"openaccumulated"_s, u"b.OpenAccumulated"_s},
+    q.Expressions = {{u"catacode"_s, u"c.Code"_s},         {u"cataname"_s, u"c.Name"_s},
+                     {u"usedeptcode"_s, u"d.Code"_s},      {u"usedeptname"_s, u"d.Name"_s},
+                     {u"methodname"_s, u"m.Name"_s},       {u"openaccumulated"_s, u"b.OpenAccumulated"_s},
                      {u"openmonths"_s, u"b.OpenMonths"_s}, {u"openimpairment"_s, u"b.OpenImpairment"_s}};
     return q;
 }
@@ -348,9 +353,8 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
 
 bool TAssetsSet::PurgeAsset(int id)
 {
-    static const QStringList dependants = {u"modification"_s, u"accessories"_s, u"assetimages"_s,
-                                           u"reduce"_s, u"repair"_s, u"depreciation"_s,
-                                           u"assetbook"_s, u"workload"_s, u"impairment"_s};
+    static const QStringList dependants = {u"modification"_s, u"accessories"_s, u"assetimages"_s, u"reduce"_s,    u"repair"_s,
+                                           u"depreciation"_s, u"assetbook"_s,   u"workload"_s,    u"impairment"_s};
     TDatabase &db = AppDatabase();
     TTransaction trans(db);
     Periods::RefusePosted(id, u"删除"_s);
@@ -366,10 +370,7 @@ bool TAssetsSet::PurgeAsset(int id)
     return true;
 }
 
-bool TAssetsSet::SaveReduce(const RAsset &asset)
-{
-    return Disposal::WriteDisposal(asset);
-}
+bool TAssetsSet::SaveReduce(const RAsset &asset) { return Disposal::WriteDisposal(asset); }
 
 static QStringList distinctValues(const QString &column)
 {
@@ -402,18 +403,16 @@ RAsset TAssetsSet::AsData() const
 
 void TAssetsSet::SetAsData(const RAsset &asset)
 {
-    VisitAsset(asset, [&](const QString &name, const auto &member) {
-        FieldByName(name)->SetValue(AssetValue::ToVariant(member));
-    });
+    VisitAsset(asset, [&](const QString &name, const auto &member) { FieldByName(name)->SetValue(AssetValue::ToVariant(member)); });
 }
 
 QString TAssetsSet::AsBrief() const
 {
     if (DataSet()->IsEmpty())
         return {};
-    const QList<TField *> fields = {CodeFld, NameFld, PartNoFld, GBCodeFld, ConfigFld, FactoryFld,
-                                    BuildDateFld, UnitFld, AddKindFld, UseStateFld, LayPlaceFld,
-                                    DepositaryFld, AccountDateFld, OriginValueFld, UseYearsFld, AssetNoteFld};
+    const QList<TField *> fields = {CodeFld,        NameFld,        PartNoFld,   GBCodeFld,   ConfigFld,   FactoryFld,
+                                    BuildDateFld,   UnitFld,        AddKindFld,  UseStateFld, LayPlaceFld, DepositaryFld,
+                                    AccountDateFld, OriginValueFld, UseYearsFld, AssetNoteFld};
     QString text;
     for (const TField *f : fields) {
         const QString label = f->DisplayLabel();
@@ -432,8 +431,10 @@ void TAssetsSet::putInList(const RAsset &asset)
         ds->SetRecNo(row);
     SetAsData(asset);
     // The codes are not part of the record; the trees may filter on them.
-    CataCodeFld->SetValue(asset.CataId > 0 ? QueryValue(u"select Code from catalog where Id=:Id"_s, {DBParam(u"Id"_s, asset.CataId)}) : QVariant());
-    UseDeptCodeFld->SetValue(asset.UseDeptId > 0 ? QueryValue(u"select Code from department where Id=:Id"_s, {DBParam(u"Id"_s, asset.UseDeptId)}) : QVariant());
+    CataCodeFld->SetValue(asset.CataId > 0 ? QueryValue(u"select Code from catalog where Id=:Id"_s, {DBParam(u"Id"_s, asset.CataId)})
+                                           : QVariant());
+    UseDeptCodeFld->SetValue(
+        asset.UseDeptId > 0 ? QueryValue(u"select Code from department where Id=:Id"_s, {DBParam(u"Id"_s, asset.UseDeptId)}) : QVariant());
     ds->Post();
 }
 
@@ -546,10 +547,7 @@ RDepreciationInput TAssetsSet::DepreciationInput(const TQueryStream &row) const
     return in;
 }
 
-int TAssetsSet::MonthsInUse(int year, int month) const
-{
-    return Depreciation::MonthsInUse(AccountDateFld->AsDate(), year, month);
-}
+int TAssetsSet::MonthsInUse(int year, int month) const { return Depreciation::MonthsInUse(AccountDateFld->AsDate(), year, month); }
 
 bool TAssetsSet::CalcDepreciation(TDepreciationBook &book, int year, int month)
 {
@@ -564,7 +562,4 @@ bool TAssetsSet::CalcDepreciation(TDepreciationBook &book, int year, int month)
     }
 }
 
-TMoney TAssetsSet::NetValue() const
-{
-    return OriginValueFld->AsCurrency() - m_amounts.Total;
-}
+TMoney TAssetsSet::NetValue() const { return OriginValueFld->AsCurrency() - m_amounts.Total; }

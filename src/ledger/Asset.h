@@ -49,13 +49,11 @@ class TAssetsSet : public TQuerySet {
 public:
     explicit TAssetsSet(TDatabase *database = nullptr);
 
-    TField *IdFld, *CodeFld, *BarCodeFld, *CataIdFld, *CataCodeFld, *CataNameFld, *NameFld, *PartNoFld,
-        *GBCodeFld, *ConfigFld, *FactoryFld, *BuildDateFld, *QtyFld, *PriceFld, *UnitFld, *AddKindFld,
-        *UseDeptIdFld, *UseDeptCodeFld, *UseDeptNameFld, *UseStateFld, *LayPlaceFld, *DepositaryFld,
-        *AccountDateFld, *OriginValueFld, *EndValueFld, *EndValueRateFld, *UseYearsFld, *EndDateCalcFld,
-        *AssetNoteFld, *MethodIdFld, *MethodNameFld, *ReduceDateFld, *ReduceWayFld, *ReduceHandmanFld,
-        *ReduceCheckmanFld, *ReduceNoteFld, *Str1Fld, *Str2Fld, *Str3Fld, *Str4Fld, *Str5Fld, *Str6Fld,
-        *Float1Fld, *Float2Fld, *Float3Fld, *Date1Fld, *Date2Fld, *Date3Fld;
+    TField *IdFld, *CodeFld, *BarCodeFld, *CataIdFld, *CataCodeFld, *CataNameFld, *NameFld, *PartNoFld, *GBCodeFld, *ConfigFld, *FactoryFld,
+        *BuildDateFld, *QtyFld, *PriceFld, *UnitFld, *AddKindFld, *UseDeptIdFld, *UseDeptCodeFld, *UseDeptNameFld, *UseStateFld,
+        *LayPlaceFld, *DepositaryFld, *AccountDateFld, *OriginValueFld, *EndValueFld, *EndValueRateFld, *UseYearsFld, *EndDateCalcFld,
+        *AssetNoteFld, *MethodIdFld, *MethodNameFld, *ReduceDateFld, *ReduceWayFld, *ReduceHandmanFld, *ReduceCheckmanFld, *ReduceNoteFld,
+        *Str1Fld, *Str2Fld, *Str3Fld, *Str4Fld, *Str5Fld, *Str6Fld, *Float1Fld, *Float2Fld, *Float3Fld, *Date1Fld, *Date2Fld, *Date3Fld;
     // The opening balances of an asset taken over (assetbook), read with the list
     // and exported with it; calculated: edited on the card, not in the list.
     TField *OpenAccumulatedFld, *OpenMonthsFld, *OpenImpairmentFld;

@@ -61,11 +61,10 @@ void Write(TDatabase &db, const RAssetBook &book)
     db.Execute(u"delete from assetbook where AssetId = :A"_s, {DBParam(u"A"_s, book.AssetId)});
     if (!book.IsDefault())
         db.Execute(u"insert into assetbook (%1) values (:A, :WT, :WU, :OA, :OM, :OI, :TM, :TY, :TO)"_s.arg(columns),
-                   {DBParam(u"A"_s, book.AssetId), DBParam(u"WT"_s, book.WorkTotal.ToDouble()),
-                    DBParam(u"WU"_s, book.WorkUnit), DBParam(u"OA"_s, book.OpenAccumulated.ToDouble()),
-                    DBParam(u"OM"_s, book.OpenMonths), DBParam(u"OI"_s, book.OpenImpairment.ToDouble()),
-                    DBParam(u"TM"_s, book.TaxMethodId), DBParam(u"TY"_s, book.TaxUseYears),
-                    DBParam(u"TO"_s, book.TaxOneTime)});
+                   {DBParam(u"A"_s, book.AssetId), DBParam(u"WT"_s, book.WorkTotal.ToDouble()), DBParam(u"WU"_s, book.WorkUnit),
+                    DBParam(u"OA"_s, book.OpenAccumulated.ToDouble()), DBParam(u"OM"_s, book.OpenMonths),
+                    DBParam(u"OI"_s, book.OpenImpairment.ToDouble()), DBParam(u"TM"_s, book.TaxMethodId),
+                    DBParam(u"TY"_s, book.TaxUseYears), DBParam(u"TO"_s, book.TaxOneTime)});
     work.Commit();
 }
 

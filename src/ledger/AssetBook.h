@@ -11,13 +11,13 @@ class TDatabase;
 // defaults below.
 struct RAssetBook {
     int AssetId = 0;
-    TMoney WorkTotal;      // total workload over the life (a quantity, four decimals, not money)
-    QString WorkUnit;      // 公里, 台时, ...
-    TMoney OpenAccumulated; // 期初累计折旧 at the start of the ledger's first open month
-    int OpenMonths = 0;     // 已提月份: months already depreciated before it
-    TMoney OpenImpairment;  // 期初减值准备
-    int TaxMethodId = 0;    // 0: straight line, the tax rule's default
-    int TaxUseYears = 0;    // 0: the minimum life of the class's tax category
+    TMoney WorkTotal;        // total workload over the life (a quantity, four decimals, not money)
+    QString WorkUnit;        // 公里, 台时, ...
+    TMoney OpenAccumulated;  // 期初累计折旧 at the start of the ledger's first open month
+    int OpenMonths = 0;      // 已提月份: months already depreciated before it
+    TMoney OpenImpairment;   // 期初减值准备
+    int TaxMethodId = 0;     // 0: straight line, the tax rule's default
+    int TaxUseYears = 0;     // 0: the minimum life of the class's tax category
     bool TaxOneTime = false; // deducted in full in the month after it is put into use
 
     bool IsDefault() const;

@@ -1,11 +1,11 @@
 #include "ledger/AssetBulkInsert.h"
-#include "ledger/Periods.h"
-#include "data/QueryError.h"
-#include "data/KeyCounter.h"
-#include "data/Database.h"
 #include "app/Operator.h"
+#include "data/Database.h"
+#include "data/KeyCounter.h"
+#include "data/QueryError.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/Periods.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,9 +14,9 @@ namespace {
 // A member of RAsset as a column of the table, in the order VisitAsset walks them.
 struct TColumn {
     QString Name;
-    bool Stored = true;    // false: a joined name that belongs to another table
+    bool Stored = true;     // false: a joined name that belongs to another table
     bool Reference = false; // a class or department key: 0 is none
-    bool Used = false;     // some asset has a value for it
+    bool Used = false;      // some asset has a value for it
 };
 
 // The value a member is stored as: no reference is NULL, not 0; an empty bar code is none at all.
@@ -102,8 +102,7 @@ void recordAdded(TDatabase &db, int firstAsset, int lastAsset)
 
 namespace AssetBulkInsert {
 
-void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress,
-            const std::function<bool(qsizetype index)> &takenOver)
+void Insert(QList<RAsset> &assets, const std::function<void(int done)> &progress, const std::function<bool(qsizetype index)> &takenOver)
 {
     for (qsizetype i = 0; i < assets.size(); ++i) {
         AssetValue::RequireRules(assets[i]);

@@ -11,7 +11,4 @@ void TAssetCardData::Open(int assetId)
     Photos.LoadForAsset(assetId);
 }
 
-QList<TDataSet *> TAssetCardData::DataSets() const
-{
-    return {Asset.DataSet(), Accessories.DataSet(), Photos.DataSet()};
-}
+QList<TDataSet *> TAssetCardData::DataSets() const { return {Asset.DataSet(), Accessories.DataSet(), Photos.DataSet()}; }

@@ -27,7 +27,8 @@ RCodeHolder HolderOf(TDatabase &db, const QString &code, int ownId)
 
 QString TakenMessage(const QString &code, const RCodeHolder &holder)
 {
-    return u"资产编码“%1”已被资产“%2”使用, 一个编码只能属于一项资产.\r\n请改用其他编码, 或清空编码由系统自动编号."_s.arg(code, nameOf(holder));
+    return u"资产编码“%1”已被资产“%2”使用, 一个编码只能属于一项资产.\r\n请改用其他编码, 或清空编码由系统自动编号."_s.arg(code,
+                                                                                                                         nameOf(holder));
 }
 
 void RequireFree(const QString &code, int ownId)
@@ -65,7 +66,7 @@ void RequireFree(const QList<RAsset> &newAssets)
 QList<QList<RCodeHolder>> Duplicates(TDatabase &db)
 {
     QSqlQuery q = db.Select(u"select a.Id, a.Code, a.Name from assets a where a.Code is not null and a.Code <> '' "
-                          "and a.Code in (select Code from assets group by Code having count(*) > 1) order by a.Code, a.Id"_s);
+                            "and a.Code in (select Code from assets group by Code having count(*) > 1) order by a.Code, a.Id"_s);
     QList<QList<RCodeHolder>> groups;
     while (q.next()) {
         const RCodeHolder holder{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};

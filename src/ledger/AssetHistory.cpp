@@ -19,8 +19,8 @@ void Record(int assetId, THistoryKind kind, const QString &details)
     db.InsertWithNewId(TableName, [&](int id) {
         db.ExecSQL(u"insert into assethistory(Id, AssetId, Kind, Operator, Time, Details) "
                    "values (:Id, :AssetId, :Kind, :Operator, :Time, :Details)"_s,
-                   {DBParam(u"Id"_s, id), DBParam(u"AssetId"_s, assetId), DBParam(u"Kind"_s, int(kind)),
-                    DBParam(u"Operator"_s, loginId), DBParam(u"Time"_s, now), DBParam(u"Details"_s, details)});
+                   {DBParam(u"Id"_s, id), DBParam(u"AssetId"_s, assetId), DBParam(u"Kind"_s, int(kind)), DBParam(u"Operator"_s, loginId),
+                    DBParam(u"Time"_s, now), DBParam(u"Details"_s, details)});
     });
 }
 
@@ -28,9 +28,7 @@ void Record(int assetId, THistoryKind kind, const QString &details)
 static QList<QPair<QString, QVariant>> listValues(const RAsset &asset)
 {
     QList<QPair<QString, QVariant>> values;
-    VisitAsset(asset, [&](const QString &name, const auto &member) {
-        values.append({name, AssetValue::ToVariant(member)});
-    });
+    VisitAsset(asset, [&](const QString &name, const auto &member) { values.append({name, AssetValue::ToVariant(member)}); });
     return values;
 }
 
@@ -56,23 +54,40 @@ void EnsureTable(TDatabase &db) { ZoSchema::EnsureTables(db, {TableName}); }
 QString KindText(THistoryKind kind)
 {
     switch (kind) {
-    case THistoryKind::Added: return u"增加"_s;
-    case THistoryKind::Edited: return u"修改"_s;
-    case THistoryKind::Deleted: return u"删除"_s;
-    case THistoryKind::ChangeConfirmed: return u"变更"_s;
-    case THistoryKind::RepairAdded: return u"增加维修"_s;
-    case THistoryKind::RepairEdited: return u"修改维修"_s;
-    case THistoryKind::RepairDeleted: return u"删除维修"_s;
-    case THistoryKind::Disposed: return u"减少"_s;
-    case THistoryKind::DisposalUndone: return u"撤消减少"_s;
-    case THistoryKind::PhotoAdded: return u"增加图片"_s;
-    case THistoryKind::PhotoRemoved: return u"删除图片"_s;
-    case THistoryKind::AccessoryAdded: return u"增加附件"_s;
-    case THistoryKind::AccessoryRemoved: return u"删除附件"_s;
-    case THistoryKind::Cleared: return u"数据清理"_s;
-    case THistoryKind::MonthClosed: return u"结账"_s;
-    case THistoryKind::MonthReopened: return u"反结账"_s;
-    case THistoryKind::Impaired: return u"计提减值准备"_s;
+    case THistoryKind::Added:
+        return u"增加"_s;
+    case THistoryKind::Edited:
+        return u"修改"_s;
+    case THistoryKind::Deleted:
+        return u"删除"_s;
+    case THistoryKind::ChangeConfirmed:
+        return u"变更"_s;
+    case THistoryKind::RepairAdded:
+        return u"增加维修"_s;
+    case THistoryKind::RepairEdited:
+        return u"修改维修"_s;
+    case THistoryKind::RepairDeleted:
+        return u"删除维修"_s;
+    case THistoryKind::Disposed:
+        return u"减少"_s;
+    case THistoryKind::DisposalUndone:
+        return u"撤消减少"_s;
+    case THistoryKind::PhotoAdded:
+        return u"增加图片"_s;
+    case THistoryKind::PhotoRemoved:
+        return u"删除图片"_s;
+    case THistoryKind::AccessoryAdded:
+        return u"增加附件"_s;
+    case THistoryKind::AccessoryRemoved:
+        return u"删除附件"_s;
+    case THistoryKind::Cleared:
+        return u"数据清理"_s;
+    case THistoryKind::MonthClosed:
+        return u"结账"_s;
+    case THistoryKind::MonthReopened:
+        return u"反结账"_s;
+    case THistoryKind::Impaired:
+        return u"计提减值准备"_s;
     }
     return QString::number(int(kind));
 }
@@ -93,9 +108,8 @@ TAssetHistorySet::TAssetHistorySet()
     TimeFld->SetDisplayWidth(130);
     DetailsFld->SetDisplayWidth(400);
     const int kind = KindFld->Index(), kindText = KindTextFld->Index();
-    DataSet()->SetOnCalcFields([=](TDataSet &ds) {
-        ds.SetValueAt(ds.RecNo(), kindText, AssetHistory::KindText(THistoryKind(ds.CurrentValue(kind).toInt())));
-    });
+    DataSet()->SetOnCalcFields(
+        [=](TDataSet &ds) { ds.SetValueAt(ds.RecNo(), kindText, AssetHistory::KindText(THistoryKind(ds.CurrentValue(kind).toInt()))); });
 }
 
 void TAssetHistorySet::OpenFor(int assetId)

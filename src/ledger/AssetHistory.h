@@ -7,9 +7,22 @@ class TDatabase;
 
 // What happened to an asset; stored as its number, never renumber.
 enum class THistoryKind {
-    Added = 1, Edited, Deleted, ChangeConfirmed, RepairAdded, RepairEdited, RepairDeleted,
-    Disposed, DisposalUndone, PhotoAdded, PhotoRemoved, AccessoryAdded, AccessoryRemoved, Cleared,
-    MonthClosed, MonthReopened, // of the whole ledger: AssetId 0
+    Added = 1,
+    Edited,
+    Deleted,
+    ChangeConfirmed,
+    RepairAdded,
+    RepairEdited,
+    RepairDeleted,
+    Disposed,
+    DisposalUndone,
+    PhotoAdded,
+    PhotoRemoved,
+    AccessoryAdded,
+    AccessoryRemoved,
+    Cleared,
+    MonthClosed,
+    MonthReopened, // of the whole ledger: AssetId 0
     Impaired = 17
 };
 

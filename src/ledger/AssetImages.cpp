@@ -12,9 +12,8 @@ namespace {
 // The image format of each extension the ledger knows; "" for formats it keeps but cannot show.
 QByteArray formatOf(const QString &ext)
 {
-    static const QHash<QString, QByteArray> formats = {
-        {u".jpg"_s, "jpeg"}, {u".jpeg"_s, "jpeg"}, {u".bmp"_s, "bmp"}, {u".ico"_s, "ico"},
-        {u".png"_s, "png"},  {u".emf"_s, ""},      {u".wmf"_s, ""}};
+    static const QHash<QString, QByteArray> formats = {{u".jpg"_s, "jpeg"}, {u".jpeg"_s, "jpeg"}, {u".bmp"_s, "bmp"}, {u".ico"_s, "ico"},
+                                                       {u".png"_s, "png"},  {u".emf"_s, ""},      {u".wmf"_s, ""}};
     const auto it = formats.constFind(ext);
     if (it == formats.cend())
         throw EConvertError(u"未知的图片格式!"_s);
@@ -67,8 +66,7 @@ TFile ReadFile(const QString &fileName)
 
 } // namespace Picture
 
-TAssetImageSet::TAssetImageSet(TDatabase *database)
-    : TRecordSet(database)
+TAssetImageSet::TAssetImageSet(TDatabase *database) : TRecordSet(database)
 {
     IdFld = AddField(TFieldKind::Integer, u"Id"_s, -1, true, u"Id"_s);
     AssetIdFld = AddField(TFieldKind::Integer, u"AssetId"_s, -1, true, u"AssetId"_s);
@@ -91,8 +89,7 @@ int TAssetImageSet::AddPhoto(int assetId, const QString &ext, const QByteArray &
     // Row and picture in one statement and one transaction: no photo without its picture.
     const int id = db.InsertWithNewId(u"assetimages"_s, [&](int newId) {
         db.Execute(u"insert into assetimages(Id, AssetId, Subject, Ext, Photo)values(:Id, :AssetId, :Subject, :Ext, :Imagex)"_s,
-                   {DBParam(u"Id"_s, newId), DBParam(u"AssetId"_s, assetId), DBParam(u"Subject"_s, subject),
-                    DBParam(u"Ext"_s, ext)},
+                   {DBParam(u"Id"_s, newId), DBParam(u"AssetId"_s, assetId), DBParam(u"Subject"_s, subject), DBParam(u"Ext"_s, ext)},
                    {DBBlobParam(u"Imagex"_s, bytes)});
     });
     AssetHistory::Record(assetId, THistoryKind::PhotoAdded, subject);
@@ -113,8 +110,7 @@ bool TAssetImageSet::RenamePhoto(int id, const QString &subject)
 {
     if (!DataSet()->Active() || !DataSet()->Locate(u"Id"_s, id))
         return false;
-    Database().Execute(u"update assetimages set Subject=:Subject where Id=:Id"_s,
-                       {DBParam(u"Subject"_s, subject), DBParam(u"Id"_s, id)});
+    Database().Execute(u"update assetimages set Subject=:Subject where Id=:Id"_s, {DBParam(u"Subject"_s, subject), DBParam(u"Id"_s, id)});
     SubjectFld->SetValue(subject);
     DataSet()->Post();
     return true;
@@ -127,8 +123,8 @@ bool TAssetImageSet::WritePhoto(int id, const QString &ext, const QByteArray &by
     if (bytes.isEmpty())
         Database().Execute(u"update assetimages set Photo=null where Id=:Id"_s, {DBParam(u"Id"_s, id)});
     else
-        Database().Execute(u"update assetimages set Ext=:Ext, Photo=:Imagex where Id=:Id"_s,
-                           {DBParam(u"Ext"_s, ext), DBParam(u"Id"_s, id)}, {DBBlobParam(u"Imagex"_s, bytes)});
+        Database().Execute(u"update assetimages set Ext=:Ext, Photo=:Imagex where Id=:Id"_s, {DBParam(u"Ext"_s, ext), DBParam(u"Id"_s, id)},
+                           {DBBlobParam(u"Imagex"_s, bytes)});
     // The list follows only what was written.
     if (!bytes.isEmpty())
         ExtFld->SetValue(ext);

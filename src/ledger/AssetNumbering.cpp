@@ -60,10 +60,7 @@ static QString codeOf(const RAssetNumbering &pattern, const QString &stem, int n
     return stem + u"%1"_s.arg(number, pattern.Width, 10, QChar(u'0'));
 }
 
-QString Example(const RAssetNumbering &pattern)
-{
-    return codeOf(pattern, Stem(pattern, u"0102"_s, QDate::currentDate()), 1);
-}
+QString Example(const RAssetNumbering &pattern) { return codeOf(pattern, Stem(pattern, u"0102"_s, QDate::currentDate()), 1); }
 
 static QString classCodeOf(TDatabase &db, int classId)
 {

@@ -10,8 +10,8 @@ struct RAsset;
 struct RAssetNumbering {
     bool Enabled = true;
     QString Prefix = QStringLiteral("ZC");
-    QString DatePart;  // "", "yyyy", "yyyyMM" or "yyyyMMdd"
-    int Width = 4;     // digits of the sequence number, 1..9
+    QString DatePart; // "", "yyyy", "yyyyMM" or "yyyyMMdd"
+    int Width = 4;    // digits of the sequence number, 1..9
     bool PerClass = false;
 
     QString Encode() const;

@@ -11,9 +11,8 @@ namespace {
 
 const QStringList &keywordColumns()
 {
-    static const QStringList columns = {u"a.Code"_s, u"BarCode"_s, u"a.Name"_s, u"PartNo"_s, u"GBCode"_s,
-                                        u"Config"_s, u"Factory"_s, u"AssetNote"_s, u"Str1"_s, u"Str2"_s,
-                                        u"Str3"_s, u"Str4"_s, u"Str5"_s, u"Str6"_s};
+    static const QStringList columns = {u"a.Code"_s,    u"BarCode"_s, u"a.Name"_s, u"PartNo"_s, u"GBCode"_s, u"Config"_s, u"Factory"_s,
+                                        u"AssetNote"_s, u"Str1"_s,    u"Str2"_s,   u"Str3"_s,   u"Str4"_s,   u"Str5"_s,   u"Str6"_s};
     return columns;
 }
 

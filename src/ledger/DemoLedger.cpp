@@ -1,15 +1,15 @@
 #include "ledger/DemoLedger.h"
-#include "ledger/TaxBook.h"
-#include "data/KeyCounter.h"
 #include "app/Company.h"
 #include "app/Configer.h"
 #include "app/KeyValue.h"
 #include "app/Paths.h"
 #include "app/Startup.h"
+#include "data/KeyCounter.h"
 #include "data/Schema.h"
-#include "ledger/AssetHistory.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetBulkInsert.h"
+#include "ledger/AssetHistory.h"
+#include "ledger/TaxBook.h"
 #include "ledger/Tree.h"
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,9 @@ enum TDept { Office, Finance, Production, Sales, Tech, DeptCount };
 
 struct RDeptLeaf {
     TDept Top;
-    QString Path;          // "总经理办公室/行政科/文秘组": every level of the tree
-    QStringList Keepers;   // staff of that unit
-    QStringList Places;    // rooms the unit uses
+    QString Path;        // "总经理办公室/行政科/文秘组": every level of the tree
+    QStringList Keepers; // staff of that unit
+    QStringList Places;  // rooms the unit uses
 };
 
 const QList<RDeptLeaf> &deptLeaves()
@@ -69,105 +69,231 @@ struct RAssetKind {
 const QList<RAssetKind> &assetKinds()
 {
     static const QList<RAssetKind> kinds = {
-        {u"房屋及建筑物/生产用房/厂房"_s, 0, u"栋"_s,
+        {u"房屋及建筑物/生产用房/厂房"_s,
+         0,
+         u"栋"_s,
          {u"一号厂房|钢结构 单层 3600㎡|中建三局第一建设工程有限公司|4000000|6000000"_s,
           u"二号厂房|钢结构 单层 5200㎡|江苏华建建设股份有限公司|6000000|9000000"_s},
-         20, 30, 1, {Production}, u"1020000"_s},
-        {u"房屋及建筑物/生产用房/仓库"_s, 0, u"栋"_s,
+         20,
+         30,
+         1,
+         {Production},
+         u"1020000"_s},
+        {u"房屋及建筑物/生产用房/仓库"_s,
+         0,
+         u"栋"_s,
          {u"成品仓库|钢结构 1200㎡|江苏华建建设股份有限公司|1200000|2500000"_s,
           u"原料仓库|砖混结构 800㎡|苏州二建建筑集团有限公司|600000|1200000"_s},
-         20, 30, 1, {Production}, u"1020000"_s},
-        {u"房屋及建筑物/非生产用房/办公楼"_s, 0, u"栋"_s,
+         20,
+         30,
+         1,
+         {Production},
+         u"1020000"_s},
+        {u"房屋及建筑物/非生产用房/办公楼"_s,
+         0,
+         u"栋"_s,
          {u"综合办公楼|框架结构 六层 4800㎡|中建三局第一建设工程有限公司|9000000|15000000"_s,
           u"研发楼|框架结构 四层 3200㎡|苏州二建建筑集团有限公司|6000000|9000000"_s},
-         30, 40, 1, {Office, Tech}, u"1020000"_s},
-        {u"房屋及建筑物/非生产用房/职工宿舍及食堂"_s, 0, u"栋"_s,
+         30,
+         40,
+         1,
+         {Office, Tech},
+         u"1020000"_s},
+        {u"房屋及建筑物/非生产用房/职工宿舍及食堂"_s,
+         0,
+         u"栋"_s,
          {u"职工宿舍楼|砖混结构 五层 2600㎡|苏州二建建筑集团有限公司|2500000|5000000"_s,
           u"职工食堂|砖混结构 两层 900㎡|苏州二建建筑集团有限公司|900000|1600000"_s},
-         30, 40, 1, {Office}, u"1020000"_s},
-        {u"房屋及建筑物/附属建筑物/门卫及配电房"_s, 0, u"间"_s,
+         30,
+         40,
+         1,
+         {Office},
+         u"1020000"_s},
+        {u"房屋及建筑物/附属建筑物/门卫及配电房"_s,
+         0,
+         u"间"_s,
          {u"门卫室|砖混结构 40㎡|苏州二建建筑集团有限公司|60000|120000"_s,
           u"配电房|砖混结构 120㎡|苏州二建建筑集团有限公司|180000|400000"_s},
-         20, 30, 1, {Office}, u"1020000"_s},
-        {u"机器设备/通用设备/金属切削机床"_s, 6, u"台"_s,
+         20,
+         30,
+         1,
+         {Office},
+         u"1020000"_s},
+        {u"机器设备/通用设备/金属切削机床"_s,
+         6,
+         u"台"_s,
          {u"数控车床|CK6140|沈阳机床股份有限公司|90000|160000"_s, u"立式加工中心|VMC850|大连机床集团有限责任公司|280000|450000"_s,
           u"万能铣床|X6132|北京第一机床厂|60000|110000"_s, u"摇臂钻床|Z3050×16|中捷机床有限公司|45000|80000"_s,
           u"平面磨床|M7130|杭州机床集团有限公司|50000|90000"_s},
-         10, 15, 1, {Production}, u"2100000"_s},
-        {u"机器设备/通用设备/起重及动力设备"_s, 3, u"台"_s,
+         10,
+         15,
+         1,
+         {Production},
+         u"2100000"_s},
+        {u"机器设备/通用设备/起重及动力设备"_s,
+         3,
+         u"台"_s,
          {u"螺杆空气压缩机|LG-10/8 55kW|上海复盛实业有限公司|60000|95000"_s,
           u"电动单梁起重机|LD 5t 跨度16.5m|河南卫华重型机械股份有限公司|40000|70000"_s,
           u"柴油发电机组|200kW|潍柴动力股份有限公司|120000|180000"_s},
-         10, 15, 1, {Production}, u"2100000"_s},
-        {u"机器设备/专用设备/注塑及包装设备"_s, 4, u"台"_s,
+         10,
+         15,
+         1,
+         {Production},
+         u"2100000"_s},
+        {u"机器设备/专用设备/注塑及包装设备"_s,
+         4,
+         u"台"_s,
          {u"注塑机|HTF250X/TJ|海天塑机集团有限公司|260000|380000"_s, u"全自动包装机|DXD-420|温州正博机械有限公司|40000|70000"_s,
           u"热收缩包装机|BS-4525|杭州中亚机械股份有限公司|30000|50000"_s},
-         10, 12, 1, {Production}, u"2100000"_s},
-        {u"机器设备/专用设备/检测仪器"_s, 4, u"台"_s,
+         10,
+         12,
+         1,
+         {Production},
+         u"2100000"_s},
+        {u"机器设备/专用设备/检测仪器"_s,
+         4,
+         u"台"_s,
          {u"三坐标测量机|Global S 07.10.07|海克斯康测量技术(青岛)有限公司|550000|900000"_s,
           u"洛氏硬度计|HR-150A|莱州华银试验仪器有限公司|6000|12000"_s,
           u"万能材料试验机|WDW-100E|济南时代试金试验机有限公司|90000|160000"_s},
-         5, 10, 1, {Tech}, u"2400000"_s},
-        {u"运输设备/汽车/小轿车"_s, 2, u"辆"_s,
-         {u"小轿车|帕萨特 2.0T 自动|上汽大众汽车有限公司|200000|260000"_s,
-          u"小轿车|凯美瑞 2.5L 自动|广汽丰田汽车有限公司|190000|240000"_s,
+         5,
+         10,
+         1,
+         {Tech},
+         u"2400000"_s},
+        {u"运输设备/汽车/小轿车"_s,
+         2,
+         u"辆"_s,
+         {u"小轿车|帕萨特 2.0T 自动|上汽大众汽车有限公司|200000|260000"_s, u"小轿车|凯美瑞 2.5L 自动|广汽丰田汽车有限公司|190000|240000"_s,
           u"商务车|别克GL8 2.0T|上汽通用汽车有限公司|280000|380000"_s},
-         4, 6, 1, {Office, Sales}, u"2030000"_s},
-        {u"运输设备/汽车/货车"_s, 1, u"辆"_s,
+         4,
+         6,
+         1,
+         {Office, Sales},
+         u"2030000"_s},
+        {u"运输设备/汽车/货车"_s,
+         1,
+         u"辆"_s,
          {u"轻型厢式货车|JX5044XXY|江铃汽车股份有限公司|90000|130000"_s,
           u"中型载货汽车|解放J6L 6.8米|一汽解放汽车有限公司|180000|280000"_s},
-         4, 8, 1, {Production, Sales}, u"2030000"_s},
-        {u"运输设备/场内运输/叉车"_s, 3, u"台"_s,
+         4,
+         8,
+         1,
+         {Production, Sales},
+         u"2030000"_s},
+        {u"运输设备/场内运输/叉车"_s,
+         3,
+         u"台"_s,
          {u"电动叉车|CPD20 2t|安徽合力股份有限公司|70000|110000"_s, u"内燃叉车|CPC30 3t|杭叉集团股份有限公司|80000|120000"_s,
           u"电动搬运车|CBD15 1.5t|诺力智能装备股份有限公司|18000|30000"_s},
-         5, 10, 1, {Production}, u"2030000"_s},
-        {u"电子设备/计算机/台式电脑"_s, 24, u"台"_s,
+         5,
+         10,
+         1,
+         {Production},
+         u"2030000"_s},
+        {u"电子设备/计算机/台式电脑"_s,
+         24,
+         u"台"_s,
          {u"台式电脑|启天M437 i5/16G/512G|联想(北京)有限公司|4200|5800"_s,
           u"台式电脑|ProDesk 400 G9 i5/8G/512G|惠普贸易(上海)有限公司|3800|5200"_s,
           u"台式电脑|OptiPlex 7010 i7/16G/1T|戴尔(中国)有限公司|5800|7600"_s,
           u"图形工作站|Precision 3660 i9/64G/2T|戴尔(中国)有限公司|14000|22000"_s},
-         3, 5, 1, {Office, Finance, Production, Sales, Tech}, u"2010000"_s},
-        {u"电子设备/计算机/笔记本电脑"_s, 14, u"台"_s,
+         3,
+         5,
+         1,
+         {Office, Finance, Production, Sales, Tech},
+         u"2010000"_s},
+        {u"电子设备/计算机/笔记本电脑"_s,
+         14,
+         u"台"_s,
          {u"笔记本电脑|ThinkPad T14 i7/16G/512G|联想(北京)有限公司|8000|11000"_s,
           u"笔记本电脑|Latitude 5440 i5/16G/512G|戴尔(中国)有限公司|5800|7800"_s,
           u"笔记本电脑|MateBook 14 i5/16G/1T|华为终端有限公司|5200|6800"_s},
-         3, 5, 1, {Office, Finance, Sales, Tech}, u"2010000"_s},
-        {u"电子设备/计算机/服务器"_s, 2, u"台"_s,
+         3,
+         5,
+         1,
+         {Office, Finance, Sales, Tech},
+         u"2010000"_s},
+        {u"电子设备/计算机/服务器"_s,
+         2,
+         u"台"_s,
          {u"机架式服务器|PowerEdge R750 2U|戴尔(中国)有限公司|58000|120000"_s,
           u"机架式服务器|FusionServer 2288H V6|超聚变数字技术有限公司|52000|110000"_s,
           u"存储服务器|NF5280M6|浪潮电子信息产业股份有限公司|38000|80000"_s},
-         3, 5, 1, {Office}, u"2010000"_s},
-        {u"电子设备/计算机/网络设备"_s, 3, u"台"_s,
+         3,
+         5,
+         1,
+         {Office},
+         u"2010000"_s},
+        {u"电子设备/计算机/网络设备"_s,
+         3,
+         u"台"_s,
          {u"核心交换机|S5735-L48T4X|华为技术有限公司|18000|32000"_s, u"接入交换机|S5130S-28S|新华三技术有限公司|2500|4200"_s,
           u"防火墙|USG6510E|华为技术有限公司|12000|22000"_s},
-         3, 5, 1, {Office}, u"2010000"_s},
-        {u"电子设备/办公设备/打印机"_s, 8, u"台"_s,
-         {u"激光打印机|LaserJet Pro M404dn|惠普贸易(上海)有限公司|1800|2600"_s,
-          u"票据打印机|LQ-630KII|爱普生(中国)有限公司|1600|2200"_s,
+         3,
+         5,
+         1,
+         {Office},
+         u"2010000"_s},
+        {u"电子设备/办公设备/打印机"_s,
+         8,
+         u"台"_s,
+         {u"激光打印机|LaserJet Pro M404dn|惠普贸易(上海)有限公司|1800|2600"_s, u"票据打印机|LQ-630KII|爱普生(中国)有限公司|1600|2200"_s,
           u"彩色激光打印机|HL-L8360CDW|兄弟(中国)商业有限公司|4800|7200"_s},
-         3, 5, 1, {Office, Finance, Production, Sales, Tech}, u"2020000"_s},
-        {u"电子设备/办公设备/复印机"_s, 3, u"台"_s,
-         {u"数码复合机|IM 2702|理光(中国)投资有限公司|16000|22000"_s,
-          u"彩色数码复合机|iR-ADV DX 4825|佳能(中国)有限公司|32000|58000"_s},
-         5, 5, 1, {Office, Finance, Sales, Tech}, u"2020000"_s},
-        {u"电子设备/办公设备/投影及会议设备"_s, 3, u"台"_s,
+         3,
+         5,
+         1,
+         {Office, Finance, Production, Sales, Tech},
+         u"2020000"_s},
+        {u"电子设备/办公设备/复印机"_s,
+         3,
+         u"台"_s,
+         {u"数码复合机|IM 2702|理光(中国)投资有限公司|16000|22000"_s, u"彩色数码复合机|iR-ADV DX 4825|佳能(中国)有限公司|32000|58000"_s},
+         5,
+         5,
+         1,
+         {Office, Finance, Sales, Tech},
+         u"2020000"_s},
+        {u"电子设备/办公设备/投影及会议设备"_s,
+         3,
+         u"台"_s,
          {u"投影仪|CB-X50|爱普生(中国)有限公司|3500|5200"_s, u"投影仪|MX560|明基电通有限公司|3200|4600"_s,
           u"会议平板|MAXHUB V6 65英寸|广州视臻信息科技有限公司|12000|26000"_s},
-         5, 5, 1, {Office, Sales, Tech}, u"2020000"_s},
-        {u"办公家具/桌椅/办公桌"_s, 10, u"张"_s,
-         {u"职员办公桌|1400×700×750|震旦(中国)有限公司|2000|3200"_s,
-          u"经理办公桌|1800×900×760 胡桃木|圣奥科技股份有限公司|5600|9000"_s,
+         5,
+         5,
+         1,
+         {Office, Sales, Tech},
+         u"2020000"_s},
+        {u"办公家具/桌椅/办公桌"_s,
+         10,
+         u"张"_s,
+         {u"职员办公桌|1400×700×750|震旦(中国)有限公司|2000|3200"_s, u"经理办公桌|1800×900×760 胡桃木|圣奥科技股份有限公司|5600|9000"_s,
           u"屏风工位|四人位 2400×1200|震旦(中国)有限公司|6000|8800"_s},
-         5, 8, 6, {Office, Finance, Production, Sales, Tech}, QString()},
-        {u"办公家具/桌椅/会议桌"_s, 2, u"张"_s,
-         {u"会议桌|3600×1500 十二人位|圣奥科技股份有限公司|9000|16000"_s,
-          u"洽谈桌|Φ1000 圆桌|震旦(中国)有限公司|2200|3600"_s},
-         5, 8, 2, {Office, Sales, Tech}, QString()},
-        {u"办公家具/柜架/文件柜"_s, 6, u"组"_s,
-         {u"钢制文件柜|1850×900×400|洛阳花都家具集团有限公司|2000|2600"_s,
-          u"保密柜|BGX-5/D1-60|广东金鹰保险柜有限公司|3200|5200"_s,
+         5,
+         8,
+         6,
+         {Office, Finance, Production, Sales, Tech},
+         QString()},
+        {u"办公家具/桌椅/会议桌"_s,
+         2,
+         u"张"_s,
+         {u"会议桌|3600×1500 十二人位|圣奥科技股份有限公司|9000|16000"_s, u"洽谈桌|Φ1000 圆桌|震旦(中国)有限公司|2200|3600"_s},
+         5,
+         8,
+         2,
+         {Office, Sales, Tech},
+         QString()},
+        {u"办公家具/柜架/文件柜"_s,
+         6,
+         u"组"_s,
+         {u"钢制文件柜|1850×900×400|洛阳花都家具集团有限公司|2000|2600"_s, u"保密柜|BGX-5/D1-60|广东金鹰保险柜有限公司|3200|5200"_s,
           u"手摇密集架|七列十二节|洛阳花都家具集团有限公司|18000|32000"_s},
-         8, 10, 4, {Office, Finance, Production}, QString()},
+         8,
+         10,
+         4,
+         {Office, Finance, Production},
+         QString()},
     };
     return kinds;
 }
@@ -233,9 +359,9 @@ const QStringList fundSources = {u"自有资金"_s, u"自有资金"_s, u"银行�
 
 void writePickLists()
 {
-    const QList<std::pair<int, QStringList>> lists = {{kPickStaff, allKeepers()}, {kPickAddKind, addKinds}, {kPickLayPlace, allPlaces()},
-                                                      {kPickUseState, useStates}, {kPickReduceWay, reduceWays},
-                                                      {kPickRepairKind, repairKinds}, {kPickRepairDept, repairDepts}};
+    const QList<std::pair<int, QStringList>> lists = {
+        {kPickStaff, allKeepers()},   {kPickAddKind, addKinds},       {kPickLayPlace, allPlaces()},  {kPickUseState, useStates},
+        {kPickReduceWay, reduceWays}, {kPickRepairKind, repairKinds}, {kPickRepairDept, repairDepts}};
     for (const auto &[key, items] : lists)
         TKeyValue2::WriteValues(key, items.join(u"\r\n"_s), false, 0, 0);
 }
@@ -296,7 +422,10 @@ public:
 
     int Pick(int n) { return int(m_random.bounded(n)); }
     template <class T>
-    const T &Pick(const QList<T> &list) { return list[Pick(int(list.size()))]; }
+    const T &Pick(const QList<T> &list)
+    {
+        return list[Pick(int(list.size()))];
+    }
     bool Chance(int percent) { return Pick(100) < percent; }
     QDate DateBetween(const QDate &from, const QDate &to)
     {
@@ -344,8 +473,9 @@ public:
         a.BuildDate = QString::number(bought.year() - (Chance(30) ? 1 : 0));
         a.Qty = kind.MaxQty > 1 && Chance(40) ? 2 + Pick(kind.MaxQty - 1) : 1;
         a.Unit = kind.Unit;
-        a.AddKind = building ? (Chance(70) ? u"自建"_s : u"购入"_s)
-                             : Chance(90) ? u"购入"_s : Pick(QList<QString>{u"投资者投入"_s, u"捐赠"_s, u"盘盈"_s});
+        a.AddKind = building     ? (Chance(70) ? u"自建"_s : u"购入"_s)
+                    : Chance(90) ? u"购入"_s
+                                 : Pick(QList<QString>{u"投资者投入"_s, u"捐赠"_s, u"盘盈"_s});
         const int state = Pick(100);
         a.UseState = state < 88 ? useStates[0] : state < 95 ? useStates[1] : state < 98 ? useStates[2] : useStates[3];
         a.LayPlace = building ? a.Name : Pick(dept.Places);
@@ -406,9 +536,9 @@ public:
             ":Reason, :State1, :State2, :Keeper1, :Keeper2, :Place1, :Place2, :Description, :Handman, :Sanctionman, :Checkman, "
             ":CheckTime)"_s,
             {DBParam(u"Id"_s, id), DBParam(u"AssetId"_s, a.Id), DBParam(u"ModifyDate"_s, QDateTime(date, QTime(0, 0))),
-             DBParam(u"Reason"_s, move ? u"人员调整"_s : u"使用状况变更"_s), DBParam(u"State1"_s, state1),
-             DBParam(u"State2"_s, a.UseState), DBParam(u"Keeper1"_s, keeper1), DBParam(u"Keeper2"_s, a.Depositary),
-             DBParam(u"Place1"_s, place1), DBParam(u"Place2"_s, a.LayPlace),
+             DBParam(u"Reason"_s, move ? u"人员调整"_s : u"使用状况变更"_s), DBParam(u"State1"_s, state1), DBParam(u"State2"_s, a.UseState),
+             DBParam(u"Keeper1"_s, keeper1), DBParam(u"Keeper2"_s, a.Depositary), DBParam(u"Place1"_s, place1),
+             DBParam(u"Place2"_s, a.LayPlace),
              DBParam(u"Description"_s, move ? u"%1交接给%2"_s.arg(keeper1, a.Depositary) : u"%1转为%2"_s.arg(state1, a.UseState)),
              DBParam(u"Handman"_s, a.Depositary), DBParam(u"Sanctionman"_s, u"王建国"_s), DBParam(u"Checkman"_s, u"李娜"_s),
              DBParam(u"CheckTime"_s, QDateTime(date.addDays(1), QTime(9, 30)))});
@@ -421,7 +551,8 @@ public:
         const QStringList faults = electronic ? QStringList{u"无法开机"_s, u"频繁死机"_s, u"卡纸"_s, u"硬盘故障"_s}
                                               : QStringList{u"异响"_s, u"漏油"_s, u"精度下降"_s, u"定期保养"_s};
         const QString fault = Pick(faults);
-        const int fund = qMax(80, int(a.OriginValue->MulDiv(2 + Pick(8), qint64(*a.Qty) * 100, TRounding::UnitHalfEven).Units() / TMoney::Scale));
+        const int fund =
+            qMax(80, int(a.OriginValue->MulDiv(2 + Pick(8), qint64(*a.Qty) * 100, TRounding::UnitHalfEven).Units() / TMoney::Scale));
         AppDatabase().Execute(
             u"insert into repair(Id, AssetId, SendDate, Malfunction, RepairDate, RepairKind, RepairDept, RepairDetails, Fund, "
             "Handman, Sanctionman, Note) values(:Id, :AssetId, :SendDate, :Malfunction, :RepairDate, :Kind, :Dept, :Details, "
@@ -512,10 +643,7 @@ namespace DemoLedger {
 
 QString FilePath() { return QDir(ZoPaths::DataHome()).filePath(u"demo.db"_s); }
 
-bool IsOpen()
-{
-    return AppDatabase().Connected() && QFileInfo(AppDatabase().DataSourceName()) == QFileInfo(FilePath());
-}
+bool IsOpen() { return AppDatabase().Connected() && QFileInfo(AppDatabase().DataSourceName()) == QFileInfo(FilePath()); }
 
 void Open(int assetCount)
 {

@@ -15,7 +15,7 @@ struct RBookAdjustment {
     bool HasOpening = false;
     TMoney OpenAccumulated, OpenImpairment;
     int OpenMonths = 0;
-    std::optional<RPeriod> FirstPosted;              // the first month posted for it (assets with an opening only)
+    std::optional<RPeriod> FirstPosted;                // the first month posted for it (assets with an opening only)
     std::vector<std::pair<QDate, TMoney>> Impairments; // in date order
 
     // The impairment standing at the end of `day` (the opening one included).
@@ -44,8 +44,7 @@ namespace DepreciationAdjust {
 // 原值 − 累计折旧 − 减值准备 − 残值, is spread over the rest of the life in the
 // shape of the method. The same continuation serves a change of 原值, 残值,
 // life or method after a close, an impairment and an opening balance.
-RDepreciationAmounts Continued(const RDepreciationInput &asset, RPeriod anchor, TMoney accumulated, TMoney reserve,
-                               RPeriod month);
+RDepreciationAmounts Continued(const RDepreciationInput &asset, RPeriod anchor, TMoney accumulated, TMoney reserve, RPeriod month);
 
 // The month at whose end an opening balance stands: the month before the
 // ledger's first open month for the asset, and never before the month it was

@@ -1,8 +1,8 @@
 #include "ledger/DepreciationBook.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
-#include "ledger/Workload.h"
 #include "ledger/DepreciationAdjust.h"
+#include "ledger/Workload.h"
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -42,8 +42,7 @@ RDepreciationAmounts formula(const RDepreciationInput &asset, RPeriod month)
 // `reserve` is the impairment (减值准备) standing at the anchor's end: it is
 // written off the carrying amount as well, so what is left is
 // 原值 − 残值 − posted − reserve, spread the same way (DepreciationAdjust.cpp).
-RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month,
-                               TMoney reserve = TMoney())
+RDepreciationAmounts continued(const RDepreciationInput &asset, RPeriod anchor, TMoney posted, RPeriod month, TMoney reserve = TMoney())
 {
     RDepreciationInput held = asset;
     held.ReduceDate = QDate(); // the disposal cuts the months below, not the shape
@@ -113,8 +112,8 @@ RDepreciationAmounts beforeStart(const RDepreciationInput &asset, RPeriod start,
 
 } // namespace
 
-RDepreciationAmounts DepreciationAdjust::Continued(const RDepreciationInput &asset, RPeriod anchor, TMoney accumulated,
-                                                  TMoney reserve, RPeriod month)
+RDepreciationAmounts DepreciationAdjust::Continued(const RDepreciationInput &asset, RPeriod anchor, TMoney accumulated, TMoney reserve,
+                                                   RPeriod month)
 {
     return continued(asset, anchor, accumulated, month, reserve);
 }
@@ -146,8 +145,9 @@ void TDepreciationBook::Load(RPeriod from, RPeriod to)
         if (postedOf(p))
             continue;
         std::vector<RPosted> rows;
-        QSqlQuery q = m_db.Select(u"select AssetId, %1, %2 from depreposted where Period=:P and %2 is not null order by AssetId"_s.arg(m_amount, m_accumulated),
-                                  {DBParam(u"P"_s, p.Key())});
+        QSqlQuery q = m_db.Select(
+            u"select AssetId, %1, %2 from depreposted where Period=:P and %2 is not null order by AssetId"_s.arg(m_amount, m_accumulated),
+            {DBParam(u"P"_s, p.Key())});
         while (NextRow(q))
             rows.push_back({q.value(0).toInt(), TMoney::FromValue(q.value(1)).Units(), TMoney::FromValue(q.value(2)).Units()});
         m_months.emplace_back(p.Key(), std::move(rows));
@@ -175,8 +175,9 @@ std::optional<TDepreciationBook::RPosted> TDepreciationBook::posted(int assetId,
         return row ? std::optional<RPosted>(*row) : std::nullopt;
     }
     // A month not loaded: one asset's row (the card, a single asset).
-    QSqlQuery q = m_db.Select(u"select %1, %2 from depreposted where Period=:P and AssetId=:A and %2 is not null"_s.arg(m_amount, m_accumulated),
-                              {DBParam(u"P"_s, month.Key()), DBParam(u"A"_s, assetId)});
+    QSqlQuery q =
+        m_db.Select(u"select %1, %2 from depreposted where Period=:P and AssetId=:A and %2 is not null"_s.arg(m_amount, m_accumulated),
+                    {DBParam(u"P"_s, month.Key()), DBParam(u"A"_s, assetId)});
     if (!NextRow(q))
         return std::nullopt;
     return RPosted{assetId, TMoney::FromValue(q.value(0)).Units(), TMoney::FromValue(q.value(1)).Units()};

@@ -143,10 +143,7 @@ RDepreciationAmounts TSchedule::At(int year, int month)
     return a;
 }
 
-RDepreciationAmounts Calculate(const RDepreciationInput &in, int year, int month)
-{
-    return TSchedule(in).At(year, month);
-}
+RDepreciationAmounts Calculate(const RDepreciationInput &in, int year, int month) { return TSchedule(in).At(year, month); }
 
 QDateTime EndDate(const QDateTime &accountDate, int useYears)
 {

@@ -12,7 +12,7 @@ struct RDepreciationInput {
     TMoney EndValue;
     int UseYears = 0;
     int MethodId = 0;
-    QDate ReduceDate; // invalid = still held
+    QDate ReduceDate;                   // invalid = still held
     const RWorkHistory *Work = nullptr; // 工作量法: the asset's workload (TDepreciationBook sets it)
 };
 

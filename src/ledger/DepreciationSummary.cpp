@@ -48,8 +48,7 @@ void TDepreciationSummary::Summarize(const TDepreciation &monthly)
     });
 }
 
-void TDepreciationSummary::Summarize(TDepreciation &monthly, int year, int month, const QString &catalogCode,
-                                     const QString &departmentCode)
+void TDepreciationSummary::Summarize(TDepreciation &monthly, int year, int month, const QString &catalogCode, const QString &departmentCode)
 {
     summarize(monthly, [&](const std::function<void(const TValueAt &)> &add) {
         TRowCollector rows(*monthly.DataSet(), [&](const TDataSet::Row &row) { add([&](int column) { return row[size_t(column)]; }); });
@@ -59,7 +58,8 @@ void TDepreciationSummary::Summarize(TDepreciation &monthly, int year, int month
     });
 }
 
-void TDepreciationSummary::summarize(const TDepreciation &monthly, const std::function<void(const std::function<void(const TValueAt &)> &)> &readRows)
+void TDepreciationSummary::summarize(const TDepreciation &monthly,
+                                     const std::function<void(const std::function<void(const TValueAt &)> &)> &readRows)
 {
     m_groups.clear();
     m_index.clear();
@@ -76,8 +76,8 @@ void TDepreciationSummary::summarize(const TDepreciation &monthly, const std::fu
     loadGroups();
 }
 
-void TDepreciationSummary::add(const QString &departmentCode, const QString &department, const QString &catalog,
-                               const QVariant &quantity, TMoney origin, TMoney depreciated, TMoney total, TMoney net)
+void TDepreciationSummary::add(const QString &departmentCode, const QString &department, const QString &catalog, const QVariant &quantity,
+                               TMoney origin, TMoney depreciated, TMoney total, TMoney net)
 {
     const QString code = department.isEmpty() ? QString() : departmentCode;
     const QString kind = catalog.isEmpty() ? u"(未分类)"_s : catalog;
@@ -136,7 +136,8 @@ void TDepreciationSummary::loadGroups()
                         money(g.Depreciated), money(g.Total), money(g.Net), QVariant(g.DepartmentCode), QVariant(int(kind))});
     };
     const auto name = [&](const RGroup &s) {
-        return s.DepartmentCode.isEmpty() ? noDepartment() : indented(s.DepartmentCode, s.Department.isEmpty() ? s.DepartmentCode : s.Department);
+        return s.DepartmentCode.isEmpty() ? noDepartment()
+                                          : indented(s.DepartmentCode, s.Department.isEmpty() ? s.DepartmentCode : s.Department);
     };
     std::vector<const RGroup *> open; // the departments whose subtotal is still to come, innermost last
     const auto closeUntil = [&](const QString &code) {

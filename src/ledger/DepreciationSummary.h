@@ -17,8 +17,7 @@ public:
 
     explicit TDepreciationSummary(QObject *parent = nullptr);
 
-    TField *DepartmentFld, *CatalogFld, *AmountFld, *OriginValueFld, *DepreciatedFld, *TotalDepreciationFld,
-        *NetValueFld;
+    TField *DepartmentFld, *CatalogFld, *AmountFld, *OriginValueFld, *DepreciatedFld, *TotalDepreciationFld, *NetValueFld;
     TField *DepartmentCodeFld, *RowKindFld; // hidden: the department's code, and a TRowKind
 
     // Rebuilds the rows from a built monthly table: the departments in the
@@ -45,8 +44,8 @@ private:
         void Add(const RGroup &other);
     };
     // One asset row of the monthly table into its group.
-    void add(const QString &departmentCode, const QString &department, const QString &catalog, const QVariant &quantity,
-             TMoney origin, TMoney depreciated, TMoney total, TMoney net);
+    void add(const QString &departmentCode, const QString &department, const QString &catalog, const QVariant &quantity, TMoney origin,
+             TMoney depreciated, TMoney total, TMoney net);
     // The groups as rows, with the subtotals and the total.
     void loadGroups();
 

@@ -80,8 +80,8 @@ std::optional<TMoney> TDepreciationTableBase::netValue(TMoney origin, TMoney tot
     }
 }
 
-std::pair<std::optional<TMoney>, std::optional<TMoney>>
-TDepreciationTableBase::impairedValues(int assetId, TMoney origin, TMoney total, RPeriod month, RAmounts &amounts)
+std::pair<std::optional<TMoney>, std::optional<TMoney>> TDepreciationTableBase::impairedValues(int assetId, TMoney origin, TMoney total,
+                                                                                               RPeriod month, RAmounts &amounts)
 {
     const TMoney impairment = m_book->ImpairmentOn(assetId, month.Last());
     try {

@@ -53,7 +53,7 @@ RCarrying carryingAt(const RAsset &asset, RPeriod month)
 QString describe(const RCarrying &c)
 {
     return u"原值 %1 − 累计折旧 %2 − 减值准备 %3 = 账面价值 %4"_s.arg(c.Origin.Format(), c.Accumulated.Format(), c.Reserve.Format(),
-                                                                    c.Carrying.Format());
+                                                                      c.Carrying.Format());
 }
 
 // An impairment belongs to the month of its date: refused in a closed month and
@@ -103,8 +103,7 @@ int Record(int assetId, QDate date, TMoney amount, const QString &reason)
         db.Execute(u"insert into impairment (Id, AssetId, ImpairDate, Amount, Reason, Operator, Time) "
                    "values (:Id, :A, :D, :M, :R, :O, :T)"_s,
                    {DBParam(u"Id"_s, newId), DBParam(u"A"_s, assetId), DBParam(u"D"_s, QDateTime(date, QTime(0, 0))),
-                    DBParam(u"M"_s, amount.ToDouble()), DBParam(u"R"_s, reason.trimmed()), DBParam(u"O"_s, who),
-                    DBParam(u"T"_s, now)});
+                    DBParam(u"M"_s, amount.ToDouble()), DBParam(u"R"_s, reason.trimmed()), DBParam(u"O"_s, who), DBParam(u"T"_s, now)});
     });
     AssetHistory::Record(assetId, THistoryKind::Impaired,
                          u"减值日期: %1; 减值金额: %2; 原因: %3"_s.arg(dayText(date), amount.Format(), reason.trimmed()));

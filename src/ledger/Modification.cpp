@@ -1,10 +1,10 @@
 #include "ledger/Modification.h"
-#include "ledger/Periods.h"
 #include "app/Operator.h"
 #include "data/Money.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetColumns.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/Periods.h"
 #include "ledger/RecordRows.h"
 #include "ledger/WhereBuilder.h"
 
@@ -18,41 +18,48 @@ const QList<ColumnDef> &columns()
 {
     using K = TFieldKind;
     static const QList<ColumnDef> defs = RecordRows::AssetRowColumns() + QList<ColumnDef>{
-        {K::DateTime, u"ModifyDate"_s, -1, u"变更日期"_s},
-        {K::WideString, u"ModifyReason"_s, 50, u"变更原因"_s}, {K::WideString, u"UseDept1"_s, 50, u"原使用部门"_s},
-        {K::WideString, u"UseDept2"_s, 50, u"使用部门"_s}, {K::WideString, u"UseState1"_s, 50, u"原使用情况"_s},
-        {K::WideString, u"UseState2"_s, 50, u"使用情况"_s}, {K::WideString, u"Depositary1"_s, 50, u"原保管人"_s},
-        {K::WideString, u"Depositary2"_s, 50, u"保管人"_s}, {K::WideString, u"Layplace1"_s, 50, u"原存放地点"_s},
-        {K::WideString, u"Layplace2"_s, 50, u"存放地点"_s}, {K::Float, u"OriginalValue1"_s, -1, u"变更前原值"_s},
-        {K::Float, u"OriginalValue2"_s, -1, u"变更后原值"_s}, {K::Float, u"Qty1"_s, -1, u"原数量"_s},
-        {K::Float, u"Qty2"_s, -1, u"数量"_s}, {K::Memo, u"Description"_s, -1, u"其他变更"_s},
-        {K::WideString, u"Handman"_s, 20, u"申请人"_s}, {K::WideString, u"Sanctionman"_s, 20, u"批准人"_s},
-        {K::WideString, u"Remark"_s, 250, u"备注"_s}, {K::WideString, u"Checkman"_s, 20, u"审核人"_s},
-        {K::DateTime, u"CheckTime"_s, -1, u"审核时间"_s},
-    };
+                                                                             {K::DateTime, u"ModifyDate"_s, -1, u"变更日期"_s},
+                                                                             {K::WideString, u"ModifyReason"_s, 50, u"变更原因"_s},
+                                                                             {K::WideString, u"UseDept1"_s, 50, u"原使用部门"_s},
+                                                                             {K::WideString, u"UseDept2"_s, 50, u"使用部门"_s},
+                                                                             {K::WideString, u"UseState1"_s, 50, u"原使用情况"_s},
+                                                                             {K::WideString, u"UseState2"_s, 50, u"使用情况"_s},
+                                                                             {K::WideString, u"Depositary1"_s, 50, u"原保管人"_s},
+                                                                             {K::WideString, u"Depositary2"_s, 50, u"保管人"_s},
+                                                                             {K::WideString, u"Layplace1"_s, 50, u"原存放地点"_s},
+                                                                             {K::WideString, u"Layplace2"_s, 50, u"存放地点"_s},
+                                                                             {K::Float, u"OriginalValue1"_s, -1, u"变更前原值"_s},
+                                                                             {K::Float, u"OriginalValue2"_s, -1, u"变更后原值"_s},
+                                                                             {K::Float, u"Qty1"_s, -1, u"原数量"_s},
+                                                                             {K::Float, u"Qty2"_s, -1, u"数量"_s},
+                                                                             {K::Memo, u"Description"_s, -1, u"其他变更"_s},
+                                                                             {K::WideString, u"Handman"_s, 20, u"申请人"_s},
+                                                                             {K::WideString, u"Sanctionman"_s, 20, u"批准人"_s},
+                                                                             {K::WideString, u"Remark"_s, 250, u"备注"_s},
+                                                                             {K::WideString, u"Checkman"_s, 20, u"审核人"_s},
+                                                                             {K::DateTime, u"CheckTime"_s, -1, u"审核时间"_s},
+                                                                         };
     return defs;
 }
 
 const QStringList &storedColumns()
 {
-    static const QStringList names = {u"AssetId"_s, u"ModifyDate"_s, u"UseDept1"_s, u"UseDept2"_s, u"UseState1"_s,
-                                      u"UseState2"_s, u"Depositary1"_s, u"Depositary2"_s, u"Layplace1"_s,
-                                      u"Layplace2"_s, u"OriginalValue1"_s, u"OriginalValue2"_s, u"Qty1"_s, u"Qty2"_s,
-                                      u"Description"_s, u"Handman"_s, u"Sanctionman"_s, u"ModifyReason"_s, u"Remark"_s};
+    static const QStringList names = {u"AssetId"_s,        u"ModifyDate"_s,     u"UseDept1"_s,     u"UseDept2"_s,  u"UseState1"_s,
+                                      u"UseState2"_s,      u"Depositary1"_s,    u"Depositary2"_s,  u"Layplace1"_s, u"Layplace2"_s,
+                                      u"OriginalValue1"_s, u"OriginalValue2"_s, u"Qty1"_s,         u"Qty2"_s,      u"Description"_s,
+                                      u"Handman"_s,        u"Sanctionman"_s,    u"ModifyReason"_s, u"Remark"_s};
     return names;
 }
 
 TDBParameters storedParameters(const RModification &m)
 {
-    return RecordRows::StoredParameters(m, [](const RModification &x, auto f) { VisitModification(x, f); }, storedColumns());
+    return RecordRows::StoredParameters(
+        m, [](const RModification &x, auto f) { VisitModification(x, f); }, storedColumns());
 }
 
 QString amountText(const std::optional<TMoney> &v) { return v ? v->Format() : QString(); }
 
-QString numberText(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? QString::number(v.toDouble(), 'g', 15) : QString();
-}
+QString numberText(const QVariant &v) { return v.isValid() && !v.isNull() ? QString::number(v.toDouble(), 'g', 15) : QString(); }
 
 // The pairs that differ, for the asset's history.
 QString describeChange(const RModification &m)
@@ -101,9 +108,9 @@ bool TModificationSet::SaveChange(RModification &change)
     const int id = db.InsertWithNewId(u"modification"_s, [&](int newId) {
         TDBParameters withId = params;
         withId.append(DBParam(u"Id"_s, newId));
-        affected = db.ExecSQL(u"insert into modification(%1, Id) values (:%2, :Id)"_s.arg(
-                                  storedColumns().join(u", "_s), storedColumns().join(u", :"_s)),
-                              withId);
+        affected = db.ExecSQL(
+            u"insert into modification(%1, Id) values (:%2, :Id)"_s.arg(storedColumns().join(u", "_s), storedColumns().join(u", :"_s)),
+            withId);
     });
     if (affected != 1)
         return false;
@@ -135,9 +142,8 @@ bool TModificationSet::ConfirmChange(const RAsset &newAsset, RModification &chan
     const int assets = db.ExecSQL(
         u"update assets set UseDeptId=:UseDeptId, UseState=:UseState, LayPlace=:LayPlace, Depositary=:Depositary, "
         "OriginValue=:OriginValue, Qty=:Qty where Id=:Id"_s,
-        {DBParam(u"UseDeptId"_s, newAsset.UseDeptId), DBParam(u"UseState"_s, newAsset.UseState),
-         DBParam(u"LayPlace"_s, newAsset.LayPlace), DBParam(u"Depositary"_s, newAsset.Depositary),
-         DBParam(u"OriginValue"_s, AssetValue::ToVariant(newAsset.OriginValue)),
+        {DBParam(u"UseDeptId"_s, newAsset.UseDeptId), DBParam(u"UseState"_s, newAsset.UseState), DBParam(u"LayPlace"_s, newAsset.LayPlace),
+         DBParam(u"Depositary"_s, newAsset.Depositary), DBParam(u"OriginValue"_s, AssetValue::ToVariant(newAsset.OriginValue)),
          DBParam(u"Qty"_s, AssetValue::ToVariant(newAsset.Qty)), DBParam(u"Id"_s, newAsset.Id)});
     if (assets != 1)
         throw assetGone();

@@ -27,7 +27,7 @@ struct RModification {
 
 // Search conditions; empty texts, 0 and absent dates take no part.
 struct RModificationWhere {
-    int AssetId = 0;       // exact asset; when 0 the code is matched as a part
+    int AssetId = 0; // exact asset; when 0 the code is matched as a part
     QString Code;
     std::optional<QDate> ModifyDateFrom, ModifyDateTo;
     QString ModifyReason, Handman, Sanctionman, Remark;

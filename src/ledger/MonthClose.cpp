@@ -1,8 +1,8 @@
 #include "ledger/MonthClose.h"
 #include "app/Operator.h"
-#include "data/QueryError.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/QueryError.h"
 #include "data/QueryStream.h"
 #include "ledger/AssetHistory.h"
 #include "ledger/DepreciationAdjust.h"
@@ -27,8 +27,8 @@ public:
     TPostingSink(const TDepreciation &table)
     {
         const auto index = [&](const QString &name) { return table.DataSet()->FieldByName(name)->Index(); };
-        m_columns = {table.AssetIdFld->Index(), table.DepreciatedFld->Index(), table.TotalDepreciationFld->Index(),
-                     table.NetValueFld->Index(), index(u"OriginValue"_s), index(u"EndValue"_s)};
+        m_columns = {table.AssetIdFld->Index(),  table.DepreciatedFld->Index(), table.TotalDepreciationFld->Index(),
+                     table.NetValueFld->Index(), index(u"OriginValue"_s),       index(u"EndValue"_s)};
         m_values.resize(size_t(table.DataSet()->FieldCount()));
     }
     void Read(const TField &field, const TField &source, const QVariant &raw) override
@@ -50,9 +50,9 @@ public:
     // Posts the rows; returns their sum of depreciation.
     TMoney Post(TDatabase &db, RPeriod month) const
     {
-        static const QString sql =
-            u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId, Impairment) "
-            "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId, ? from assets where Id = ?"_s;
+        static const QString sql = u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, "
+                                   u"UseDeptId, CataId, Impairment) "
+                                   "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId, ? from assets where Id = ?"_s;
         const TBookAdjustments adjustments(db); // the impairment standing at the month's end
         // A department move dated after the month, entered before its close:
         // the month's row names the department the asset had at the month's end.

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/Money.h"
-#include "ledger/AssetFields.h"
 #include "data/RecordSet.h"
+#include "ledger/AssetFields.h"
 #include <QVariant>
 
 // Copies between plain records and the cached rows of a record set. A record
@@ -22,20 +22,28 @@ inline const QList<TColumnDef> &AssetRowColumns()
 {
     using K = TFieldKind;
     static const QList<TColumnDef> defs = {
-        {K::Integer, QStringLiteral("Id"), -1, QStringLiteral("Id")}, {K::Integer, QStringLiteral("AssetId"), -1, QString()},
-        {K::WideString, QStringLiteral("Code"), 50, QStringLiteral("资产编码")}, {K::WideString, QStringLiteral("Name"), 50, QStringLiteral("资产名称")},
-        {K::WideString, QStringLiteral("PartNo"), 50, QStringLiteral("规格型号")}, {K::WideString, QStringLiteral("GBCode"), 50, QStringLiteral("国标编号")},
-        {K::WideString, QStringLiteral("Config"), 250, QStringLiteral("详细配置")}, {K::WideString, QStringLiteral("Factory"), 50, QStringLiteral("生产厂家")},
-        {K::WideString, QStringLiteral("BuildDate"), 20, QStringLiteral("出厂日期")}, {K::WideString, QStringLiteral("Unit"), 20, QStringLiteral("单位")},
-        {K::WideString, QStringLiteral("AddKind"), 50, QStringLiteral("增加方式")}, {K::WideString, QStringLiteral("UseDept"), 50, QStringLiteral("使用部门")},
-        {K::WideString, QStringLiteral("UseState"), 50, QStringLiteral("使用情况")}, {K::WideString, QStringLiteral("LayPlace"), 50, QStringLiteral("存放地点")},
-        {K::WideString, QStringLiteral("Depositary"), 50, QStringLiteral("保管人员")}, {K::DateTime, QStringLiteral("AccountDate"), -1, QStringLiteral("启用日期")},
-        {K::Currency, QStringLiteral("OriginValue"), -1, QStringLiteral("原值")}, {K::Currency, QStringLiteral("EndValue"), -1, QStringLiteral("残值")},
+        {K::Integer, QStringLiteral("Id"), -1, QStringLiteral("Id")},
+        {K::Integer, QStringLiteral("AssetId"), -1, QString()},
+        {K::WideString, QStringLiteral("Code"), 50, QStringLiteral("资产编码")},
+        {K::WideString, QStringLiteral("Name"), 50, QStringLiteral("资产名称")},
+        {K::WideString, QStringLiteral("PartNo"), 50, QStringLiteral("规格型号")},
+        {K::WideString, QStringLiteral("GBCode"), 50, QStringLiteral("国标编号")},
+        {K::WideString, QStringLiteral("Config"), 250, QStringLiteral("详细配置")},
+        {K::WideString, QStringLiteral("Factory"), 50, QStringLiteral("生产厂家")},
+        {K::WideString, QStringLiteral("BuildDate"), 20, QStringLiteral("出厂日期")},
+        {K::WideString, QStringLiteral("Unit"), 20, QStringLiteral("单位")},
+        {K::WideString, QStringLiteral("AddKind"), 50, QStringLiteral("增加方式")},
+        {K::WideString, QStringLiteral("UseDept"), 50, QStringLiteral("使用部门")},
+        {K::WideString, QStringLiteral("UseState"), 50, QStringLiteral("使用情况")},
+        {K::WideString, QStringLiteral("LayPlace"), 50, QStringLiteral("存放地点")},
+        {K::WideString, QStringLiteral("Depositary"), 50, QStringLiteral("保管人员")},
+        {K::DateTime, QStringLiteral("AccountDate"), -1, QStringLiteral("启用日期")},
+        {K::Currency, QStringLiteral("OriginValue"), -1, QStringLiteral("原值")},
+        {K::Currency, QStringLiteral("EndValue"), -1, QStringLiteral("残值")},
         {K::Integer, QStringLiteral("UseYears"), -1, QStringLiteral("折旧年限")},
     };
     return defs;
 }
-
 
 inline void FromValue(const QVariant &v, int &out) { out = v.toInt(); }
 inline void FromValue(const QVariant &v, QString &out) { out = v.toString(); }
@@ -44,9 +52,15 @@ inline QVariant ToValue(int v) { return v; }
 inline QVariant ToValue(const QString &v) { return v; }
 inline QVariant ToValue(const QVariant &v) { return v; }
 inline QVariant ToValue(const std::optional<TMoney> &v) { return AssetValue::ToVariant(v); }
-inline void FromField(const TField &f, std::optional<TMoney> &out) { out = f.IsNull() ? std::nullopt : std::optional<TMoney>(f.AsCurrency()); }
+inline void FromField(const TField &f, std::optional<TMoney> &out)
+{
+    out = f.IsNull() ? std::nullopt : std::optional<TMoney>(f.AsCurrency());
+}
 template <class T>
-void FromField(const TField &f, T &out) { FromValue(f.Value(), out); }
+void FromField(const TField &f, T &out)
+{
+    FromValue(f.Value(), out);
+}
 
 // The named parameters of the record's members listed in `stored`.
 template <class R, class Visitor>

@@ -30,7 +30,7 @@ struct RAssetWhere;
 // What a confirmed change moved, in the order of their dates.
 struct RRegisterChange {
     QDate Date;
-    TMoney ValueDelta; // 变更后原值 − 变更前原值
+    TMoney ValueDelta;   // 变更后原值 − 变更前原值
     int DeptBefore = -1; // -1: the department did not change (or cannot be told)
     std::optional<QString> UseStateBefore, LayPlaceBefore, DepositaryBefore;
     std::optional<int> QtyBefore;

@@ -1,9 +1,9 @@
 #include "ledger/Repair.h"
-#include "ledger/Periods.h"
 #include "data/Money.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetColumns.h"
 #include "ledger/AssetHistory.h"
+#include "ledger/Periods.h"
 #include "ledger/RecordRows.h"
 #include "ledger/WhereBuilder.h"
 
@@ -16,28 +16,30 @@ using ColumnDef = RecordRows::TColumnDef;
 const QList<ColumnDef> &columns()
 {
     using K = TFieldKind;
-    static const QList<ColumnDef> defs = RecordRows::AssetRowColumns() + QList<ColumnDef>{
-        {K::DateTime, u"SendDate"_s, -1, u"报修日期"_s},
-        {K::WideString, u"RepairKind"_s, 30, u"维修类别"_s}, {K::WideString, u"Handman"_s, 30, u"申请人"_s},
-        {K::WideString, u"Sanctionman"_s, 30, u"批准人"_s}, {K::Memo, u"Malfunction"_s, -1, u"故障描述"_s},
-        {K::DateTime, u"RepairDate"_s, -1, u"维修日期"_s}, {K::Memo, u"RepairDetails"_s, -1, u"维修描述"_s},
-        {K::Float, u"Fund"_s, -1, u"维修费用"_s}, {K::WideString, u"RepairDept"_s, 50, u"维修部门"_s},
-        {K::WideString, u"Note"_s, 150, u"备注"_s},
-    };
+    static const QList<ColumnDef> defs =
+        RecordRows::AssetRowColumns() +
+        QList<ColumnDef>{
+            {K::DateTime, u"SendDate"_s, -1, u"报修日期"_s},     {K::WideString, u"RepairKind"_s, 30, u"维修类别"_s},
+            {K::WideString, u"Handman"_s, 30, u"申请人"_s},      {K::WideString, u"Sanctionman"_s, 30, u"批准人"_s},
+            {K::Memo, u"Malfunction"_s, -1, u"故障描述"_s},      {K::DateTime, u"RepairDate"_s, -1, u"维修日期"_s},
+            {K::Memo, u"RepairDetails"_s, -1, u"维修描述"_s},    {K::Float, u"Fund"_s, -1, u"维修费用"_s},
+            {K::WideString, u"RepairDept"_s, 50, u"维修部门"_s}, {K::WideString, u"Note"_s, 150, u"备注"_s},
+        };
     return defs;
 }
 
 const QStringList &storedColumns()
 {
-    static const QStringList names = {u"AssetId"_s, u"SendDate"_s, u"Malfunction"_s, u"RepairDate"_s,
-                                      u"RepairKind"_s, u"RepairDept"_s, u"RepairDetails"_s, u"Fund"_s,
-                                      u"Handman"_s, u"Sanctionman"_s, u"Note"_s};
+    static const QStringList names = {u"AssetId"_s,    u"SendDate"_s,    u"Malfunction"_s,   u"RepairDate"_s,
+                                      u"RepairKind"_s, u"RepairDept"_s,  u"RepairDetails"_s, u"Fund"_s,
+                                      u"Handman"_s,    u"Sanctionman"_s, u"Note"_s};
     return names;
 }
 
 TDBParameters storedParameters(const RRepair &r)
 {
-    return RecordRows::StoredParameters(r, [](const RRepair &x, auto f) { VisitRepair(x, f); }, storedColumns());
+    return RecordRows::StoredParameters(
+        r, [](const RRepair &x, auto f) { VisitRepair(x, f); }, storedColumns());
 }
 
 // What the history keeps of a repair.
@@ -55,8 +57,8 @@ QString describeRepair(const RRepair &r)
     return parts.join(u"; "_s);
 }
 
-const QString fetchClauses[] = {u"where r.Id<:Id order by r.Id desc"_s, u"where r.Id=:Id"_s,
-                                u"where r.Id>:Id order by r.Id"_s, u"order by r.Id desc"_s};
+const QString fetchClauses[] = {u"where r.Id<:Id order by r.Id desc"_s, u"where r.Id=:Id"_s, u"where r.Id>:Id order by r.Id"_s,
+                                u"order by r.Id desc"_s};
 
 } // namespace
 
@@ -147,9 +149,8 @@ bool TRepairSet::SaveRepair(RRepair &repair)
     const int id = db.InsertWithNewId(u"repair"_s, [&](int newId) {
         TDBParameters withId = params;
         withId.append(DBParam(u"Id"_s, newId));
-        affected = db.ExecSQL(u"insert into repair(%1, Id) values (:%2, :Id)"_s.arg(storedColumns().join(u", "_s),
-                                                                                   storedColumns().join(u", :"_s)),
-                              withId);
+        affected = db.ExecSQL(
+            u"insert into repair(%1, Id) values (:%2, :Id)"_s.arg(storedColumns().join(u", "_s), storedColumns().join(u", :"_s)), withId);
     });
     if (affected != 1)
         return false;

@@ -45,8 +45,7 @@ QList<RStandardClass> readFile(TList list)
         const int level = cells.value(1).toInt(&ok);
         // A class two levels below the last one has no parent to go under.
         const int deepest = classes.isEmpty() ? 1 : classes.last().Level + 1;
-        if (cells.size() > columns || cells.size() < 3 || !ok || level < 1 || level > deepest || cells[0].isEmpty()
-            || cells[2].isEmpty())
+        if (cells.size() > columns || cells.size() < 3 || !ok || level < 1 || level > deepest || cells[0].isEmpty() || cells[2].isEmpty())
             throw EZoError(u"%1文件第 %2 行格式不正确."_s.arg(listName(list)).arg(lineNo));
         cells.resize(columns);
         classes.append({cells[0], level, cells[2], cells.mid(3)});

@@ -93,9 +93,8 @@ RDepreciationInput GeneralInput(const RDepreciationInput &accounting, const QStr
 bool Accelerated(const RAssetBook &book, const QString &category)
 {
     const int minimum = MinYears(category);
-    return book.TaxOneTime || book.TaxMethodId == Depreciation::SumOfYearsDigits
-           || book.TaxMethodId == Depreciation::DoubleDeclining
-           || (book.TaxUseYears > 0 && minimum > 0 && book.TaxUseYears < minimum);
+    return book.TaxOneTime || book.TaxMethodId == Depreciation::SumOfYearsDigits || book.TaxMethodId == Depreciation::DoubleDeclining ||
+           (book.TaxUseYears > 0 && minimum > 0 && book.TaxUseYears < minimum);
 }
 
 void Check(const RAssetBook &book, const QString &category, TMoney originValue, QDate accountDate)
@@ -116,8 +115,8 @@ void Check(const RAssetBook &book, const QString &category, TMoney originValue, 
     if (IsBuildings(category))
         throw EZoError(u"房屋、建筑物不能一次性税前扣除: 一次性扣除只适用于房屋、建筑物以外的设备、器具."_s);
     if (originValue > OneTimeLimit())
-        throw EZoError(u"原值 %1 元超过 500 万元, 不能一次性税前扣除 (单位价值不超过 500 万元的设备、器具才可以)."_s.arg(
-            originValue.Format()));
+        throw EZoError(
+            u"原值 %1 元超过 500 万元, 不能一次性税前扣除 (单位价值不超过 500 万元的设备、器具才可以)."_s.arg(originValue.Format()));
     if (!accountDate.isValid() || accountDate < OneTimeFirstDay() || accountDate > OneTimeLastDay())
         throw EZoError(u"启用日期 %1 不在 2018-01-01 至 2027-12-31 之间, 不能一次性税前扣除."_s.arg(
             accountDate.isValid() ? accountDate.toString(u"yyyy-MM-dd"_s) : u"(空)"_s));

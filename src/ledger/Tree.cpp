@@ -27,7 +27,8 @@ QString nextChildCode(const QString &table, const QString &parentCode)
     if (!ok)
         throw EZoError(u"编码“%1”不是两位数字结尾, 无法在其下添加新的项目."_s.arg(highest));
     if (suffix >= 99)
-        throw EZoError(u"“%1”下已有编号到99的子项, 同一级别最多只能有100个项目, 不能再添加."_s.arg(parentCode.isEmpty() ? u"顶层"_s : parentCode));
+        throw EZoError(
+            u"“%1”下已有编号到99的子项, 同一级别最多只能有100个项目, 不能再添加."_s.arg(parentCode.isEmpty() ? u"顶层"_s : parentCode));
     return parentCode + u"%1"_s.arg(suffix + 1, 2, 10, QLatin1Char('0'));
 }
 
@@ -57,8 +58,7 @@ bool updateNode(const QString &table, const QString &code, const TDBParameters &
     for (const TDBParameter &p : values)
         sets.append(p.Name + u"=:"_s + p.Name);
     return AppDatabase().ExecSQL(u"update %1 set %2 where Code=:Code"_s.arg(table, sets.join(u", "_s)),
-                                 values + TDBParameters{DBParam(u"Code"_s, code)})
-        == 1;
+                                 values + TDBParameters{DBParam(u"Code"_s, code)}) == 1;
 }
 
 bool deleteSubtree(const QString &table, const QString &assetColumn, const QString &code)
@@ -79,10 +79,13 @@ QVariant nullable(const std::optional<int> &v) { return v ? QVariant(*v) : QVari
 
 TDBParameters catalogValues(const RCatalog &n)
 {
-    return {DBParam(u"Name"_s, n.Name), DBParam(u"Description"_s, n.Description),
-            DBParam(u"DefUseYears"_s, nullable(n.UseYears)), DBParam(u"DefEndValueRate"_s, nullable(n.EndValueRate)),
+    return {DBParam(u"Name"_s, n.Name),
+            DBParam(u"Description"_s, n.Description),
+            DBParam(u"DefUseYears"_s, nullable(n.UseYears)),
+            DBParam(u"DefEndValueRate"_s, nullable(n.EndValueRate)),
             DBParam(u"DefMethodId"_s, nullable(n.MethodId > 0 ? std::optional<int>(n.MethodId) : std::nullopt)),
-            DBParam(u"DefUnit"_s, n.Unit), DBParam(u"TaxCategory"_s, n.TaxCategory)};
+            DBParam(u"DefUnit"_s, n.Unit),
+            DBParam(u"TaxCategory"_s, n.TaxCategory)};
 }
 
 std::optional<int> optionalInt(const TField *f) { return f->IsNull() ? std::nullopt : std::optional<int>(f->AsInteger()); }
@@ -90,7 +93,7 @@ std::optional<int> optionalInt(const TField *f) { return f->IsNull() ? std::null
 TDBParameters departmentValues(const RDepartment &n)
 {
     return {DBParam(u"Name"_s, n.Name), DBParam(u"Manager"_s, n.Manager), DBParam(u"Tel"_s, n.Tel),
-            DBParam(u"Fax"_s, n.Fax), DBParam(u"Address"_s, n.Address), DBParam(u"Note"_s, n.Note)};
+            DBParam(u"Fax"_s, n.Fax),   DBParam(u"Address"_s, n.Address), DBParam(u"Note"_s, n.Note)};
 }
 
 } // namespace
@@ -140,7 +143,9 @@ QString TTreeSet::parentPath() const
 }
 
 TCatalogSet::TCatalogSet(QObject *parent)
-    : TTreeSet(catalogTable, {u"Name"_s, u"Description"_s, u"DefUseYears"_s, u"DefEndValueRate"_s, u"DefMethodId"_s, u"DefUnit"_s, u"TaxCategory"_s}, parent)
+    : TTreeSet(catalogTable,
+               {u"Name"_s, u"Description"_s, u"DefUseYears"_s, u"DefEndValueRate"_s, u"DefMethodId"_s, u"DefUnit"_s, u"TaxCategory"_s},
+               parent)
 {
     IdFld = AddField(TFieldKind::Integer, u"Id"_s, false, QString());
     CodeFld = AddFieldDef(TFieldKind::WideString, u"Code"_s, 50, true, u"编码"_s);
@@ -174,10 +179,7 @@ RCatalog TCatalogSet::AsData() const
     return n;
 }
 
-bool TCatalogSet::NewChild(RCatalog &node)
-{
-    return insertNode(catalogTable, node.ParentCode, catalogValues(node), &node.Id, &node.Code);
-}
+bool TCatalogSet::NewChild(RCatalog &node) { return insertNode(catalogTable, node.ParentCode, catalogValues(node), &node.Id, &node.Code); }
 
 bool TCatalogSet::UpdateNode(const RCatalog &node) { return updateNode(catalogTable, node.Code, catalogValues(node)); }
 
@@ -191,7 +193,8 @@ bool TCatalogSet::SwapSiblings(const QString &codeA, const QString &codeB)
     const QString park = u"aa"_s;
     const QString move = u"update catalog set Code=:To||substr(Code, :Keep) where Code like :From"_s + TSqlDialect::LikeEscapeClause();
     auto moveSubtree = [&](const QString &from, const QString &to) {
-        AppDatabase().Execute(move, {DBParam(u"To"_s, to), DBParam(u"Keep"_s, int(from.size()) + 1), DBParam(u"From"_s, subtreePattern(from))});
+        AppDatabase().Execute(move,
+                              {DBParam(u"To"_s, to), DBParam(u"Keep"_s, int(from.size()) + 1), DBParam(u"From"_s, subtreePattern(from))});
     };
     TTransaction trans(AppDatabase());
     moveSubtree(codeA, park);

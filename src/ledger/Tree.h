@@ -30,8 +30,7 @@ struct RDepartment {
 class TTreeSet : public TZoClientDataSet {
     Q_OBJECT
 public:
-    TField *IdFld = nullptr, *CodeFld = nullptr, *NameFld = nullptr, *NoteFld = nullptr,
-           *FatherIndexFld = nullptr, *PathFld = nullptr;
+    TField *IdFld = nullptr, *CodeFld = nullptr, *NameFld = nullptr, *NoteFld = nullptr, *FatherIndexFld = nullptr, *PathFld = nullptr;
 
     void LoadTree();
     // The code of the parent: the code less its last two digits.

@@ -2,7 +2,6 @@
 #include "ledger/DepreciationCalc.h"
 #include <algorithm>
 
-
 using TWide = Money::TWide;
 
 TWide RWorkHistory::Between(RPeriod after, RPeriod through) const

@@ -33,8 +33,7 @@ QHash<int, RNode> nodes(TDatabase &db, const QString &table)
 TDBParameters monthBounds(RPeriod month)
 {
     const QTime lastSecond(23, 59, 59);
-    return {DBParam(u"after"_s, QDateTime(month.First().addDays(-1), lastSecond)),
-            DBParam(u"upto"_s, QDateTime(month.Last(), lastSecond))};
+    return {DBParam(u"after"_s, QDateTime(month.First().addDays(-1), lastSecond)), DBParam(u"upto"_s, QDateTime(month.Last(), lastSecond))};
 }
 
 QDate dateOf(const QVariant &value)
@@ -106,8 +105,8 @@ std::vector<RVoucherLine> depreciationLines(TDatabase &db, RPeriod month, const 
         throw EZoError(u"%1尚未结账, 还没有计提的折旧; 请先结账, 再生成该月的折旧凭证."_s.arg(month.Text()));
     TVoucherSheet sheet(db, month, TVoucherKind::Depreciation);
     const QString summary = u"计提%1折旧"_s.arg(month.Text());
-    QSqlQuery q = db.Select(u"select Amount, UseDeptId, CataId from depreposted where Period = :Period"_s,
-                            {DBParam(u"Period"_s, month.Key())});
+    QSqlQuery q =
+        db.Select(u"select Amount, UseDeptId, CataId from depreposted where Period = :Period"_s, {DBParam(u"Period"_s, month.Key())});
     while (NextRow(q)) {
         const TMoney amount = TMoney::FromValue(q.value(0));
         const int dept = q.value(1).toInt(), cata = q.value(2).toInt();
@@ -214,11 +213,16 @@ QList<TVoucherKind> Kinds()
 QString Word(TVoucherKind kind)
 {
     switch (kind) {
-    case TVoucherKind::Depreciation: return u"depreciation"_s;
-    case TVoucherKind::Additions: return u"additions"_s;
-    case TVoucherKind::Disposals: return u"disposals"_s;
-    case TVoucherKind::Stocktake: return u"stocktake"_s;
-    case TVoucherKind::Impairment: return u"impairment"_s;
+    case TVoucherKind::Depreciation:
+        return u"depreciation"_s;
+    case TVoucherKind::Additions:
+        return u"additions"_s;
+    case TVoucherKind::Disposals:
+        return u"disposals"_s;
+    case TVoucherKind::Stocktake:
+        return u"stocktake"_s;
+    case TVoucherKind::Impairment:
+        return u"impairment"_s;
     }
     return {};
 }
@@ -234,11 +238,16 @@ std::optional<TVoucherKind> FromWord(const QString &word)
 QString Title(TVoucherKind kind)
 {
     switch (kind) {
-    case TVoucherKind::Depreciation: return u"计提折旧"_s;
-    case TVoucherKind::Additions: return u"资产增加"_s;
-    case TVoucherKind::Disposals: return u"资产减少"_s;
-    case TVoucherKind::Stocktake: return u"盘盈盘亏"_s;
-    case TVoucherKind::Impairment: return u"计提减值准备"_s;
+    case TVoucherKind::Depreciation:
+        return u"计提折旧"_s;
+    case TVoucherKind::Additions:
+        return u"资产增加"_s;
+    case TVoucherKind::Disposals:
+        return u"资产减少"_s;
+    case TVoucherKind::Stocktake:
+        return u"盘盈盘亏"_s;
+    case TVoucherKind::Impairment:
+        return u"计提减值准备"_s;
     }
     return {};
 }

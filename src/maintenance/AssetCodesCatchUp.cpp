@@ -67,8 +67,8 @@ bool HasUniqueIndex(TDatabase &db)
 
 void Run(TDatabase &db)
 {
-    if (db.ReadOnly() || !db.Connection().tables().contains(u"assets"_s, Qt::CaseInsensitive)
-        || !db.Connection().tables().contains(u"catalog"_s, Qt::CaseInsensitive))
+    if (db.ReadOnly() || !db.Connection().tables().contains(u"assets"_s, Qt::CaseInsensitive) ||
+        !db.Connection().tables().contains(u"catalog"_s, Qt::CaseInsensitive))
         return;
     addClassColumns(db);
     addCounterTable(db);

@@ -1,11 +1,11 @@
 #include "maintenance/AssetImporter.h"
-#include "ledger/OpeningBalance.h"
 #include "app/CustomLabels.h"
 #include "data/Database.h"
 #include "ledger/AssetBulkInsert.h"
 #include "ledger/AssetCodes.h"
-#include "ledger/AssetNumbering.h"
 #include "ledger/AssetFields.h"
+#include "ledger/AssetNumbering.h"
+#include "ledger/OpeningBalance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,15 +66,14 @@ TAssetImporter::TAssetImporter()
 
 QList<TImportField> TAssetImporter::ListFields() const
 {
-    QList<TImportField> fields = {
-        {u"CataName"_s, u"资产分类"_s},  {u"Code"_s, u"资产编码"_s},       {u"Name"_s, u"资产名称"_s},
-        {u"PartNo"_s, u"规格型号"_s},    {u"UseDeptName"_s, u"使用部门"_s}, {u"GBCode"_s, u"国标编号"_s},
-        {u"Config"_s, u"详细配置"_s},    {u"Factory"_s, u"生产厂家"_s},     {u"BuildDate"_s, u"出厂日期"_s},
-        {u"Qty"_s, u"数量"_s},           {u"Price"_s, u"单价"_s},           {u"Unit"_s, u"单位"_s},
-        {u"AddKind"_s, u"增加方式"_s},   {u"UseState"_s, u"使用情况"_s},    {u"AccountDate"_s, u"启用日期"_s},
-        {u"LayPlace"_s, u"存放地点"_s},  {u"Depositary"_s, u"保管人员"_s},  {u"OriginValue"_s, u"原值"_s},
-        {u"EndValue"_s, u"残值"_s},      {u"EndValueRate"_s, u"残值率"_s},  {u"UseYears"_s, u"折旧年限"_s},
-        {u"AssetNote"_s, u"备注"_s},     {u"MethodName"_s, u"折旧法"_s},    {u"BarCode"_s, u"条形码"_s}};
+    QList<TImportField> fields = {{u"CataName"_s, u"资产分类"_s}, {u"Code"_s, u"资产编码"_s},        {u"Name"_s, u"资产名称"_s},
+                                  {u"PartNo"_s, u"规格型号"_s},   {u"UseDeptName"_s, u"使用部门"_s}, {u"GBCode"_s, u"国标编号"_s},
+                                  {u"Config"_s, u"详细配置"_s},   {u"Factory"_s, u"生产厂家"_s},     {u"BuildDate"_s, u"出厂日期"_s},
+                                  {u"Qty"_s, u"数量"_s},          {u"Price"_s, u"单价"_s},           {u"Unit"_s, u"单位"_s},
+                                  {u"AddKind"_s, u"增加方式"_s},  {u"UseState"_s, u"使用情况"_s},    {u"AccountDate"_s, u"启用日期"_s},
+                                  {u"LayPlace"_s, u"存放地点"_s}, {u"Depositary"_s, u"保管人员"_s},  {u"OriginValue"_s, u"原值"_s},
+                                  {u"EndValue"_s, u"残值"_s},     {u"EndValueRate"_s, u"残值率"_s},  {u"UseYears"_s, u"折旧年限"_s},
+                                  {u"AssetNote"_s, u"备注"_s},    {u"MethodName"_s, u"折旧法"_s},    {u"BarCode"_s, u"条形码"_s}};
     const QStringList custom = CustomLabels::FieldNames();
     for (int i = 0; i < custom.size(); ++i)
         fields.append({custom[i], CustomLabels::Label(i)});
@@ -83,10 +82,7 @@ QList<TImportField> TAssetImporter::ListFields() const
     return fields;
 }
 
-void TAssetImporter::AssignValue(int row, const QString &field, const QVariant &value)
-{
-    setterOf(field)(row, value);
-}
+void TAssetImporter::AssignValue(int row, const QString &field, const QVariant &value) { setterOf(field)(row, value); }
 
 TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
 {
@@ -114,9 +110,7 @@ TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
     const TMemberPlace place = memberPlace(field);
     if (!place.Assign)
         return [](int, const QVariant &) {};
-    return [this, place](int row, const QVariant &value) {
-        place.Assign(reinterpret_cast<char *>(&m_assets[row]) + place.Offset, value);
-    };
+    return [this, place](int row, const QVariant &value) { place.Assign(reinterpret_cast<char *>(&m_assets[row]) + place.Offset, value); };
 }
 
 std::optional<FieldRules::RBreach> TAssetImporter::checkRecord(int row) const

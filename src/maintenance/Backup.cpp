@@ -33,10 +33,7 @@ RBackupSettings ReadSettings()
     return s;
 }
 
-QString WithTrailingSeparator(const QString &dir)
-{
-    return dir.endsWith(u'/') ? dir : dir + u'/';
-}
+QString WithTrailingSeparator(const QString &dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
 
 void WriteSettings(const RBackupSettings &settings)
 {
@@ -65,8 +62,8 @@ void backupSqlite(const QString &ledger, const QString &fileName)
         try {
             SqliteFile::CheckIntegrity(copy, ledger);
         } catch (const EZoError &e) {
-            throw EDamagedLedger(u"备份没有完成: 账套本身已损坏, 它的副本没有通过完整性检查, 没有作为备份保存; 原有的备份都没有改动.\r\n"_s
-                                 + e.Message());
+            throw EDamagedLedger(
+                u"备份没有完成: 账套本身已损坏, 它的副本没有通过完整性检查, 没有作为备份保存; 原有的备份都没有改动.\r\n"_s + e.Message());
         }
     };
     try {

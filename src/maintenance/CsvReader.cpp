@@ -94,7 +94,4 @@ private:
 
 } // namespace
 
-std::unique_ptr<TWorkbook> OpenCsv(const QString &path)
-{
-    return std::make_unique<TCsv>(path);
-}
+std::unique_ptr<TWorkbook> OpenCsv(const QString &path) { return std::make_unique<TCsv>(path); }

@@ -19,8 +19,8 @@ const QList<TKeyedTable> &keyedTables()
 {
     static const QList<TKeyedTable> tables = {
         {u"assets"_s,
-         {u"assethistory.AssetId"_s, u"modification.AssetId"_s, u"repair.AssetId"_s, u"accessories.AssetId"_s,
-          u"assetimages.AssetId"_s, u"reduce.AssetId"_s, u"depreciation.AssetId"_s, u"impairment.AssetId"_s}},
+         {u"assethistory.AssetId"_s, u"modification.AssetId"_s, u"repair.AssetId"_s, u"accessories.AssetId"_s, u"assetimages.AssetId"_s,
+          u"reduce.AssetId"_s, u"depreciation.AssetId"_s, u"impairment.AssetId"_s}},
         {u"catalog"_s, {u"assets.CataId"_s}},
         {u"department"_s, {u"assets.UseDeptId"_s}},
         {u"modification"_s, {}},

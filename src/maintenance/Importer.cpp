@@ -15,10 +15,7 @@ QStringList TImporter::AutoMap(const QStringList &columns) const
     return mapping;
 }
 
-static bool isBlankValue(const QVariant &v)
-{
-    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
+static bool isBlankValue(const QVariant &v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()); }
 
 static QString shownValue(const QVariant &v)
 {
@@ -79,7 +76,9 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
         if (it == fields.cend())
             continue;
         if (sourceColumn[f] < 0)
-            throw EConvertError(u"工作表“%1”中没有与“%2”对应的列, 没有导入任何数据.\r\n请检查所选的文件和工作表, 以及各列的标题(第一行)."_s.arg(sheet.Name, it->Label));
+            throw EConvertError(
+                u"工作表“%1”中没有与“%2”对应的列, 没有导入任何数据.\r\n请检查所选的文件和工作表, 以及各列的标题(第一行)."_s.arg(sheet.Name,
+                                                                                                                                it->Label));
         required.append(f);
     }
     static const QVariant noValue;
@@ -107,10 +106,12 @@ void TImporter::Prepare(const TSheetTable &sheet, const QStringList &mapping, co
             const QVariant &value = c < values.size() ? values[c] : noValue;
             try {
                 if (value.typeId() == qMetaTypeId<TUncomputedFormula>())
-                    throw EConvertError(u"是没有计算结果的公式“%1”, 请在 Excel 中重新计算并保存后再导入."_s.arg(value.value<TUncomputedFormula>().Formula));
+                    throw EConvertError(
+                        u"是没有计算结果的公式“%1”, 请在 Excel 中重新计算并保存后再导入."_s.arg(value.value<TUncomputedFormula>().Formula));
                 setters[f](row, value);
             } catch (const EConvertError &e) {
-                errors.Add(sheetRow, sheet.Columns[c], u"的值“%1”不能导入到“%2”: %3"_s.arg(shownValue(value), fields[f].Label, e.Message()));
+                errors.Add(sheetRow, sheet.Columns[c],
+                           u"的值“%1”不能导入到“%2”: %3"_s.arg(shownValue(value), fields[f].Label, e.Message()));
                 rowFailed = true;
             }
         }

@@ -3,12 +3,12 @@
 #include "data/Exceptions.h"
 #include "data/LedgerFile.h"
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +22,8 @@ QString program(const QString &name)
     QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty()) {
         // Debian keeps the versioned client programs here when no wrapper is installed.
-        const QStringList versions = QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+        const QStringList versions =
+            QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
         for (const QString &v : versions)
             if (QFile::exists(u"/usr/lib/postgresql/%1/bin/%2"_s.arg(v, name)))
                 return u"/usr/lib/postgresql/%1/bin/%2"_s.arg(v, name);
@@ -72,8 +73,7 @@ void Dump(const QString &connectionString, const QString &fileName, const QStrin
     QFile::remove(part);
     try {
         LedgerFile::CreatePrivateFile(part); // pg_dump writes into it and keeps its mode
-        run(u"pg_dump"_s, {u"--format=custom"_s, u"--no-password"_s, u"--file"_s, part}, environmentFor(connectionString),
-            u"备份失败"_s);
+        run(u"pg_dump"_s, {u"--format=custom"_s, u"--no-password"_s, u"--file"_s, part}, environmentFor(connectionString), u"备份失败"_s);
         CheckDump(part, tables);
         LedgerFile::Replace(part, fileName, u"备份失败"_s);
     } catch (...) {
@@ -87,10 +87,15 @@ void CheckDump(const QString &fileName, const QStringList &tables, const QString
     const QByteArray list = run(u"pg_restore"_s, {u"--list"_s, fileName}, QProcessEnvironment::systemEnvironment(),
                                 u"文件%1不是本系统的 PostgreSQL 备份文件"_s.arg(fileName));
     // The kinds of entry a dump of a ledger holds; longer names first.
-    static const QStringList plainKinds{u"TABLE DATA"_s, u"TABLE"_s, u"INDEX"_s, u"FK CONSTRAINT"_s, u"CONSTRAINT"_s,
-                                        u"SEQUENCE OWNED BY"_s, u"SEQUENCE SET"_s, u"SEQUENCE"_s, u"DEFAULT"_s, u"SCHEMA"_s,
-                                        u"COMMENT"_s, u"ACL"_s, u"ENCODING"_s, u"STDSTRINGS"_s, u"SEARCHPATH"_s,
-                                        u"DATABASE PROPERTIES"_s, u"DATABASE"_s};
+    static const QStringList plainKinds{u"TABLE DATA"_s,   u"TABLE"_s,
+                                        u"INDEX"_s,        u"FK CONSTRAINT"_s,
+                                        u"CONSTRAINT"_s,   u"SEQUENCE OWNED BY"_s,
+                                        u"SEQUENCE SET"_s, u"SEQUENCE"_s,
+                                        u"DEFAULT"_s,      u"SCHEMA"_s,
+                                        u"COMMENT"_s,      u"ACL"_s,
+                                        u"ENCODING"_s,     u"STDSTRINGS"_s,
+                                        u"SEARCHPATH"_s,   u"DATABASE PROPERTIES"_s,
+                                        u"DATABASE"_s};
     QSet<QString> own;
     for (const QString &name : ownObjects)
         own.insert(name.toLower());
@@ -102,7 +107,8 @@ void CheckDump(const QString &fileName, const QStringList &tables, const QString
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         const QString entry = line.section(u' ', 3);
-        const auto kind = std::find_if(plainKinds.cbegin(), plainKinds.cend(), [&](const QString &k) { return entry.startsWith(k + u' '); });
+        const auto kind =
+            std::find_if(plainKinds.cbegin(), plainKinds.cend(), [&](const QString &k) { return entry.startsWith(k + u' '); });
         if (kind == plainKinds.cend()) {
             foreign.append(entry.section(u' ', 0, -2)); // without the owner
             continue;
@@ -127,8 +133,8 @@ void Restore(const QString &connectionString, const QString &fileName)
 {
     const QProcessEnvironment env = environmentFor(connectionString);
     run(u"pg_restore"_s,
-        {u"--clean"_s, u"--if-exists"_s, u"--single-transaction"_s, u"--exit-on-error"_s, u"--no-owner"_s,
-         u"--no-privileges"_s, u"--no-password"_s, u"--dbname"_s, env.value(u"PGDATABASE"_s), fileName},
+        {u"--clean"_s, u"--if-exists"_s, u"--single-transaction"_s, u"--exit-on-error"_s, u"--no-owner"_s, u"--no-privileges"_s,
+         u"--no-password"_s, u"--dbname"_s, env.value(u"PGDATABASE"_s), fileName},
         env, u"恢复失败, 数据库没有改变"_s);
 }
 

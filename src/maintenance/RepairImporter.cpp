@@ -18,10 +18,17 @@ TRepairImporter::TRepairImporter()
 
 QList<TImportField> TRepairImporter::ListFields() const
 {
-    return {{u"Code"_s, u"资产编码"_s},       {u"SendDate"_s, u"报修日期"_s},   {u"Malfunction"_s, u"故障描述"_s},
-            {u"RepairDate"_s, u"维修日期"_s}, {u"RepairKind"_s, u"维修类别"_s}, {u"RepairDept"_s, u"维修部门"_s},
-            {u"RepairDetails"_s, u"维修描述"_s}, {u"Fund"_s, u"维修费用"_s},   {u"Handman"_s, u"申请人"_s},
-            {u"Sanctionman"_s, u"批准人"_s},  {u"Note"_s, u"备注"_s}};
+    return {{u"Code"_s, u"资产编码"_s},
+            {u"SendDate"_s, u"报修日期"_s},
+            {u"Malfunction"_s, u"故障描述"_s},
+            {u"RepairDate"_s, u"维修日期"_s},
+            {u"RepairKind"_s, u"维修类别"_s},
+            {u"RepairDept"_s, u"维修部门"_s},
+            {u"RepairDetails"_s, u"维修描述"_s},
+            {u"Fund"_s, u"维修费用"_s},
+            {u"Handman"_s, u"申请人"_s},
+            {u"Sanctionman"_s, u"批准人"_s},
+            {u"Note"_s, u"备注"_s}};
 }
 
 namespace {

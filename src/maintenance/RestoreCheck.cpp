@@ -70,7 +70,9 @@ void RequireSqliteLedger(const QString &file)
         throw EZoError(u"文件%1不是固定资产账套: 其中没有账套的数据表 %2."_s.arg(file, missing.join(u", "_s)));
 
     if (found.UserVersion < 0 || found.UserVersion > own.UserVersion)
-        throw EZoError(u"文件%1是本程序不认识的账套版本 %2 (本程序的账套版本是 %3), 不能恢复."_s.arg(file).arg(found.UserVersion).arg(own.UserVersion));
+        throw EZoError(u"文件%1是本程序不认识的账套版本 %2 (本程序的账套版本是 %3), 不能恢复."_s.arg(file)
+                           .arg(found.UserVersion)
+                           .arg(own.UserVersion));
 
     QHash<QString, SqliteFile::RSchemaObject> known;
     for (const SqliteFile::RSchemaObject &o : own.Objects)

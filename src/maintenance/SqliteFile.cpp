@@ -2,15 +2,15 @@
 #include "data/Exceptions.h"
 #include "data/LedgerFile.h"
 #include "maintenance/FaultPoint.h"
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 

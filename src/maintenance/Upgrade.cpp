@@ -78,10 +78,7 @@ void TUpgradeSet::ApplyChanges()
 
 namespace Upgrade {
 
-QString ScriptDir()
-{
-    return QDir::cleanPath(ZoPaths::DataHome());
-}
+QString ScriptDir() { return QDir::cleanPath(ZoPaths::DataHome()); }
 
 namespace {
 

@@ -24,10 +24,7 @@ std::unique_ptr<TWorkbook> TWorkbook::Open(const QString &path)
 
 namespace WorkbookParts {
 
-static bool isBlank(const QVariant &v)
-{
-    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
+static bool isBlank(const QVariant &v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()); }
 
 TSheetTable MakeTable(const QString &name, QList<QVariantList> cells, const QList<int> &rowNumbers)
 {
@@ -79,8 +76,8 @@ QDateTime FromSerial(double serial, bool date1904)
 
 bool IsDateFormat(int numFmtId, const QString &formatCode)
 {
-    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47)
-        || (numFmtId >= 50 && numFmtId <= 58))
+    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47) ||
+        (numFmtId >= 50 && numFmtId <= 58))
         return true;
     // A custom format is a date when a date or time letter stands outside quotes and brackets.
     bool quoted = false;

@@ -2,9 +2,9 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
-#include <QMetaType>
 #include <QVariant>
 #include <memory>
 
@@ -13,8 +13,8 @@
 struct TSheetTable {
     QString Name;
     QStringList Columns;
-    QList<QVariantList> Rows;   // each as long as Columns
-    QList<int> RowNumbers;      // the sheet's own row number (1-based) of each row
+    QList<QVariantList> Rows; // each as long as Columns
+    QList<int> RowNumbers;    // the sheet's own row number (1-based) of each row
 };
 
 // A formula cell saved without its result (written by a program that does

@@ -88,7 +88,4 @@ private:
 
 } // namespace
 
-std::unique_ptr<TWorkbook> OpenXls(const QString &path)
-{
-    return std::make_unique<TXls>(path);
-}
+std::unique_ptr<TWorkbook> OpenXls(const QString &path) { return std::make_unique<TXls>(path); }

@@ -20,7 +20,7 @@ namespace {
 // Limits no real register reaches; beyond them a workbook is refused rather
 // than read into all the memory there is.
 constexpr zip_uint64_t MaxPartBytes = 512ull << 20; // one XML part, uncompressed
-constexpr qint64 MaxCells = 20'000'000;              // rows times the widest row
+constexpr qint64 MaxCells = 20'000'000;             // rows times the widest row
 
 // The text of the cell being read. While it is one run that needs no
 // replacing, it stays the bytes of the sheet: a number or a string's index
@@ -83,10 +83,7 @@ private:
         QString Part;
     };
 
-    EZoError damaged(const QString &why) const
-    {
-        return EZoError(u"不能读取工作簿%1: %2."_s.arg(m_path, why));
-    }
+    EZoError damaged(const QString &why) const { return EZoError(u"不能读取工作簿%1: %2."_s.arg(m_path, why)); }
 
     // The bytes of a part; empty when the package has no such part and `required` is false.
     QByteArray part(const QString &name, bool required = true) const
@@ -294,7 +291,10 @@ TSheetTable TXlsx::ReadSheet(int index)
                 const int r = xml.RawAttribute("r").toInt();
                 rowNumber = r > 0 ? r : rowNumber + 1;
                 if (rowNumber > MaxRows || xml.RawAttribute("r").size() > 8)
-                    throw beyond(u"第 %1 行"_s.arg(r > 0 || xml.RawAttribute("r").isEmpty() ? QString::number(rowNumber) : QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
+                    throw beyond(u"第 %1 行"_s.arg(
+                        r > 0 || xml.RawAttribute("r").isEmpty()
+                            ? QString::number(rowNumber)
+                            : QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
                 if (qint64(cells.size() + 1) * std::max<qsizetype>(width, 1) > MaxCells)
                     throw damaged(u"工作表“%1”超过 %2 个单元格, 不是能导入的清单"_s.arg(sheet.Name).arg(MaxCells));
                 cells.append(QVariantList());
@@ -305,7 +305,8 @@ TSheetTable TXlsx::ReadSheet(int index)
                 const int c = ColumnOfReference(xml.RawAttribute("r"));
                 column = c >= 0 ? c : column + 1;
                 if (column >= MaxColumns)
-                    throw beyond(u"单元格 %1"_s.arg(QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
+                    throw beyond(u"单元格 %1"_s.arg(
+                        QString::fromLatin1(xml.RawAttribute("r").first(std::min<qsizetype>(20, xml.RawAttribute("r").size())))));
                 usedColumns = std::max(usedColumns, column + 1);
                 type = xml.RawAttribute("t");
                 bool ok = false;
@@ -399,7 +400,4 @@ TSheetTable TXlsx::ReadSheet(int index)
 
 } // namespace
 
-std::unique_ptr<TWorkbook> OpenXlsx(const QString &path)
-{
-    return std::make_unique<TXlsx>(path);
-}
+std::unique_ptr<TWorkbook> OpenXlsx(const QString &path) { return std::make_unique<TXlsx>(path); }

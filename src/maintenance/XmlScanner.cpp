@@ -27,8 +27,8 @@ QString entity(QByteArrayView name)
         return u"'"_s;
     if (name.startsWith('#')) {
         bool ok = false;
-        const uint code = name.size() > 1 && (name[1] == 'x' || name[1] == 'X') ? name.sliced(2).toUInt(&ok, 16)
-                                                                                : name.sliced(1).toUInt(&ok, 10);
+        const uint code =
+            name.size() > 1 && (name[1] == 'x' || name[1] == 'X') ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
         if (ok && code > 0 && code <= 0x10FFFF) {
             const char32_t c = code;
             return QString::fromUcs4(&c, 1);
@@ -210,7 +210,4 @@ QString TXmlScanner::Attribute(QByteArrayView wanted) const
     return raw.data() ? decoded(raw) : QString();
 }
 
-QString TXmlScanner::Text() const
-{
-    return m_textIsRaw ? QString::fromUtf8(m_text) : decoded(m_text);
-}
+QString TXmlScanner::Text() const { return m_textIsRaw ? QString::fromUtf8(m_text) : decoded(m_text); }

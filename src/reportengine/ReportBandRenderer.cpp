@@ -121,18 +121,14 @@ void pushDown(QList<TRptShape> &shapes, const QList<QRectF> &original, const QLi
         if (growth[i] <= 0)
             continue;
         for (int j = 0; j < shapes.size(); ++j)
-            if (j != i && growth[j] <= 0 && shapes[j].ShapeKind == TRptShape::Text
-                && (shapes[j].Borders || shapes[j].Background.isValid())
-                && qAbs(original[j].bottom() - original[i].bottom()) < 0.01)
+            if (j != i && growth[j] <= 0 && shapes[j].ShapeKind == TRptShape::Text &&
+                (shapes[j].Borders || shapes[j].Background.isValid()) && qAbs(original[j].bottom() - original[i].bottom()) < 0.01)
                 shapes[j].Rect.setBottom(qMax(shapes[j].Rect.bottom(), shapes[i].Rect.bottom()));
     }
 }
 } // namespace
 
-double LineHeight(const TRptItem &item)
-{
-    return pxToMm(QFontMetricsF(fontOf(item), &measureDevice()).lineSpacing());
-}
+double LineHeight(const TRptItem &item) { return pxToMm(QFontMetricsF(fontOf(item), &measureDevice()).lineSpacing()); }
 
 QString ItemText(const TRptItem &item, TRptEvalContext &context)
 {

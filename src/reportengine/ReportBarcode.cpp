@@ -28,8 +28,8 @@ QList<QRectF> Bars(const QString &type, const QString &content, const QRectF &ar
     symbol->show_hrt = 0;
     symbol->output_options |= BARCODE_QUIET_ZONES;
     const QByteArray utf8 = content.toUtf8();
-    const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char *>(utf8.constData()),
-                                                     int(utf8.size()), 0);
+    const int rc =
+        ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size()), 0);
     if (rc >= ZINT_ERROR || !symbol->vector) {
         if (error)
             *error = QString::fromLatin1(symbol->errtxt);

@@ -6,12 +6,18 @@ QString rect(const QRectF &r) { return mm(r.x()) + u',' + mm(r.y()) + u' ' + mm(
 const char16_t *kindName(TRptShape::Kind k)
 {
     switch (k) {
-    case TRptShape::Text: return u"text";
-    case TRptShape::Line: return u"line";
-    case TRptShape::Frame: return u"frame";
-    case TRptShape::Picture: return u"picture";
-    case TRptShape::Bars: return u"bars";
-    case TRptShape::Check: return u"check";
+    case TRptShape::Text:
+        return u"text";
+    case TRptShape::Line:
+        return u"line";
+    case TRptShape::Frame:
+        return u"frame";
+    case TRptShape::Picture:
+        return u"picture";
+    case TRptShape::Bars:
+        return u"bars";
+    case TRptShape::Check:
+        return u"check";
     }
     return u"?";
 }

@@ -6,8 +6,8 @@ namespace {
 
 bool isAggregateName(const QString &name)
 {
-    static const QStringList names{QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("avg"),
-                                   QStringLiteral("min"), QStringLiteral("max")};
+    static const QStringList names{QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("avg"), QStringLiteral("min"),
+                                   QStringLiteral("max")};
     return names.contains(name.toLower());
 }
 
@@ -221,13 +221,13 @@ TRptValue arithmetic(const QString &op, const TRptValue &a, const TRptValue &b)
         return TRptValue::OfText(a.ToText() + b.ToText());
     if (op == u"+" && (a.Kind == TRptValue::Text || b.Kind == TRptValue::Text) && !(a.IsNumeric() && b.IsNumeric()))
         return TRptValue::OfText(a.ToText() + b.ToText());
-    const bool money = (a.Kind == TRptValue::Money || a.Kind == TRptValue::Null)
-        && (b.Kind == TRptValue::Money || b.Kind == TRptValue::Null) && (a.Kind != b.Kind || a.Kind == TRptValue::Money);
+    const bool money = (a.Kind == TRptValue::Money || a.Kind == TRptValue::Null) &&
+                       (b.Kind == TRptValue::Money || b.Kind == TRptValue::Null) && (a.Kind != b.Kind || a.Kind == TRptValue::Money);
     if (money && (op == u"+" || op == u"-"))
         return TRptValue::OfMoney(op == u"+" ? a.Cash + b.Cash : a.Cash - b.Cash);
     // Money times or by a number stays money (4 decimals), so sums of amounts stay exact.
-    const bool moneyByNumber = (a.Kind == TRptValue::Money && b.Kind == TRptValue::Number)
-        || (op == u"*" && a.Kind == TRptValue::Number && b.Kind == TRptValue::Money);
+    const bool moneyByNumber = (a.Kind == TRptValue::Money && b.Kind == TRptValue::Number) ||
+                               (op == u"*" && a.Kind == TRptValue::Number && b.Kind == TRptValue::Money);
     const double x = a.ToDouble(), y = b.ToDouble();
     if (moneyByNumber && (op == u"*" || op == u"/"))
         return moneyByNumberValue(op, a.Kind == TRptValue::Money ? a : b, a.Kind == TRptValue::Money ? y : x);

@@ -65,14 +65,30 @@ void TRptLayout::plan()
     for (int i = 0; i < m_report.Bands.size(); ++i) {
         const TRptBand &band = m_report.Bands[i];
         switch (band.Kind) {
-        case TRptBandKind::PageHeader: m_pageHeader = i; break;
-        case TRptBandKind::PageFooter: m_pageFooter = i; break;
-        case TRptBandKind::Overlay: m_overlay = i; break;
-        case TRptBandKind::CarryForward: m_carryForward = i; break;
-        case TRptBandKind::BroughtForward: m_broughtForward = i; break;
-        case TRptBandKind::ReportTitle: m_title = i; break;
-        case TRptBandKind::DataHeader: pending.Headers.append(i); break;
-        case TRptBandKind::GroupHeader: pending.GroupHeaders.append(i); break;
+        case TRptBandKind::PageHeader:
+            m_pageHeader = i;
+            break;
+        case TRptBandKind::PageFooter:
+            m_pageFooter = i;
+            break;
+        case TRptBandKind::Overlay:
+            m_overlay = i;
+            break;
+        case TRptBandKind::CarryForward:
+            m_carryForward = i;
+            break;
+        case TRptBandKind::BroughtForward:
+            m_broughtForward = i;
+            break;
+        case TRptBandKind::ReportTitle:
+            m_title = i;
+            break;
+        case TRptBandKind::DataHeader:
+            pending.Headers.append(i);
+            break;
+        case TRptBandKind::GroupHeader:
+            pending.GroupHeaders.append(i);
+            break;
         case TRptBandKind::MasterData:
             pending.Data = i;
             m_sections.append(pending);
@@ -92,7 +108,9 @@ void TRptLayout::plan()
             if (lastSection >= 0 && m_sections[lastSection].GroupFooters.size() < m_sections[lastSection].GroupHeaders.size())
                 m_sections[lastSection].GroupFooters.append(i);
             break;
-        case TRptBandKind::Summary: m_steps.append({i, -1}); break;
+        case TRptBandKind::Summary:
+            m_steps.append({i, -1});
+            break;
         }
     }
     for (int i = 0; i < m_report.Bands.size(); ++i)
@@ -384,8 +402,8 @@ void TRptLayout::printDetail(const TSection &section, TDataSet *master, int mast
     const int savedRowNumber = m_rowNumber;
     int number = 0;
     for (int row = 0; row < detail->RecordCount(); ++row) {
-        if (masterKey && detailKey
-            && TRptValue::Compare(TRptValue::OfField(*masterKey, masterRow), TRptValue::OfField(*detailKey, row)) != 0)
+        if (masterKey && detailKey &&
+            TRptValue::Compare(TRptValue::OfField(*masterKey, masterRow), TRptValue::OfField(*detailKey, row)) != 0)
             continue;
         m_cursor[key] = row;
         if (number == 0)
@@ -456,9 +474,8 @@ TRptValue TRptLayout::AggregateValue(const TRptExpr &aggregate)
     if (scope == u"page")
         result = it->Page.Result(aggregate.Ident);
     else if (scope == u"group")
-        result = m_renderGroupLevel >= 0 && m_renderGroupLevel < it->Groups.size()
-            ? it->Groups[m_renderGroupLevel].Result(aggregate.Ident)
-            : TAccumulator().Result(aggregate.Ident);
+        result = m_renderGroupLevel >= 0 && m_renderGroupLevel < it->Groups.size() ? it->Groups[m_renderGroupLevel].Result(aggregate.Ident)
+                                                                                   : TAccumulator().Result(aggregate.Ident);
     // A sum of no money is still money: 0.00, not 0.
     if (aggregate.Ident == u"sum" && result.Kind == TRptValue::Number && result.Num == 0) {
         const TDataSet *data = m_sources.DataSet(aggregate.DataSet);

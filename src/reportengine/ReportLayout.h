@@ -25,7 +25,7 @@ private:
         int Data = -1;
         int Detail = -1;
         QList<int> DetailHeaders; // data headers placed just before the detail band
-        QList<int> GroupFooters; // innermost first
+        QList<int> GroupFooters;  // innermost first
     };
     struct TAccumulator {
         TMoney Cash;
@@ -42,8 +42,8 @@ private:
         QList<TAccumulator> Groups;
     };
     struct TBodyStep {
-        int Band = -1;       // a band printed once (title, summary)
-        int Section = -1;    // or a data section
+        int Band = -1;    // a band printed once (title, summary)
+        int Section = -1; // or a data section
     };
 
     void plan();

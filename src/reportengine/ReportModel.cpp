@@ -8,18 +8,12 @@ struct KindNames {
     const char16_t *caption;
 };
 const KindNames BandKinds[] = {
-    {TRptBandKind::ReportTitle, u"ReportTitle", u"报表标题"},
-    {TRptBandKind::PageHeader, u"PageHeader", u"页眉"},
-    {TRptBandKind::DataHeader, u"DataHeader", u"数据表头"},
-    {TRptBandKind::GroupHeader, u"GroupHeader", u"分组头"},
-    {TRptBandKind::MasterData, u"MasterData", u"主数据"},
-    {TRptBandKind::DetailData, u"DetailData", u"明细数据"},
-    {TRptBandKind::GroupFooter, u"GroupFooter", u"分组尾"},
-    {TRptBandKind::Summary, u"Summary", u"报表合计"},
-    {TRptBandKind::PageFooter, u"PageFooter", u"页脚"},
-    {TRptBandKind::Overlay, u"Overlay", u"覆盖层"},
-    {TRptBandKind::CarryForward, u"CarryForward", u"过次页"},
-    {TRptBandKind::BroughtForward, u"BroughtForward", u"承前页"},
+    {TRptBandKind::ReportTitle, u"ReportTitle", u"报表标题"}, {TRptBandKind::PageHeader, u"PageHeader", u"页眉"},
+    {TRptBandKind::DataHeader, u"DataHeader", u"数据表头"},   {TRptBandKind::GroupHeader, u"GroupHeader", u"分组头"},
+    {TRptBandKind::MasterData, u"MasterData", u"主数据"},     {TRptBandKind::DetailData, u"DetailData", u"明细数据"},
+    {TRptBandKind::GroupFooter, u"GroupFooter", u"分组尾"},   {TRptBandKind::Summary, u"Summary", u"报表合计"},
+    {TRptBandKind::PageFooter, u"PageFooter", u"页脚"},       {TRptBandKind::Overlay, u"Overlay", u"覆盖层"},
+    {TRptBandKind::CarryForward, u"CarryForward", u"过次页"}, {TRptBandKind::BroughtForward, u"BroughtForward", u"承前页"},
 };
 struct ItemNames {
     TRptItemKind kind;
@@ -27,9 +21,9 @@ struct ItemNames {
     const char16_t *caption;
 };
 const ItemNames ItemKinds[] = {
-    {TRptItemKind::Text, u"Text", u"文本"},          {TRptItemKind::Line, u"Line", u"直线"},
-    {TRptItemKind::Rect, u"Rect", u"矩形"},          {TRptItemKind::Image, u"Image", u"图片"},
-    {TRptItemKind::Barcode, u"Barcode", u"条码"},    {TRptItemKind::CheckBox, u"CheckBox", u"复选框"},
+    {TRptItemKind::Text, u"Text", u"文本"},       {TRptItemKind::Line, u"Line", u"直线"},
+    {TRptItemKind::Rect, u"Rect", u"矩形"},       {TRptItemKind::Image, u"Image", u"图片"},
+    {TRptItemKind::Barcode, u"Barcode", u"条码"}, {TRptItemKind::CheckBox, u"CheckBox", u"复选框"},
 };
 } // namespace
 
@@ -102,17 +96,15 @@ TRptItemKind ItemKindFromName(const QString &name, bool *ok)
     return TRptItemKind::Text;
 }
 
-bool IsDataBand(TRptBandKind kind)
-{
-    return kind == TRptBandKind::MasterData || kind == TRptBandKind::DetailData;
-}
+bool IsDataBand(TRptBandKind kind) { return kind == TRptBandKind::MasterData || kind == TRptBandKind::DetailData; }
 
 bool PaperSize(const QString &paper, double *width, double *height)
 {
-    static const QHash<QString, QPair<double, double>> sizes{
-        {QStringLiteral("A3"), {297, 420}}, {QStringLiteral("A4"), {210, 297}},
-        {QStringLiteral("A5"), {148, 210}}, {QStringLiteral("B5"), {176, 250}},
-        {QStringLiteral("Letter"), {215.9, 279.4}}};
+    static const QHash<QString, QPair<double, double>> sizes{{QStringLiteral("A3"), {297, 420}},
+                                                             {QStringLiteral("A4"), {210, 297}},
+                                                             {QStringLiteral("A5"), {148, 210}},
+                                                             {QStringLiteral("B5"), {176, 250}},
+                                                             {QStringLiteral("Letter"), {215.9, 279.4}}};
     const auto it = sizes.constFind(paper);
     if (it == sizes.cend())
         return false;

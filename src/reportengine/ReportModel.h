@@ -48,8 +48,8 @@ struct TRptItem {
     int Borders = 0; // TRptSide bits
     double BorderWidth = 0.2;
     QColor BorderColor = Qt::black;
-    QString Format;          // ",0.00", "0.##", "yyyy-mm-dd"
-    bool CanGrow = false;    // the item, and so its band, grows to fit its text
+    QString Format;       // ",0.00", "0.##", "yyyy-mm-dd"
+    bool CanGrow = false; // the item, and so its band, grows to fit its text
     bool HideIfEmpty = false;
     QString BarcodeType = QStringLiteral("Code128"); // Code128, EAN13, QRCode
     bool ShowText = true;                            // human-readable line under a linear bar code
@@ -73,8 +73,8 @@ struct TRptBand {
     TRptBandKind Kind = TRptBandKind::MasterData;
     QString Name;
     double Height = 8;
-    QString DataSet;   // data bands: the registered name ("d", "d0", ...)
-    QString Condition; // group header: the expression that forms groups
+    QString DataSet;               // data bands: the registered name ("d", "d0", ...)
+    QString Condition;             // group header: the expression that forms groups
     bool PrintOnFirstPage = true;  // page header / footer
     bool PrintOnLastPage = true;   // page header / footer
     bool ReprintOnNewPage = false; // group header: printed again at the top of a continued page

@@ -1,6 +1,6 @@
 #include "reportengine/ReportPainter.h"
-#include "data/OutputFile.h"
 #include "data/Exceptions.h"
+#include "data/OutputFile.h"
 #include "reportengine/ReportBandRenderer.h"
 #include <QFileInfo>
 #include <QPageSize>
@@ -37,10 +37,14 @@ void paintText(QPainter &p, const TRptShape &s, const TMapper &px)
         p.fillRect(box, s.Background);
     if (s.Borders) {
         p.setPen(penOf(s.BorderColor, s.BorderWidth, px));
-        if (s.Borders & 1) p.drawLine(box.topLeft(), box.bottomLeft());
-        if (s.Borders & 2) p.drawLine(box.topLeft(), box.topRight());
-        if (s.Borders & 4) p.drawLine(box.topRight(), box.bottomRight());
-        if (s.Borders & 8) p.drawLine(box.bottomLeft(), box.bottomRight());
+        if (s.Borders & 1)
+            p.drawLine(box.topLeft(), box.bottomLeft());
+        if (s.Borders & 2)
+            p.drawLine(box.topLeft(), box.topRight());
+        if (s.Borders & 4)
+            p.drawLine(box.topRight(), box.bottomRight());
+        if (s.Borders & 8)
+            p.drawLine(box.bottomLeft(), box.bottomRight());
     }
     if (s.Lines.isEmpty())
         return;
@@ -190,8 +194,8 @@ QStringList SaveImages(const TRptDocument &document, const QString &path, double
     const QFileInfo info(path);
     for (int i = 0; i < document.PageCount(); ++i) {
         const QString file = document.PageCount() == 1 && !numbered
-            ? path
-            : info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(i + 1) + u'.' + info.suffix();
+                                 ? path
+                                 : info.path() + u'/' + info.completeBaseName() + u'_' + QString::number(i + 1) + u'.' + info.suffix();
         const QImage image = PageImage(document.Pages[i], dpi);
         const QByteArray format = info.suffix().toLatin1(); // the partial file's name does not say it
         OutputFile::Place(file, [&](const QString &partial) {

@@ -44,10 +44,9 @@ TRptPaperChoice Choose(double widthMm, double heightMm, const QList<QPageSize> &
     if (std::abs(mm.width() - w) <= Tolerance && std::abs(mm.height() - h) <= Tolerance)
         return choice;
     choice.Scale = std::min({1.0, mm.width() / w, mm.height() / h});
-    choice.Note = choice.Scale < 1
-                      ? u"打印机没有%1的纸张, 已改用%2并缩小到%3%打印."_s.arg(described(wanted), described(*nearest))
-                            .arg(std::floor(choice.Scale * 100))
-                      : u"打印机没有%1的纸张, 已改用%2按原大小打印."_s.arg(described(wanted), described(*nearest));
+    choice.Note = choice.Scale < 1 ? u"打印机没有%1的纸张, 已改用%2并缩小到%3%打印."_s.arg(described(wanted), described(*nearest))
+                                         .arg(std::floor(choice.Scale * 100))
+                                   : u"打印机没有%1的纸张, 已改用%2按原大小打印."_s.arg(described(wanted), described(*nearest));
     return choice;
 }
 

@@ -17,10 +17,34 @@ struct TRptValue {
     QDateTime When;
     QByteArray Data;
 
-    static TRptValue OfNumber(double v) { TRptValue r; r.Kind = Number; r.Num = v; return r; }
-    static TRptValue OfMoney(TMoney v) { TRptValue r; r.Kind = Money; r.Cash = v; return r; }
-    static TRptValue OfText(const QString &v) { TRptValue r; r.Kind = Text; r.Str = v; return r; }
-    static TRptValue OfBool(bool v) { TRptValue r; r.Kind = Bool; r.Num = v ? 1 : 0; return r; }
+    static TRptValue OfNumber(double v)
+    {
+        TRptValue r;
+        r.Kind = Number;
+        r.Num = v;
+        return r;
+    }
+    static TRptValue OfMoney(TMoney v)
+    {
+        TRptValue r;
+        r.Kind = Money;
+        r.Cash = v;
+        return r;
+    }
+    static TRptValue OfText(const QString &v)
+    {
+        TRptValue r;
+        r.Kind = Text;
+        r.Str = v;
+        return r;
+    }
+    static TRptValue OfBool(bool v)
+    {
+        TRptValue r;
+        r.Kind = Bool;
+        r.Num = v ? 1 : 0;
+        return r;
+    }
     // The value of `row` of a data-set field, typed after the field's kind.
     static TRptValue OfField(const TField &field, int row);
 

@@ -32,8 +32,9 @@ TCell cellOf(const QString &text)
             const bool percent = !m.captured(4).isEmpty();
             cell.number = QString(text).remove(u',').remove(u'%').toDouble() / (percent ? 100 : 1);
             // An amount (decimals or thousands) is shown grouped whatever its size, as the lists show it.
-            cell.format = (grouped || !decimals.isEmpty() ? QStringLiteral("#,##0") : QStringLiteral("0"))
-                          + (decimals.isEmpty() ? QString() : u'.' + QString(decimals.size(), u'0')) + (percent ? QStringLiteral("%") : QString());
+            cell.format = (grouped || !decimals.isEmpty() ? QStringLiteral("#,##0") : QStringLiteral("0")) +
+                          (decimals.isEmpty() ? QString() : u'.' + QString(decimals.size(), u'0')) +
+                          (percent ? QStringLiteral("%") : QString());
             return cell;
         }
     }
@@ -52,10 +53,13 @@ TCell cellOf(const QString &text)
 TXlsxSheet::Look lookOf(TRptBandKind kind)
 {
     switch (kind) {
-    case TRptBandKind::ReportTitle: return TXlsxSheet::Look::Title;
+    case TRptBandKind::ReportTitle:
+        return TXlsxSheet::Look::Title;
     case TRptBandKind::DataHeader:
-    case TRptBandKind::Summary: return TXlsxSheet::Look::Bold;
-    default: return TXlsxSheet::Look::Plain;
+    case TRptBandKind::Summary:
+        return TXlsxSheet::Look::Bold;
+    default:
+        return TXlsxSheet::Look::Plain;
     }
 }
 
@@ -74,9 +78,15 @@ void Save(const TRptDocument &document, const QString &path)
                 continue;
             const TCell cell = cellOf(text);
             switch (cell.kind) {
-            case TCell::Kind::Number: sheet.PutNumber(row, c, cell.number, cell.format, look); break;
-            case TCell::Kind::Date: sheet.PutDate(row, c, cell.date, cell.format, look); break;
-            default: sheet.PutText(row, c, text, look); break;
+            case TCell::Kind::Number:
+                sheet.PutNumber(row, c, cell.number, cell.format, look);
+                break;
+            case TCell::Kind::Date:
+                sheet.PutDate(row, c, cell.date, cell.format, look);
+                break;
+            default:
+                sheet.PutText(row, c, text, look);
+                break;
             }
             // A title may run over the columns beside it; it does not widen its own.
             if (data.Kind != TRptBandKind::ReportTitle) {

@@ -1,6 +1,6 @@
 #include "reportengine/XlsxSheet.h"
-#include "data/OutputFile.h"
 #include "data/Exceptions.h"
+#include "data/OutputFile.h"
 #include "data/SpreadsheetText.h"
 #include <QFile>
 #include <utility>
@@ -66,10 +66,7 @@ void TXlsxSheet::PutDate(int row, int column, const QDateTime &value, const QStr
     worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when, format(numberFormat, look));
 }
 
-void TXlsxSheet::FreezeRows(int rows)
-{
-    worksheet_freeze_panes(m_sheet, lxw_row_t(rows), 0);
-}
+void TXlsxSheet::FreezeRows(int rows) { worksheet_freeze_panes(m_sheet, lxw_row_t(rows), 0); }
 
 void TXlsxSheet::SetColumnWidth(int column, double width)
 {

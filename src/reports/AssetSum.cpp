@@ -1,8 +1,8 @@
 #include "reports/AssetSum.h"
-#include "ledger/DepreciationBook.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "ledger/Asset.h"
+#include "ledger/DepreciationBook.h"
 #include "ledger/DepreciationCalc.h"
 #include "ledger/Tree.h"
 #include <QDate>
@@ -68,9 +68,8 @@ TCustomAssetSumset::TCustomAssetSumset(QObject *parent) : TZoClientDataSet(paren
 const QList<RSumDimension> &TCustomAssetSumset::Dimensions()
 {
     static const QList<RSumDimension> dims = {
-        {u"使用部门"_s, u"UseDeptCode"_s, true}, {u"资产类别"_s, u"CataCode"_s, true},
-        {u"增加方式"_s, u"AddKind"_s, false},    {u"使用情况"_s, u"UseState"_s, false},
-        {u"保管人"_s, u"Depositary"_s, false},   {u"资产名称"_s, u"Name"_s, false},
+        {u"使用部门"_s, u"UseDeptCode"_s, true}, {u"资产类别"_s, u"CataCode"_s, true},  {u"增加方式"_s, u"AddKind"_s, false},
+        {u"使用情况"_s, u"UseState"_s, false},   {u"保管人"_s, u"Depositary"_s, false}, {u"资产名称"_s, u"Name"_s, false},
         {u"存放地点"_s, u"LayPlace"_s, false},
     };
     return dims;
@@ -113,8 +112,7 @@ void TCustomAssetSumset::Summarize(const QString &fieldName, int year, int month
             src->SetRecNo(r);
             const bool failed = !SourceSet->CalcDepreciation(book, year, month);
             add(src->ValueAt(r, keyColumn).toString(), TMoney::FromCached(src->ValueAt(r, originColumn)),
-                TMoney::FromCached(src->ValueAt(r, endColumn)),
-                SourceSet->NetValue(), failed);
+                TMoney::FromCached(src->ValueAt(r, endColumn)), SourceSet->NetValue(), failed);
         }
     });
 }
@@ -142,7 +140,8 @@ void TCustomAssetSumset::Summarize(const RAssetWhere &where, const QString &fiel
     });
 }
 
-void TCustomAssetSumset::summarize(const QString &fieldName, int &year, int &month, const std::function<void(const TAddAsset &)> &readAssets)
+void TCustomAssetSumset::summarize(const QString &fieldName, int &year, int &month,
+                                   const std::function<void(const TAddAsset &)> &readAssets)
 {
     const RSumDimension &dim = DimensionOf(fieldName);
     if (year <= 0 || month <= 0) {

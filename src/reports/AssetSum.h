@@ -22,8 +22,7 @@ class TCustomAssetSumset : public TZoClientDataSet {
 public:
     explicit TCustomAssetSumset(QObject *parent = nullptr);
 
-    TField *ItemCodeFld, *ItemNameFld, *AmountFld, *OriginValueFld, *EndValueFld, *NetValueFld,
-        *OriginValuePercentFld, *NetValuePercentFld;
+    TField *ItemCodeFld, *ItemNameFld, *AmountFld, *OriginValueFld, *EndValueFld, *NetValueFld, *OriginValuePercentFld, *NetValuePercentFld;
 
     // The assets analysed; not owned.
     TAssetsSet *SourceSet = nullptr;

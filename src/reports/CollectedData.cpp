@@ -43,7 +43,8 @@ QString collectorText(const QByteArray &bytes, const QString &name)
 // Calls `visit(barCode, count, lineNo)` for every counted line of the text. A
 // malformed count stops the reading at its line: the lines before it have been
 // visited, and `stopped` says which line it was.
-template <typename Visit> int forEachCountLine(QStringView text, const QString &name, QString *stopped, Visit &&visit)
+template <typename Visit>
+int forEachCountLine(QStringView text, const QString &name, QString *stopped, Visit &&visit)
 {
     int lineNo = 0, counted = 0;
     for (QStringView line : text.tokenize(u'\n')) {
@@ -57,7 +58,10 @@ template <typename Visit> int forEachCountLine(QStringView text, const QString &
         bool ok = false;
         const int count = countText.toInt(&ok);
         if (!ok) {
-            *stopped = u"文件%1第%2行的数量“%3”不是有效的整数, 读入在该行停止: 之前的 %4 行已读入, 该行及以后的未读入."_s.arg(name).arg(lineNo).arg(countText.toString()).arg(counted);
+            *stopped = u"文件%1第%2行的数量“%3”不是有效的整数, 读入在该行停止: 之前的 %4 行已读入, 该行及以后的未读入."_s.arg(name)
+                           .arg(lineNo)
+                           .arg(countText.toString())
+                           .arg(counted);
             break;
         }
         visit(line.left(comma), count, lineNo);
@@ -68,7 +72,8 @@ template <typename Visit> int forEachCountLine(QStringView text, const QString &
 
 [[noreturn]] void countOutOfRange(const QString &name, int line, QStringView barCode)
 {
-    throw EConvertError(u"文件%1第%2行: 条形码%3的盘点数量累计超出范围, 该文件的盘点数量未读入."_s.arg(name).arg(line).arg(barCode.toString()));
+    throw EConvertError(
+        u"文件%1第%2行: 条形码%3的盘点数量累计超出范围, 该文件的盘点数量未读入."_s.arg(name).arg(line).arg(barCode.toString()));
 }
 
 bool inIntRange(qint64 v) { return v >= INT_MIN && v <= INT_MAX; }
@@ -111,7 +116,7 @@ int Stocktaking::WriteCounts(const std::vector<std::pair<int, int>> &counts)
 
 void TStocktake::CompareFile(const QString &path)
 {
-    *this = TStocktake(); // a file that cannot be read leaves no findings of an earlier one
+    *this = TStocktake();                                            // a file that cannot be read leaves no findings of an earlier one
     compareText(collectorText(readCollectorFile(path), path), path); // the file's bytes are freed once decoded
 }
 
@@ -233,10 +238,7 @@ void TCollectedData::LoadFromRegister()
     showMissing();
 }
 
-int TCollectedData::ReadCollectorFile(const QString &path)
-{
-    return ReadCollectorData(readCollectorFile(path), path);
-}
+int TCollectedData::ReadCollectorFile(const QString &path) { return ReadCollectorData(readCollectorFile(path), path); }
 
 int TCollectedData::ReadCollectorData(const QByteArray &bytes, const QString &name)
 {

@@ -26,8 +26,8 @@ QString NewFile(const QString &suffix)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     // The name is taken by creating the (empty) file, so two exports never share one.
     for (int n = 1;; ++n) {
-        const QString name = n == 1 ? QStringLiteral("zokamo-%1.%2").arg(stamp, suffix)
-                                    : QStringLiteral("zokamo-%1-%2.%3").arg(stamp).arg(n).arg(suffix);
+        const QString name =
+            n == 1 ? QStringLiteral("zokamo-%1.%2").arg(stamp, suffix) : QStringLiteral("zokamo-%1-%2.%3").arg(stamp).arg(n).arg(suffix);
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) // as private as the ledger
             return file.fileName();
@@ -46,10 +46,7 @@ int ClearOlderThan(const QDateTime &cutoff)
     return removed;
 }
 
-int ClearStale()
-{
-    return ClearOlderThan(QDateTime::currentDateTime().addDays(-1));
-}
+int ClearStale() { return ClearOlderThan(QDateTime::currentDateTime().addDays(-1)); }
 
 QString SuggestedPath(const QString &fileName)
 {

@@ -1,18 +1,15 @@
 #include "reports/ExportWriters.h"
-#include "data/OutputFile.h"
 #include "app/Gbk.h"
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
 #include "data/Money.h"
+#include "data/OutputFile.h"
 #include "data/SpreadsheetText.h"
 #include "reportengine/XlsxSheet.h"
 #include <QFile>
 #include <QRegularExpression>
 
-TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns)
-    : m_dataSet(dataSet), m_columns(std::move(columns))
-{
-}
+TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns) : m_dataSet(dataSet), m_columns(std::move(columns)) {}
 
 TExportTable::TExportTable(const TDataSet *dataSet, RExportColumns columns, QList<int> rows)
     : m_dataSet(dataSet), m_columns(std::move(columns)), m_rows(std::move(rows)), m_allRows(false)
@@ -48,10 +45,7 @@ namespace ExportWriters {
 
 namespace {
 
-void writeGbkFile(const QString &path, const QString &text)
-{
-    OutputFile::Write(path, Gbk::Encode(text));
-}
+void writeGbkFile(const QString &path, const QString &text) { OutputFile::Write(path, Gbk::Encode(text)); }
 
 QString flattened(QString text)
 {
@@ -72,9 +66,7 @@ bool numericColumn(const TExportTable &table, int column)
 template <typename Line>
 QString eachLine(const TExportTable &table, Line line, bool defused = false)
 {
-    const auto text = [&](const QString &cell, bool numeric) {
-        return defused && !numeric ? SpreadsheetText::Defused(cell) : cell;
-    };
+    const auto text = [&](const QString &cell, bool numeric) { return defused && !numeric ? SpreadsheetText::Defused(cell) : cell; };
     QString lines;
     QStringList cells;
     for (int c = 0; c < table.ColumnCount(); ++c)
@@ -102,10 +94,7 @@ const QString CRLF = QStringLiteral("\r\n");
 
 } // namespace
 
-QString HtmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
+QString HtmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
 bool CsvNeedsQuotes(QStringView text)
 {
@@ -132,18 +121,18 @@ QString CsvLine(const QStringList &cells)
 
 void WriteDelimited(const TExportTable &table, const QString &path, QChar separator)
 {
-    writeGbkFile(path, eachLine(table, [&](const QStringList &cells) {
-        QString line;
-        for (const QString &cell : cells)
-            line += flattened(cell) + separator;
-        return line + CRLF;
-    }, true));
+    writeGbkFile(path, eachLine(
+                           table,
+                           [&](const QStringList &cells) {
+                               QString line;
+                               for (const QString &cell : cells)
+                                   line += flattened(cell) + separator;
+                               return line + CRLF;
+                           },
+                           true));
 }
 
-void WriteCsv(const TExportTable &table, const QString &path)
-{
-    writeGbkFile(path, eachLine(table, CsvLine, true));
-}
+void WriteCsv(const TExportTable &table, const QString &path) { writeGbkFile(path, eachLine(table, CsvLine, true)); }
 
 void WriteHtml(const TExportTable &table, const QString &path)
 {

@@ -1,9 +1,9 @@
 #include "reports/PrintMenu.h"
 #include "app/Prompter.h"
+#include "app/ReportFrontEnd.h"
 #include "app/Rights.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
-#include "app/ReportFrontEnd.h"
 
 void TPrintMenu::SetGroupId(int groupId)
 {

@@ -2,11 +2,11 @@
 #include "app/Company.h"
 #include "app/Operator.h"
 #include "app/Prompter.h"
+#include "app/ReportFrontEnd.h"
 #include "app/Rights.h"
 #include "data/Database.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
-#include "app/ReportFrontEnd.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -65,9 +65,9 @@ void TRep::Design(int id)
 int TRep::AddReport(const QString &title, int groupId)
 {
     return AppDatabase().InsertWithNewId(QStringLiteral("report"), [&](int id) {
-        AppDatabase().Execute(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
-                              {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("GroupId"), groupId),
-                               DBParam(QStringLiteral("Title"), title)});
+        AppDatabase().Execute(
+            QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
+            {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("GroupId"), groupId), DBParam(QStringLiteral("Title"), title)});
     });
 }
 

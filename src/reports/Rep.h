@@ -8,7 +8,6 @@
 
 class TDataSet;
 
-
 // One printing action: the template being printed (its Id is the tag), the
 // data sets handed over by name and the text variables. Templates live in the
 // table `report`, grouped by the window that prints them.

@@ -8,6 +8,5 @@ TRepSet::TRepSet(TDatabase *database) : TRecordSet(database)
 
 void TRepSet::OpenGroup(int groupId)
 {
-    Open(QStringLiteral("select Id,Title from report where GrpId=:GroupId order by Title"),
-         {DBParam(QStringLiteral("GroupId"), groupId)});
+    Open(QStringLiteral("select Id,Title from report where GrpId=:GroupId order by Title"), {DBParam(QStringLiteral("GroupId"), groupId)});
 }

@@ -12,10 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-bool TRollForward::RBlock::Reconciles() const
-{
-    return Opening + Additions - Disposals + ChangesUp - ChangesDown == Closing;
-}
+bool TRollForward::RBlock::Reconciles() const { return Opening + Additions - Disposals + ChangesUp - ChangesDown == Closing; }
 
 void TRollForward::RBlock::Add(const RBlock &o)
 {
@@ -42,15 +39,15 @@ using RLine = TRollForward::RLine;
 
 const QList<std::pair<QString, QString>> &blockColumns()
 {
-    static const QList<std::pair<QString, QString>> columns = {
-        {u"Opening"_s, u"期初"_s},   {u"Additions"_s, u"本期增加"_s},  {u"Disposals"_s, u"本期减少"_s},
-        {u"ChangesUp"_s, u"变动增加"_s}, {u"ChangesDown"_s, u"变动减少"_s}, {u"Closing"_s, u"期末"_s}};
+    static const QList<std::pair<QString, QString>> columns = {{u"Opening"_s, u"期初"_s},         {u"Additions"_s, u"本期增加"_s},
+                                                               {u"Disposals"_s, u"本期减少"_s},   {u"ChangesUp"_s, u"变动增加"_s},
+                                                               {u"ChangesDown"_s, u"变动减少"_s}, {u"Closing"_s, u"期末"_s}};
     return columns;
 }
 
 QList<QVariant> blockValues(const TRollForward::RBlock &b)
 {
-    return {b.Opening.ToCached(), b.Additions.ToCached(),   b.Disposals.ToCached(),
+    return {b.Opening.ToCached(),   b.Additions.ToCached(),   b.Disposals.ToCached(),
             b.ChangesUp.ToCached(), b.ChangesDown.ToCached(), b.Closing.ToCached()};
 }
 
@@ -59,8 +56,8 @@ class TGroups {
 public:
     TGroups(TDatabase &db, TRollForward::TBy by)
     {
-        const QString sql = by == TRollForward::TBy::Class ? u"select Id, Code, Name from catalog"_s
-                                                           : u"select Id, Code, Name from department"_s;
+        const QString sql =
+            by == TRollForward::TBy::Class ? u"select Id, Code, Name from catalog"_s : u"select Id, Code, Name from department"_s;
         QSqlQuery q = db.Select(sql);
         while (NextRow(q, sql))
             m_names.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2).toString()});
@@ -100,8 +97,7 @@ private:
 // the period, or the day it was put into use) to the end or its disposal.
 class TAssetWalk {
 public:
-    TAssetWalk(const TRegisterChanges &changes, TDepreciationBook &book, TGroups &groups, TRollForward::TBy by,
-               QDate from, QDate to)
+    TAssetWalk(const TRegisterChanges &changes, TDepreciationBook &book, TGroups &groups, TRollForward::TBy by, QDate from, QDate to)
         : m_changes(changes), m_book(book), m_groups(groups), m_by(by), m_from(from), m_to(to),
           m_openMonth(RegisterAsOf::BookedMonth(from.addDays(-1))), m_closeMonth(RegisterAsOf::BookedMonth(to))
     {
@@ -264,8 +260,8 @@ void TRollForward::Build(QDate from, QDate to, TBy by)
     const QString kind = by == TBy::Class ? u"类别"_s : u"部门"_s;
     DataSet()->FieldByName(u"GroupCode"_s)->SetDisplayLabel(kind + u"编码"_s);
     DataSet()->FieldByName(u"GroupName"_s)->SetDisplayLabel(kind + u"名称"_s);
-    m_caption = u"%1至%2, %3"_s.arg(from.toString(u"yyyy年M月d日"_s), to.toString(u"yyyy年M月d日"_s),
-                                    by == TBy::Class ? u"按类别"_s : u"按部门"_s);
+    m_caption =
+        u"%1至%2, %3"_s.arg(from.toString(u"yyyy年M月d日"_s), to.toString(u"yyyy年M月d日"_s), by == TBy::Class ? u"按类别"_s : u"按部门"_s);
     load();
 }
 

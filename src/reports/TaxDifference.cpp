@@ -18,8 +18,7 @@ namespace {
 
 using RAmounts = TTaxDifference::RAmounts;
 
-const QString otherRow = u"其他"_s, acceleratedRow = u"其中: 缩短年限或加速方法"_s,
-              oneTimeRow = u"其中: 一次性扣除"_s;
+const QString otherRow = u"其他"_s, acceleratedRow = u"其中: 缩短年限或加速方法"_s, oneTimeRow = u"其中: 一次性扣除"_s;
 
 // The year's depreciation and the accumulated depreciation at its end.
 template <class TAt>

@@ -9,13 +9,13 @@
 #include "maintenance/LedgerCatchUp.h"
 #include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/FileCommands.h"
-#include "ui/commands/WelcomeCommands.h"
 #include "ui/commands/OutputCommands.h"
+#include "ui/commands/WelcomeCommands.h"
 #include "ui/framework/application/ZoApplication.h"
-#include "ui/windows/settings/DBConfig.h"
-#include "ui/windows/main/Splash.h"
 #include "ui/windows/analysis/Reporter.h"
 #include "ui/windows/main/MainFrm.h"
+#include "ui/windows/main/Splash.h"
+#include "ui/windows/settings/DBConfig.h"
 #include <QPointer>
 
 namespace ZoEntry {

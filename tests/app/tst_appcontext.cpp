@@ -4,8 +4,8 @@
 #include "app/KeyValue.h"
 #include "app/Launcher.h"
 #include "app/Operator.h"
-#include "app/Rights.h"
 #include "app/ReportFrontEnd.h"
+#include "app/Rights.h"
 #include <QSqlDatabase>
 
 using namespace ZkTest;

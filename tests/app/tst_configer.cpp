@@ -20,8 +20,8 @@ public:
             connect(s, &QTcpSocket::readyRead, s, [this, s] {
                 const QByteArray req = s->readAll();
                 RequestLine = QString::fromUtf8(req.left(req.indexOf('\r')));
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(m_body.size())
-                         + "\r\nConnection: close\r\n\r\n" + m_body);
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+                         "\r\nConnection: close\r\n\r\n" + m_body);
                 s->disconnectFromHost();
             });
         });
@@ -288,8 +288,12 @@ void TestConfiger::handWrittenFileSurvivesASave()
                                    "# where the service lives\r\n"
                                    "dipUrl = http://host\\path\\x41 \r\n"
                                    "providerIdx=2\r\n"
-                                   "mssqlDb=" + Gbk::Encode(QStringLiteral("资产库")) + "\r\n"
-                                   "unknownKey=" + gbkNote + "\r\n"
+                                   "mssqlDb=" +
+                                   Gbk::Encode(QStringLiteral("资产库")) +
+                                   "\r\n"
+                                   "unknownKey=" +
+                                   gbkNote +
+                                   "\r\n"
                                    "\r\n"
                                    "; the last login\r\n"
                                    "[Login]\r\n"
@@ -312,10 +316,10 @@ void TestConfiger::handWrittenFileSurvivesASave()
     }
     TConfiger::WriteLastLoginId(QStringLiteral("wang"));
     const QByteArray saved = fileBytes(ZoPaths::ConfigFile());
-    const QList<QByteArray> kept = {"\xEF\xBB\xBF; settings of the asset ledger\r\nloose=outside any section\r\n\r\n[db]\r\n# where the service lives\r\n",
-                                    "unknownKey=" + gbkNote + "\r\n",
-                                    "\r\n; the last login\r\n[Login]\r\nLastLoginId=wang\r\n[Other]\r\nkept=yes\r\n",
-                                    "dipUser=" + QStringLiteral("李四").toUtf8() + "\r\n"};
+    const QList<QByteArray> kept = {
+        "\xEF\xBB\xBF; settings of the asset ledger\r\nloose=outside any section\r\n\r\n[db]\r\n# where the service lives\r\n",
+        "unknownKey=" + gbkNote + "\r\n", "\r\n; the last login\r\n[Login]\r\nLastLoginId=wang\r\n[Other]\r\nkept=yes\r\n",
+        "dipUser=" + QStringLiteral("李四").toUtf8() + "\r\n"};
     for (const QByteArray &part : kept)
         QVERIFY2(saved.contains(part), saved.constData());
     TConfiger back;

@@ -24,15 +24,24 @@ void TestOperator::rightsFormat_data()
     QTest::addColumn<QString>("rights");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("held");
-    QTest::newRow("10000 alone, not 1") << "kim" << ",10000," << 1 << false;
-    QTest::newRow("10000 alone, not 10") << "kim" << ",10000," << 10 << false;
-    QTest::newRow("10000 alone, 10000") << "kim" << ",10000," << 10000 << true;
-    QTest::newRow("9 and 12: 12") << "kim" << ",9,,12," << 12 << true;
-    QTest::newRow("9 and 12: 1") << "kim" << ",9,,12," << 1 << false;
-    QTest::newRow("9 and 12: 2") << "kim" << ",9,,12," << 2 << false;
-    QTest::newRow("none") << "kim" << "" << 9 << false;
-    QTest::newRow("sa unknown code") << "sa" << "" << 4242 << true;
-    QTest::newRow("SA is not sa") << "SA" << "" << 9 << false;
+    QTest::newRow("10000 alone, not 1") << "kim"
+                                        << ",10000," << 1 << false;
+    QTest::newRow("10000 alone, not 10") << "kim"
+                                         << ",10000," << 10 << false;
+    QTest::newRow("10000 alone, 10000") << "kim"
+                                        << ",10000," << 10000 << true;
+    QTest::newRow("9 and 12: 12") << "kim"
+                                  << ",9,,12," << 12 << true;
+    QTest::newRow("9 and 12: 1") << "kim"
+                                 << ",9,,12," << 1 << false;
+    QTest::newRow("9 and 12: 2") << "kim"
+                                 << ",9,,12," << 2 << false;
+    QTest::newRow("none") << "kim"
+                          << "" << 9 << false;
+    QTest::newRow("sa unknown code") << "sa"
+                                     << "" << 4242 << true;
+    QTest::newRow("SA is not sa") << "SA"
+                                  << "" << 9 << false;
 }
 
 void TestOperator::rightsFormat()
@@ -68,8 +77,7 @@ void TestOperator::refusalRaisesAndAllowedOnlyAsks()
         }
         return QString();
     };
-    QCOMPARE(refusal([] { Rights::Require(TRight::AssetDelete); }),
-             QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10)."));
+    QCOMPARE(refusal([] { Rights::Require(TRight::AssetDelete); }), QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10)."));
     QVERIFY(refusal([] { Rights::Require(TRight::Operators); }).contains(QStringLiteral("(100001)")));
     QCOMPARE(refusal([&op] { op.RequireSa(); }), QStringLiteral("只有系统用户(sa)才能执行此操作."));
     // Asking and refusing show nothing: the boundary that catches the refusal does.
@@ -108,7 +116,8 @@ void TestOperator::operatorSetMirrorsItsStatements()
     TLedger ledger(backend);
     TOperatorSet set;
     QCOMPARE(set.DataSet()->RecordCount(), 0); // sa is never listed
-    set.AddOperator(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral(",9,"), QStringLiteral("备注"), QStringLiteral("123"), QStringLiteral("金"));
+    set.AddOperator(QStringLiteral("kim"), QStringLiteral("pw"), QStringLiteral(",9,"), QStringLiteral("备注"), QStringLiteral("123"),
+                    QStringLiteral("金"));
     QCOMPARE(set.LoginIds(), QStringList{QStringLiteral("kim")});
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, set.AddOperator(QStringLiteral("kim"), QString(), QString(), QString(), QString(), QString()));
     QCOMPARE(set.DataSet()->RecordCount(), 1);

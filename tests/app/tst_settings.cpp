@@ -25,7 +25,8 @@ void TestSettings::startupLoadsLabelsAndCompany()
     TLedger ledger(backend);
     QVERIFY(TKeyValue2::WriteValues(kFirstLabel, QStringLiteral("品牌"), false, 0, 0));
     QVERIFY(TKeyValue2::WriteValues(kFirstLabel + 1, QString(), false, 0, 0)); // empty: default again
-    AppDatabase().Execute(QStringLiteral("update Company set CompanyName=:N"), {DBParam(QStringLiteral("N"), QStringLiteral("大连某某有限公司"))});
+    AppDatabase().Execute(QStringLiteral("update Company set CompanyName=:N"),
+                          {DBParam(QStringLiteral("N"), QStringLiteral("大连某某有限公司"))});
     ZoStartup::LoadStartupSettings();
     QCOMPARE(CustomLabels::LabelOf(QStringLiteral("Str1")), QStringLiteral("品牌"));
     QCOMPARE(CustomLabels::LabelOf(QStringLiteral("Str2")), QStringLiteral("字符型2"));
@@ -61,7 +62,7 @@ void TestSettings::newLedgerHasTheUsualPickLists()
     TLedger ledger(backend);
     const auto lines = [](int key) { return TKeyValue2::ReadStr(key, QString()).split(QLatin1Char('\n')); };
     QCOMPARE(lines(kPickAddKind).mid(0, 6), (QStringList{QStringLiteral("购入"), QStringLiteral("自建"), QStringLiteral("投资者投入"),
-                                                      QStringLiteral("捐赠"), QStringLiteral("盘盈"), QStringLiteral("融资租入")}));
+                                                         QStringLiteral("捐赠"), QStringLiteral("盘盈"), QStringLiteral("融资租入")}));
     QCOMPARE(lines(kPickUseState).mid(0, 3), (QStringList{QStringLiteral("在用"), QStringLiteral("未使用"), QStringLiteral("闲置")}));
     QVERIFY(lines(kPickReduceWay).contains(QStringLiteral("捐赠转出")));
     QCOMPARE(lines(kPickRepairKind).mid(0, 3), (QStringList{QStringLiteral("小修"), QStringLiteral("中修"), QStringLiteral("大修")}));

@@ -63,7 +63,8 @@ void TestAnalysisCli::compositionAndSummary()
     addAsset(QStringLiteral("B"), 2, QString(), 1);
     addAsset(QStringLiteral("C"), 2, QString(), 1);
 
-    const CliResult dept = runCli({QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("dept"), QStringLiteral("--held")});
+    const CliResult dept =
+        runCli({QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("dept"), QStringLiteral("--held")});
     QVERIFY2(dept.exitCode == 0, qPrintable(dept.errors));
     QCOMPARE(dept.lines.value(0), QStringLiteral("项目,数量,原值,残值,净值,原值占有率(%),净值占有率(%)"));
     QCOMPARE(dept.lines.size(), 3);
@@ -71,11 +72,11 @@ void TestAnalysisCli::compositionAndSummary()
              qPrintable(dept.lines[1]));
     QVERIFY2(dept.lines[2].startsWith(QStringLiteral("  会计组,2,2400.00,")), qPrintable(dept.lines[2]));
 
-    for (const QStringList &wrong : {QStringList{QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("colour")},
-                                     QStringList{QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("dept"),
-                                                 QStringLiteral("--held"), QStringLiteral("--disposed")},
-                                     QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2024"),
-                                                 QStringLiteral("--summary")}})
+    for (const QStringList &wrong :
+         {QStringList{QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("colour")},
+          QStringList{QStringLiteral("composition"), QStringLiteral("--by"), QStringLiteral("dept"), QStringLiteral("--held"),
+                      QStringLiteral("--disposed")},
+          QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2024"), QStringLiteral("--summary")}})
         QCOMPARE(runCli(wrong).exitCode, 2);
 
     const CliResult summary = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2024"),
@@ -103,12 +104,13 @@ void TestAnalysisCli::stocktakeExitsThreeOnDifferences()
     const QString path = counts(ledger.Path(), "A001,2\nA001,2\nZZZ9,1\n");
     const CliResult found = runCli({QStringLiteral("stocktake"), file, path});
     QCOMPARE(found.exitCode, 3);
-    QCOMPARE(found.lines, QStringList({QStringLiteral("类别,条形码,资产编码,资产名称,原来数量,盘点数量,相差"),
-                                       QStringLiteral("差异,A001,A,资产A,3,4,1"), QStringLiteral("盘盈,ZZZ9,,,,1,1"),
-                                       QStringLiteral("盘亏,B002,B,资产B,1,,-1")}));
+    QCOMPARE(found.lines,
+             QStringList({QStringLiteral("类别,条形码,资产编码,资产名称,原来数量,盘点数量,相差"), QStringLiteral("差异,A001,A,资产A,3,4,1"),
+                          QStringLiteral("盘盈,ZZZ9,,,,1,1"), QStringLiteral("盘亏,B002,B,资产B,1,,-1")}));
     QCOMPARE(Scalar(QStringLiteral("select Qty from assets where Id=%1").arg(a)).toInt(), 3);
 
-    const CliResult bad = runCli({QStringLiteral("stocktake"), file, counts(ledger.Path(), "A001,9\nA001,many\n"), QStringLiteral("--apply")});
+    const CliResult bad =
+        runCli({QStringLiteral("stocktake"), file, counts(ledger.Path(), "A001,9\nA001,many\n"), QStringLiteral("--apply")});
     QCOMPARE(bad.exitCode, 1);
     QVERIFY2(bad.errors.contains(QStringLiteral("第2行")), qPrintable(bad.errors));
     QCOMPARE(Scalar(QStringLiteral("select Qty from assets where Id=%1").arg(a)).toInt(), 3);

@@ -34,7 +34,8 @@ static QString cachedCsv(const TDataSet &ds)
         QStringList cells;
         for (const TField *f : fields) {
             const QVariant v = ds.ValueAt(r, f->Index());
-            cells.append(f->Kind() == TFieldKind::Currency && v.isValid() ? TMoney::FromUnits(v.toLongLong()).FormatPlain() : FormatVariantText(v));
+            cells.append(f->Kind() == TFieldKind::Currency && v.isValid() ? TMoney::FromUnits(v.toLongLong()).FormatPlain()
+                                                                          : FormatVariantText(v));
         }
         text += ExportWriters::CsvLine(cells);
     }
@@ -48,18 +49,20 @@ static void addAwkwardAssets()
     Node(QStringLiteral("catalog"), 1, QStringLiteral("01"), QStringLiteral("设备, \"专用\""));
     Node(QStringLiteral("department"), 1, QStringLiteral("01"), QStringLiteral("财务部"));
     AppDatabase().Execute(QStringLiteral("insert into method(Id, Name) values(9, '未知的方法')"));
-    const QString insert = QStringLiteral(
-        "insert into assets(Id, Code, Name, CataId, UseDeptId, MethodId, AccountDate, UseYears, OriginValue, EndValue, "
-        "EndValueRate, Price, Qty, Config, Str1, Float1, Float2, Date1, ReduceDate) values(:Id, :Code, :Name, :CataId, "
-        ":UseDeptId, :MethodId, :AccountDate, :UseYears, :OriginValue, :EndValue, :Rate, :Price, :Qty, :Config, :Str1, "
-        ":Float1, :Float2, :Date1, :ReduceDate)");
+    const QString insert =
+        QStringLiteral("insert into assets(Id, Code, Name, CataId, UseDeptId, MethodId, AccountDate, UseYears, OriginValue, EndValue, "
+                       "EndValueRate, Price, Qty, Config, Str1, Float1, Float2, Date1, ReduceDate) values(:Id, :Code, :Name, :CataId, "
+                       ":UseDeptId, :MethodId, :AccountDate, :UseYears, :OriginValue, :EndValue, :Rate, :Price, :Qty, :Config, :Str1, "
+                       ":Float1, :Float2, :Date1, :ReduceDate)");
     const QVariant null;
     struct Row {
         QVariant method, date, years, origin, end, price, text, float1, float2, date1;
     };
     const QList<Row> rows = {
-        {1, QDate(2020, 2, 29), 5, 1234.565, 12.005, 7629.85, QStringLiteral("a,b"), 100000.0, 9999.0, QDateTime(QDate(2021, 3, 4), QTime(13, 5, 9))},
-        {2, QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59)), 10, -0.005, null, 1e21, QStringLiteral("引号\"和\r\n换行"), 0.1, -9999.0, null},
+        {1, QDate(2020, 2, 29), 5, 1234.565, 12.005, 7629.85, QStringLiteral("a,b"), 100000.0, 9999.0,
+         QDateTime(QDate(2021, 3, 4), QTime(13, 5, 9))},
+        {2, QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59)), 10, -0.005, null, 1e21, QStringLiteral("引号\"和\r\n换行"), 0.1, -9999.0,
+         null},
         {3, null, 4, 99999999.9999, 0.0, 0.0, QStringLiteral("😀 emoji"), -2.5e-7, 10000.0, QDate(1999, 1, 1)},
         {1, QDate(2024, 1, 31), null, null, null, null, QString(), null, -0.0, null},
         {2, QDate(2021, 6, 1), 0, 5000.0, 100.0, 3.0, QStringLiteral(" "), 123456789012345678.0, 1000.5, null},
@@ -69,18 +72,18 @@ static void addAwkwardAssets()
     };
     for (int i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
-        AppDatabase().Execute(insert, {DBParam(QStringLiteral("Id"), i + 1), DBParam(QStringLiteral("Code"), QStringLiteral("ZC%1").arg(i + 1)),
-                                       DBParam(QStringLiteral("Name"), QStringLiteral("名称%1").arg(i + 1)),
-                                       DBParam(QStringLiteral("CataId"), i % 3 ? QVariant(1) : null),
-                                       DBParam(QStringLiteral("UseDeptId"), i % 2 ? QVariant(1) : null),
-                                       DBParam(QStringLiteral("MethodId"), r.method), DBParam(QStringLiteral("AccountDate"), r.date),
-                                       DBParam(QStringLiteral("UseYears"), r.years), DBParam(QStringLiteral("OriginValue"), r.origin),
-                                       DBParam(QStringLiteral("EndValue"), r.end), DBParam(QStringLiteral("Rate"), i % 2 ? QVariant(i) : null),
-                                       DBParam(QStringLiteral("Price"), r.price), DBParam(QStringLiteral("Qty"), i - 2),
-                                       DBParam(QStringLiteral("Config"), r.text), DBParam(QStringLiteral("Str1"), r.text),
-                                       DBParam(QStringLiteral("Float1"), r.float1), DBParam(QStringLiteral("Float2"), r.float2),
-                                       DBParam(QStringLiteral("Date1"), r.date1),
-                                       DBParam(QStringLiteral("ReduceDate"), i == 6 ? QVariant(QDate(2023, 1, 1)) : null)});
+        AppDatabase().Execute(
+            insert, {DBParam(QStringLiteral("Id"), i + 1), DBParam(QStringLiteral("Code"), QStringLiteral("ZC%1").arg(i + 1)),
+                     DBParam(QStringLiteral("Name"), QStringLiteral("名称%1").arg(i + 1)),
+                     DBParam(QStringLiteral("CataId"), i % 3 ? QVariant(1) : null),
+                     DBParam(QStringLiteral("UseDeptId"), i % 2 ? QVariant(1) : null), DBParam(QStringLiteral("MethodId"), r.method),
+                     DBParam(QStringLiteral("AccountDate"), r.date), DBParam(QStringLiteral("UseYears"), r.years),
+                     DBParam(QStringLiteral("OriginValue"), r.origin), DBParam(QStringLiteral("EndValue"), r.end),
+                     DBParam(QStringLiteral("Rate"), i % 2 ? QVariant(i) : null), DBParam(QStringLiteral("Price"), r.price),
+                     DBParam(QStringLiteral("Qty"), i - 2), DBParam(QStringLiteral("Config"), r.text),
+                     DBParam(QStringLiteral("Str1"), r.text), DBParam(QStringLiteral("Float1"), r.float1),
+                     DBParam(QStringLiteral("Float2"), r.float2), DBParam(QStringLiteral("Date1"), r.date1),
+                     DBParam(QStringLiteral("ReduceDate"), i == 6 ? QVariant(QDate(2023, 1, 1)) : null)});
     }
 }
 
@@ -110,7 +113,8 @@ void TestCliCsv::streamedRowsEqualTheCachedOnes()
     TAssetsSet assets;
     QCOMPARE(streamed(*assets.DataSet(), [&](TCsvWriter &csv) { assets.SearchInto(all, csv); }), expected);
 
-    const auto compare = [&](TDepreciationTableBase &whole, TDepreciationTableBase &rowByRow, const std::function<void(TDepreciationTableBase &)> &build) {
+    const auto compare = [&](TDepreciationTableBase &whole, TDepreciationTableBase &rowByRow,
+                             const std::function<void(TDepreciationTableBase &)> &build) {
         build(whole);
         QVERIFY(whole.DataSet()->RecordCount() >= 4);
         QList<RDepreciationFailure> failures = whole.Failures();

@@ -1,7 +1,7 @@
 #include "ZkTest.h"
 #include "app/Configer.h"
-#include "data/RecordSet.h"
 #include "data/Database.h"
+#include "data/RecordSet.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -94,14 +94,17 @@ void TestLedgerCli::demoThenTablesOnAFreshHome()
     const CliResult demo = runCli({QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("400")});
     QVERIFY2(demo.exitCode == 0, qPrintable(demo.errors));
 
-    const CliResult monthly = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("11")});
+    const CliResult monthly = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"),
+                                      QStringLiteral("--month"), QStringLiteral("11")});
     QVERIFY2(monthly.exitCode == 0, qPrintable(monthly.errors));
-    QCOMPARE(monthly.lines.value(0), QStringLiteral("ID,资产编码,资产名称,规格型号,资产分类,使用部门,启用日期,原值,残值,残值率,折旧年限,增加方式,折旧法,本月增加,本月折旧,累计折旧,净值,减值准备,账面价值"));
+    QCOMPARE(monthly.lines.value(0), QStringLiteral("ID,资产编码,资产名称,规格型号,资产分类,使用部门,启用日期,原值,残值,残值率,折旧年限,"
+                                                    "增加方式,折旧法,本月增加,本月折旧,累计折旧,净值,减值准备,账面价值"));
     const QRegularExpression amounts(QStringLiteral(",-?\\d+\\.\\d\\d,-?\\d+\\.\\d\\d,-?\\d+\\.\\d\\d$"));
     for (const QString &line : monthly.lines.mid(1))
         QVERIFY2(amounts.match(line).hasMatch(), qPrintable(line));
 
-    const CliResult yearly = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--class"), QStringLiteral("03")});
+    const CliResult yearly = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"),
+                                     QStringLiteral("--class"), QStringLiteral("03")});
     QVERIFY2(yearly.exitCode == 0, qPrintable(yearly.errors));
     QVERIFY(yearly.lines.value(0).contains(QStringLiteral(",折旧|11月,折旧|12月,折旧|年度累计")));
 
@@ -111,10 +114,14 @@ void TestLedgerCli::demoThenTablesOnAFreshHome()
 
     // The same ledger read directly: the tables list the depreciating assets held in their first month.
     AppDatabase().Connect(TConfiger::DefaultDatabaseConnectionString());
-    QCOMPARE(monthly.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets where (ReduceDate is null or ReduceDate>='2026-11-01') "
-                                                              "and MethodId>0")).toInt());
-    QCOMPARE(yearly.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets a join catalog c on a.CataId=c.Id where "
-                                                             "(ReduceDate is null or ReduceDate>='2026-01-01') and MethodId>0 and c.Code like '03%'")).toInt());
+    QCOMPARE(monthly.lines.size() - 1,
+             Scalar(QStringLiteral("select count(*) from assets where (ReduceDate is null or ReduceDate>='2026-11-01') "
+                                   "and MethodId>0"))
+                 .toInt());
+    QCOMPARE(yearly.lines.size() - 1,
+             Scalar(QStringLiteral("select count(*) from assets a join catalog c on a.CataId=c.Id where "
+                                   "(ReduceDate is null or ReduceDate>='2026-01-01') and MethodId>0 and c.Code like '03%'"))
+                 .toInt());
     QCOMPARE(disposed.lines.size() - 1, Scalar(QStringLiteral("select count(*) from assets where ReduceDate is not null")).toInt());
     QVERIFY(disposed.lines.size() > 1);
     QVERIFY(Scalar(QStringLiteral("select count(*) from modification")).toInt() > 0);
@@ -145,18 +152,27 @@ void TestLedgerCli::commandLineNotUnderstood_data()
     row("no command", {}, QStringLiteral("缺少命令"));
     row("unknown command", {QStringLiteral("export")}, QStringLiteral("export"));
     row("option without its value", {QStringLiteral("assets"), QStringLiteral("--keyword")}, QStringLiteral("--keyword"));
-    row("value taken for the next option", {QStringLiteral("assets"), QStringLiteral("--class"), QStringLiteral("--held")}, QStringLiteral("--class"));
+    row("value taken for the next option", {QStringLiteral("assets"), QStringLiteral("--class"), QStringLiteral("--held")},
+        QStringLiteral("--class"));
     row("unknown option", {QStringLiteral("assets"), QStringLiteral("--colour"), QStringLiteral("red")}, QStringLiteral("--colour"));
-    row("option of another command", {QStringLiteral("assets"), QStringLiteral("--year"), QStringLiteral("2026")}, QStringLiteral("--year"));
+    row("option of another command", {QStringLiteral("assets"), QStringLiteral("--year"), QStringLiteral("2026")},
+        QStringLiteral("--year"));
     row("extra word", {QStringLiteral("assets"), QStringLiteral("--held"), QStringLiteral("extra")}, QStringLiteral("extra"));
     row("flag given a value", {QStringLiteral("assets"), QStringLiteral("--held=1")}, QStringLiteral("--held"));
-    row("repeated option", {QStringLiteral("assets"), QStringLiteral("--keyword"), QStringLiteral("a"), QStringLiteral("--keyword=b")}, QStringLiteral("--keyword"));
-    row("held and disposed", {QStringLiteral("assets"), QStringLiteral("--held"), QStringLiteral("--disposed")}, QStringLiteral("--disposed"));
-    row("month out of range", {QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("13")}, QStringLiteral("--month"));
+    row("repeated option", {QStringLiteral("assets"), QStringLiteral("--keyword"), QStringLiteral("a"), QStringLiteral("--keyword=b")},
+        QStringLiteral("--keyword"));
+    row("held and disposed", {QStringLiteral("assets"), QStringLiteral("--held"), QStringLiteral("--disposed")},
+        QStringLiteral("--disposed"));
+    row("month out of range",
+        {QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("13")},
+        QStringLiteral("--month"));
     row("year missing", {QStringLiteral("depreciation"), QStringLiteral("--month"), QStringLiteral("1")}, QStringLiteral("--year"));
     row("not a number", {QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("ten")}, QStringLiteral("ten"));
-    row("file and server", {QStringLiteral("info"), QStringLiteral("--database"), QStringLiteral("a.db"), QStringLiteral("--pg"), QStringLiteral("dbname=a")}, QStringLiteral("--pg"));
-    row("unsupported connection keyword", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("host=x sslmode=require")}, QStringLiteral("sslmode"));
+    row("file and server",
+        {QStringLiteral("info"), QStringLiteral("--database"), QStringLiteral("a.db"), QStringLiteral("--pg"), QStringLiteral("dbname=a")},
+        QStringLiteral("--pg"));
+    row("unsupported connection keyword", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("host=x sslmode=require")},
+        QStringLiteral("sslmode"));
     row("unclosed quote", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("dbname='a b")}, QStringLiteral("dbname"));
     row("keyword without value", {QStringLiteral("info"), QStringLiteral("--pg"), QStringLiteral("host")}, QStringLiteral("host"));
     row("help with an unknown option", {QStringLiteral("help"), QStringLiteral("--man"), QStringLiteral("--x")}, QStringLiteral("--x"));
@@ -198,8 +214,8 @@ void TestLedgerCli::argumentOutsideTheSystemEncodingIsRefused()
     // A file name in Latin-1 on a UTF-8 system; a shell passes the byte 0xE9 through unchanged.
     QProcess p;
     p.setWorkingDirectory(home.Path());
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" init --database \"$(printf 'caf\\351.db')\""),
-                                        QStringLiteral(ZK_CLI)});
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" init --database \"$(printf 'caf\\351.db')\""), QStringLiteral(ZK_CLI)});
     const CliResult refused = finished(p);
     QCOMPARE(refused.exitCode, 2);
     QVERIFY2(refused.errors.contains(QStringLiteral("caf\\xe9.db")), qPrintable(refused.errors));
@@ -221,9 +237,11 @@ void TestLedgerCli::narrowLinkColumnsWidenedByTwoProgramsAtOnce()
     const QStringList where = initialisedLedger(QStringLiteral("postgresql"), &server, home.Path());
     // A ledger made when the path columns took 20 characters.
     AppDatabase().Connect(server.ConnectionString());
-    AppDatabase().Execute(QStringLiteral("alter table link alter column lpFile type varchar(20), alter column lpParameters type varchar(20), "
-                                         "alter column Note type varchar(20)"));
-    AppDatabase().Execute(QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, Note) values(0, '计算器', 'gnome-calc', '', '')"));
+    AppDatabase().Execute(
+        QStringLiteral("alter table link alter column lpFile type varchar(20), alter column lpParameters type varchar(20), "
+                       "alter column Note type varchar(20)"));
+    AppDatabase().Execute(
+        QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, Note) values(0, '计算器', 'gnome-calc', '', '')"));
     ResetAppDatabase();
 
     QProcess first, second;
@@ -281,12 +299,15 @@ void TestLedgerCli::serverLedgerGivesTheFileLedgersTables()
     QMap<QString, QList<CliResult>> outputs;
     for (const QString &backend : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
         const QStringList where = initialisedLedger(backend, backend == QStringLiteral("sqlite") ? nullptr : &server, home.Path());
-        const CliResult demo = runCli(QStringList{QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("200"), QStringLiteral("--seed"), QStringLiteral("7")} + where);
+        const CliResult demo = runCli(QStringList{QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("200"),
+                                                  QStringLiteral("--seed"), QStringLiteral("7")} +
+                                      where);
         QVERIFY2(demo.exitCode == 0, qPrintable(demo.errors));
-        for (const QStringList &table : {QStringList{QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("11")},
-                                         QStringList{QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("3")},
-                                         QStringList{QStringLiteral("--year"), QStringLiteral("2026")},
-                                         QStringList{QStringLiteral("--year"), QStringLiteral("2019"), QStringLiteral("--class"), QStringLiteral("01")}}) {
+        for (const QStringList &table :
+             {QStringList{QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("11")},
+              QStringList{QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--month"), QStringLiteral("3")},
+              QStringList{QStringLiteral("--year"), QStringLiteral("2026")},
+              QStringList{QStringLiteral("--year"), QStringLiteral("2019"), QStringLiteral("--class"), QStringLiteral("01")}}) {
             const CliResult r = runCli(QStringList{QStringLiteral("depreciation")} + table + where);
             QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
             QVERIFY(r.lines.size() > 10);
@@ -361,7 +382,8 @@ void TestLedgerCli::listFailingHalfwayPrintsNothing()
                                          "generated always as (case when Id=5 then abs(-9223372036854775808) end) virtual"));
     ResetAppDatabase();
     for (const QStringList &command : {QStringList{QStringLiteral("assets")},
-                                       QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("1")},
+                                       QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"),
+                                                   QStringLiteral("--month"), QStringLiteral("1")},
                                        QStringList{QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026")}}) {
         const CliResult r = runCli(command + where);
         QCOMPARE(r.exitCode, 1);

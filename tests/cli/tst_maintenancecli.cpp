@@ -158,10 +158,7 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
     return path;
 }
 
-QString text(const QString &ref, const QString &value)
-{
-    return u"<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>"_s.arg(ref, value);
-}
+QString text(const QString &ref, const QString &value) { return u"<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>"_s.arg(ref, value); }
 
 QString sheetXml(const QString &rows, const QString &tail = {})
 {
@@ -190,8 +187,10 @@ void TestMaintenanceCli::craftedWorkbooksAreRefused_data()
     const QString row2 = u"<row r=\"2\">%1<c r=\"B2\"><v>100</v></c></row>"_s.arg(text(u"A2"_s, u"台式机"_s));
     const QString row3 = u"<row r=\"3\"><c r=\"B3\"><v>200</v></c></row>"_s;
     auto merge = [](const char *ref) { return u"<mergeCells><mergeCell ref=\"%1\"/></mergeCells>"_s.arg(QLatin1String(ref)); };
-    QTest::newRow("column beyond XFD") << sheetXml(row2 + u"<row r=\"3\">%1</row>"_s.arg(text(u"ZZZZZZ3"_s, u"x"_s))) << 0 << u"单元格 ZZZZZZ3"_s;
-    QTest::newRow("row beyond the last") << sheetXml(row2 + u"<row r=\"2147483647\">%1</row>"_s.arg(text(u"A9"_s, u"x"_s))) << 0 << u"第 2147483647 行"_s;
+    QTest::newRow("column beyond XFD") << sheetXml(row2 + u"<row r=\"3\">%1</row>"_s.arg(text(u"ZZZZZZ3"_s, u"x"_s))) << 0
+                                       << u"单元格 ZZZZZZ3"_s;
+    QTest::newRow("row beyond the last") << sheetXml(row2 + u"<row r=\"2147483647\">%1</row>"_s.arg(text(u"A9"_s, u"x"_s))) << 0
+                                         << u"第 2147483647 行"_s;
     QTest::newRow("merged too wide") << sheetXml(row2 + row3, merge("A2:ZZZZZ3")) << 0 << u"合并单元格 A2:ZZZZZ3"_s;
     QTest::newRow("merged too tall") << sheetXml(row2 + row3, merge("A2:A2147483647")) << 0 << u"合并单元格 A2:A2147483647"_s;
     QTest::newRow("formula without result")

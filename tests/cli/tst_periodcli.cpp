@@ -83,7 +83,8 @@ void TestPeriodCli::killedDuringACloseLeavesAllOrNothing()
         p.waitForFinished();
         const qint64 closed = scalar(file, u"select count(*) from monthclose"_s);
         const qint64 rows = scalar(file, u"select count(*) from depreposted"_s);
-        QVERIFY2((closed == 0 && rows == 0) || (closed == 1 && rows > 30000), qPrintable(u"%1 ms: %2 %3"_s.arg(delay).arg(closed).arg(rows)));
+        QVERIFY2((closed == 0 && rows == 0) || (closed == 1 && rows > 30000),
+                 qPrintable(u"%1 ms: %2 %3"_s.arg(delay).arg(closed).arg(rows)));
         if (closed == 1)
             QCOMPARE(cli(QStringList{u"reopen"_s, u"--year"_s, u"2026"_s, u"--month"_s, u"1"_s} + db).exitCode, 0);
     }

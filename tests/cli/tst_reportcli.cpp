@@ -51,7 +51,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("list");
         QTest::newRow("asset list, held") << words("--group 1 --id 1 --held") << words("assets --held");
         QTest::newRow("asset list, one class") << words("--group 1 --id 1 --class 03") << words("assets --class 03");
-        QTest::newRow("monthly depreciation") << words("--group 2 --id 3 --year 2026 --month 11") << words("depreciation --year 2026 --month 11");
+        QTest::newRow("monthly depreciation") << words("--group 2 --id 3 --year 2026 --month 11")
+                                              << words("depreciation --year 2026 --month 11");
         QTest::newRow("yearly depreciation of a department")
             << words("--group 10 --id 4 --year 2026 --dept 02") << words("depreciation --year 2026 --dept 02");
     }
@@ -68,8 +69,8 @@ private Q_SLOTS:
         const QString folder = m_home->Path() + u'/' + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_');
         const QString pdf = folder + QStringLiteral("/报表.pdf"), pictures = folder + QStringLiteral("/pages");
         QVERIFY(QDir().mkpath(folder));
-        const TRun printed = cli(QStringList{QStringLiteral("report")} + report + QStringList{QStringLiteral("--pdf"), pdf}
-                                 + QStringList{QStringLiteral("--png"), pictures} + m_ledger);
+        const TRun printed = cli(QStringList{QStringLiteral("report")} + report + QStringList{QStringLiteral("--pdf"), pdf} +
+                                 QStringList{QStringLiteral("--png"), pictures} + m_ledger);
         QVERIFY2(printed.ExitCode == 0, qPrintable(printed.Errors));
         QVERIFY(printed.Out.contains(QStringLiteral(", %1 行").arg(rows.size())));
         const TRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -87,7 +88,8 @@ private Q_SLOTS:
         const TRun printed = cli(words("report --group 20 --id 20 --year 2026 --month 11 --pdf") + QStringList{pdf} + m_ledger);
         QVERIFY2(printed.ExitCode == 0, qPrintable(printed.Errors));
         const TRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY2(text.Out.contains(QStringLiteral("累计折旧")) && text.Out.contains(QStringLiteral("合计")), qPrintable(text.Out.left(600)));
+        QVERIFY2(text.Out.contains(QStringLiteral("累计折旧")) && text.Out.contains(QStringLiteral("合计")),
+                 qPrintable(text.Out.left(600)));
         const TRun open = cli(words("report --group 20 --id 20 --year 2026 --month 12 --pdf") + QStringList{pdf} + m_ledger);
         QCOMPARE(open.ExitCode, 1);
         QVERIFY2(open.Errors.contains(QStringLiteral("尚未结账")), qPrintable(open.Errors));
@@ -110,7 +112,9 @@ private Q_SLOTS:
         const QString folder = m_home->Path() + QStringLiteral("/modes-") + QString::number(mask, 8);
         QVERIFY(QDir().mkpath(folder));
         const mode_t saved = ::umask(mode_t(mask)); // the child inherits it
-        const TRun printed = cli(words("report --group 1 --id 1 --held --pdf") + QStringList{folder + QStringLiteral("/a.pdf"), QStringLiteral("--png"), folder + QStringLiteral("/png")} + m_ledger);
+        const TRun printed =
+            cli(words("report --group 1 --id 1 --held --pdf") +
+                QStringList{folder + QStringLiteral("/a.pdf"), QStringLiteral("--png"), folder + QStringLiteral("/png")} + m_ledger);
         ::umask(saved);
         QVERIFY2(printed.ExitCode == 0, qPrintable(printed.Errors));
         QStringList files = {folder + QStringLiteral("/a.pdf")};

@@ -43,8 +43,9 @@ void TestVoucherCli::linesOfEveryKindAsCsv()
     a.CataId = 1;
     Save(a); // before the month is closed, which then refuses it
     AppDatabase().Execute(u"insert into monthclose (Period, Operator, Time) values (202603, 'sa', '2026-03-31 18:00:00')"_s);
-    AppDatabase().Execute(u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
-                          "values (202603, 9, 12.34, 12.34, 0, 0, 0, 1, 1)"_s);
+    AppDatabase().Execute(
+        u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
+        "values (202603, 9, 12.34, 12.34, 0, 0, 0, 1, 1)"_s);
 
     const CliResult all = runCli({u"--year"_s, u"2026"_s, u"--month"_s, u"3"_s});
     QVERIFY2(all.exitCode == 0, qPrintable(all.errors));

@@ -1,5 +1,5 @@
-#include "LedgerFixture.h"
 #include "CliRun.h"
+#include "LedgerFixture.h"
 #include "ZkTest.h"
 #include "data/Database.h"
 #include "ledger/Periods.h"
@@ -57,7 +57,9 @@ void TestWorkloadCli::workloadFromFilesThenClose()
     Save(Asset(u"S1"_s, 1, start, 5, 1000, 0));
     const QStringList where = ledger.CliConnection();
     const QStringList monthArgs{u"--year"_s, QString::number(month.Year), u"--month"_s, QString::number(month.Month)};
-    const auto workload = [&](const QString &file) { return cli(QStringList{u"workload"_s} + monthArgs + QStringList{u"--file"_s, file} + where); };
+    const auto workload = [&](const QString &file) {
+        return cli(QStringList{u"workload"_s} + monthArgs + QStringList{u"--file"_s, file} + where);
+    };
 
     Run r = workload(csvFile(ledger.Path() + u"/good.csv"_s, u"资产编码,工作量\nW1,10\nW2,20.5\n"_s));
     QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
@@ -98,18 +100,21 @@ void TestWorkloadCli::workloadFromFilesThenClose()
     QVERIFY2(r.errors.contains(u"--file"_s), qPrintable(r.errors));
 
     // The close names the assets without a workload and still closes.
-    QCOMPARE(cli(QStringList{u"close"_s, u"--year"_s, QString::number(start.year()), u"--month"_s, QString::number(start.month())} + where).exitCode, 0);
+    QCOMPARE(cli(QStringList{u"close"_s, u"--year"_s, QString::number(start.year()), u"--month"_s, QString::number(start.month())} + where)
+                 .exitCode,
+             0);
     QCOMPARE(cli(QStringList{u"close"_s} + monthArgs + where).exitCode, 0);
     const RPeriod next = month.Next();
     r = workload(csvFile(ledger.Path() + u"/next.csv"_s, u"资产编码,工作量\nW1,1\n"_s));
     QVERIFY2(r.exitCode == 1 && r.errors.contains(u"已结账"_s), qPrintable(r.errors));
     r = cli(QStringList{u"workload"_s, u"--year"_s, QString::number(next.Year), u"--month"_s, QString::number(next.Month), u"--file"_s,
-                        ledger.Path() + u"/next.csv"_s} + where);
+                        ledger.Path() + u"/next.csv"_s} +
+            where);
     QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
     r = cli(QStringList{u"close"_s, u"--year"_s, QString::number(next.Year), u"--month"_s, QString::number(next.Month)} + where);
     QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-    QVERIFY2(r.errors.contains(u"没有录入%1的工作量"_s.arg(next.Text())) && r.errors.contains(u"W2 资产W2"_s)
-                 && !r.errors.contains(u"W1"_s),
+    QVERIFY2(r.errors.contains(u"没有录入%1的工作量"_s.arg(next.Text())) && r.errors.contains(u"W2 资产W2"_s) &&
+                 !r.errors.contains(u"W1"_s),
              qPrintable(r.errors));
     QCOMPARE(Scalar(u"select count(*) from depreposted where Period = %1"_s.arg(next.Key())).toInt(), 3);
 }

@@ -45,10 +45,13 @@ void TestDatabase::execSqlCountsRowsAndBindsQuotes()
     TDatabase &db = AppDatabase();
     const QString insert = QStringLiteral("insert into upgrade (Id, Version, SqlText) values (:Id, :Version, :SqlText)");
     for (int i = 1; i <= 3; ++i)
-        QCOMPARE(db.ExecSQL(insert, {DBParam(QStringLiteral("Id"), i), DBParam(QStringLiteral("Version"), i < 3 ? QStringLiteral("a'b") : QStringLiteral("c")),
-                                     DBParam(QStringLiteral("SqlText"), QStringLiteral("中文 ; -- :x"))}), 1);
+        QCOMPARE(db.ExecSQL(insert, {DBParam(QStringLiteral("Id"), i),
+                                     DBParam(QStringLiteral("Version"), i < 3 ? QStringLiteral("a'b") : QStringLiteral("c")),
+                                     DBParam(QStringLiteral("SqlText"), QStringLiteral("中文 ; -- :x"))}),
+                 1);
     QCOMPARE(db.ExecSQL(QStringLiteral("update upgrade set SqlText=:T where Version=:V"),
-                        {DBParam(QStringLiteral("T"), QStringLiteral("x")), DBParam(QStringLiteral("V"), QStringLiteral("a'b"))}), 2);
+                        {DBParam(QStringLiteral("T"), QStringLiteral("x")), DBParam(QStringLiteral("V"), QStringLiteral("a'b"))}),
+             2);
     QCOMPARE(db.ExecSQL(QStringLiteral("update upgrade set SqlText='y' where Id=:Id"), {DBParam(QStringLiteral("Id"), 99)}), 0);
     QCOMPARE(Scalar(QStringLiteral("select SqlText from upgrade where Id=3")).toString(), QStringLiteral("中文 ; -- :x"));
     // A literal that looks like a parameter stays a literal.
@@ -69,7 +72,8 @@ void TestDatabase::errorsCarryStatementAndMissingParameterRunsNothing()
         QCOMPARE(e.Message(), e.ProviderMessage() + QStringLiteral("\r\n") + bad);
     }
     const QString insert = QStringLiteral("insert into upgrade (Id, Version) values (:Id, :Version)");
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, AppDatabase().ExecSQL(insert, {DBParam(QStringLiteral("Id"), 1), DBParam(QStringLiteral("Nope"), 2)}));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             AppDatabase().ExecSQL(insert, {DBParam(QStringLiteral("Id"), 1), DBParam(QStringLiteral("Nope"), 2)}));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from upgrade")).toInt(), 0);
     // A statement parameter left out of the list stays NULL.
     AppDatabase().ExecSQL(insert, {DBParam(QStringLiteral("Id"), 1)});
@@ -258,9 +262,9 @@ void TestDatabase::failingStepRaisesLikeAFailingStatement()
     TLedger ledger(backend);
     // The fifth row fails while it is computed: an integer overflow on SQLite, a division by zero on PostgreSQL.
     const QString sql = backend == QStringLiteral("sqlite")
-        ? QStringLiteral("with recursive n(x) as (select 1 union all select x+1 from n where x<10) "
-                         "select abs(case when x=5 then -9223372036854775807-1 else x end) as v from n")
-        : QStringLiteral("select 10/(5-x) as v from generate_series(1,10) as x");
+                            ? QStringLiteral("with recursive n(x) as (select 1 union all select x+1 from n where x<10) "
+                                             "select abs(case when x=5 then -9223372036854775807-1 else x end) as v from n")
+                            : QStringLiteral("select 10/(5-x) as v from generate_series(1,10) as x");
     QSqlQuery q = AppDatabase().Select(sql);
     int rows = 0;
     try {
@@ -289,9 +293,11 @@ void TestDatabase::dateLiteralComparesWithStoredDates()
     TLedger ledger(backend);
     TDatabase &db = AppDatabase();
     const QDate day(2012, 1, 5);
-    QCOMPARE(db.DateLiteral(day), backend == QStringLiteral("sqlite") ? QStringLiteral("'2012-01-05 00:00:00'") : QStringLiteral("'2012-01-05'"));
+    QCOMPARE(db.DateLiteral(day),
+             backend == QStringLiteral("sqlite") ? QStringLiteral("'2012-01-05 00:00:00'") : QStringLiteral("'2012-01-05'"));
     db.Execute(QStringLiteral("insert into assets (Id, AccountDate) values (1, :D)"), {DBParam(QStringLiteral("D"), day)});
-    db.Execute(QStringLiteral("insert into assets (Id, AccountDate) values (2, :D)"), {DBParam(QStringLiteral("D"), QDateTime(day.addDays(1), QTime(8, 30)))});
+    db.Execute(QStringLiteral("insert into assets (Id, AccountDate) values (2, :D)"),
+               {DBParam(QStringLiteral("D"), QDateTime(day.addDays(1), QTime(8, 30)))});
     QCOMPARE(Scalar(QStringLiteral("select count(*) from assets where AccountDate <= %1").arg(db.DateLiteral(day))).toInt(), 1);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from assets where AccountDate >= %1").arg(db.DateLiteral(day))).toInt(), 2);
     TRecordSet rs;
@@ -316,7 +322,8 @@ void TestDatabase::connectionValues()
     const TConnectionString back(cs.ToString());
     QCOMPARE(back.Value(QStringLiteral("password")), QStringLiteral("a;b\"c"));
     QCOMPARE(back.Value(QStringLiteral("Data Source")), QStringLiteral("srv"));
-    QCOMPARE(TConnectionString(QStringLiteral("Provider=SQLite;Mode = ReadWrite;Data Source=x")).Value(QStringLiteral("Mode")), QStringLiteral("ReadWrite"));
+    QCOMPARE(TConnectionString(QStringLiteral("Provider=SQLite;Mode = ReadWrite;Data Source=x")).Value(QStringLiteral("Mode")),
+             QStringLiteral("ReadWrite"));
 }
 
 void TestDatabase::connectFailureRaisesReason()
@@ -344,10 +351,14 @@ void TestDatabase::notALedgerIsRefusedAndLeftUnchanged_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty file") << "empty" << "不是 SQLite 数据库文件";
-    QTest::newRow("text file") << "text" << "不是 SQLite 数据库文件";
-    QTest::newRow("another program's database") << "foreign" << "没有账套的数据表 assets, catalog";
-    QTest::newRow("only an assets table") << "assets" << "没有账套的数据表 catalog, department";
+    QTest::newRow("empty file") << "empty"
+                                << "不是 SQLite 数据库文件";
+    QTest::newRow("text file") << "text"
+                               << "不是 SQLite 数据库文件";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "没有账套的数据表 assets, catalog";
+    QTest::newRow("only an assets table") << "assets"
+                                          << "没有账套的数据表 catalog, department";
 }
 
 void TestDatabase::notALedgerIsRefusedAndLeftUnchanged()
@@ -370,8 +381,9 @@ void TestDatabase::notALedgerIsRefusedAndLeftUnchanged()
         QVERIFY(other.open());
         QSqlQuery q(other);
         QVERIFY(q.exec(kind == QStringLiteral("assets") ? QStringLiteral("create table assets (Id integer, Code text)")
-                                                         : QStringLiteral("create table notes (Id integer, Body text)")));
-        QVERIFY(q.exec(QStringLiteral("insert into %1 values (1, 'x')").arg(kind == QStringLiteral("assets") ? QStringLiteral("assets") : QStringLiteral("notes"))));
+                                                        : QStringLiteral("create table notes (Id integer, Body text)")));
+        QVERIFY(q.exec(QStringLiteral("insert into %1 values (1, 'x')")
+                           .arg(kind == QStringLiteral("assets") ? QStringLiteral("assets") : QStringLiteral("notes"))));
         q = QSqlQuery();
         other.close();
         other = QSqlDatabase();
@@ -403,11 +415,12 @@ void TestDatabase::schemaHasEveryTableAndSeed()
 {
     QFETCH(QString, backend);
     TLedger ledger(backend);
-    const QStringList tables = {QStringLiteral("assets"), QStringLiteral("catalog"), QStringLiteral("department"), QStringLiteral("method"),
-                                QStringLiteral("modification"), QStringLiteral("repair"), QStringLiteral("accessories"), QStringLiteral("assetimages"),
-                                QStringLiteral("reduce"), QStringLiteral("depreciation"), QStringLiteral("operator"), QStringLiteral("keyvalue"),
-                                QStringLiteral("Company"), QStringLiteral("report"), QStringLiteral("link"), QStringLiteral("syscols"),
-                                QStringLiteral("backup"), QStringLiteral("upgrade")};
+    const QStringList tables = {QStringLiteral("assets"),       QStringLiteral("catalog"),      QStringLiteral("department"),
+                                QStringLiteral("method"),       QStringLiteral("modification"), QStringLiteral("repair"),
+                                QStringLiteral("accessories"),  QStringLiteral("assetimages"),  QStringLiteral("reduce"),
+                                QStringLiteral("depreciation"), QStringLiteral("operator"),     QStringLiteral("keyvalue"),
+                                QStringLiteral("Company"),      QStringLiteral("report"),       QStringLiteral("link"),
+                                QStringLiteral("syscols"),      QStringLiteral("backup"),       QStringLiteral("upgrade")};
     for (const QString &t : tables)
         QVERIFY2(Scalar(QStringLiteral("select count(*) from %1").arg(t)).isValid(), qPrintable(t));
     QCOMPARE(Scalar(QStringLiteral("select Password from operator where LoginId='sa'")).toString(), QString());
@@ -415,7 +428,8 @@ void TestDatabase::schemaHasEveryTableAndSeed()
     QCOMPARE(Scalar(QStringLiteral("select TypeId from backup")).toInt(), 0);
     TRecordSet methods;
     methods.Open(QStringLiteral("select Name from method order by Id"));
-    QCOMPARE(methods.JoinValues(QStringLiteral("Name"), QStringLiteral(",")), QStringLiteral("直线法,年数总和法,双倍余额递减法,不计提折旧,工作量法"));
+    QCOMPARE(methods.JoinValues(QStringLiteral("Name"), QStringLiteral(",")),
+             QStringLiteral("直线法,年数总和法,双倍余额递减法,不计提折旧,工作量法"));
     // The database hands out link keys itself.
     AppDatabase().Execute(QStringLiteral("insert into link (GroupId, Title) values (0, 'a')"));
     AppDatabase().Execute(QStringLiteral("insert into link (GroupId, Title) values (0, 'b')"));

@@ -51,7 +51,8 @@ void TestFieldRules::valuesOutsideTheirFieldAreRefused_data()
     QTest::newRow("date 1900-01-01") << u"AccountDate"_s << QVariant(QDate(1900, 1, 1)) << QString();
     QTest::newRow("date 1899-12-26") << u"AccountDate"_s << QVariant(QDate(1899, 12, 26))
                                      << u"启用日期“1899-12-26”不在 1900-01-01 至 9999-12-31 之间."_s;
-    QTest::newRow("date as text 0900") << u"Date1"_s << QVariant(u"0900-05-01"_s) << u"日期1“0900-05-01”不在 1900-01-01 至 9999-12-31 之间."_s;
+    QTest::newRow("date as text 0900") << u"Date1"_s << QVariant(u"0900-05-01"_s)
+                                       << u"日期1“0900-05-01”不在 1900-01-01 至 9999-12-31 之间."_s;
     QTest::newRow("date not a date") << u"RepairDate"_s << QVariant(u"明天"_s) << u"维修日期“明天”不是有效的日期."_s;
     QTest::newRow("missing") << u"OriginValue"_s << QVariant() << QString();
     QTest::newRow("text column") << u"Name"_s << QVariant(u"-5"_s) << QString();
@@ -87,7 +88,9 @@ void TestFieldRules::residualAboveCostIsRefused()
 
 void TestFieldRules::zeroResidualIsADepreciationTerm()
 {
-    QHash<QString, QVariant> record{{u"OriginValue"_s, 5800.0}, {u"EndValue"_s, 0.0}, {u"UseYears"_s, 3},
+    QHash<QString, QVariant> record{{u"OriginValue"_s, 5800.0},
+                                    {u"EndValue"_s, 0.0},
+                                    {u"UseYears"_s, 3},
                                     {u"AccountDate"_s, QDateTime(QDate(2024, 1, 15), QTime(0, 0))}};
     const FieldRules::TValueOf valueOf = [&](const QString &c) { return record.value(c); };
     QCOMPARE(FieldRules::MissingDepreciationTerms(valueOf), QString());

@@ -46,7 +46,8 @@ CliResult runCli(const QStringList &args, const QString &home, bool asUser = fal
     p.setProcessEnvironment(env);
     if (asUser && ::geteuid() == 0)
         p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                       QStringLiteral("--clear-groups"), QStringLiteral(ZK_CLI)} + args);
+                                                       QStringLiteral("--clear-groups"), QStringLiteral(ZK_CLI)} +
+                                               args);
     else
         p.start(QStringLiteral(ZK_CLI), args);
     CliResult r;
@@ -102,7 +103,7 @@ void damageAssetsTable(const QString &path)
         const QByteArray bytes = f.read(pageSize);
         const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
         if (p[0] == 0x0d)
-            break; // a leaf
+            break;                 // a leaf
         QCOMPARE(int(p[0]), 0x05); // an interior page: go down its middle child
         const int cells = qFromBigEndian<quint16>(p + 3);
         QVERIFY(cells > 2);
@@ -176,12 +177,13 @@ void TestLedgerFile::readOnlyLedgerReadsButRefusesWrites()
     const CliResult list = runCli({QStringLiteral("assets"), QStringLiteral("--database"), filled}, userHome, true);
     QVERIFY2(list.exitCode == 0, qPrintable(list.errors));
     QCOMPARE(list.out, writable.out);
-    const CliResult report = runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"),
-                                     QStringLiteral("--database"), filled}, userHome, true);
+    const CliResult report =
+        runCli({QStringLiteral("depreciation"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--database"), filled},
+               userHome, true);
     QVERIFY2(report.exitCode == 0, qPrintable(report.errors));
     QVERIFY(report.out.count(u'\n') > 1);
-    const CliResult write = runCli({QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("3"),
-                                    QStringLiteral("--database"), empty}, userHome, true);
+    const CliResult write = runCli(
+        {QStringLiteral("demo"), QStringLiteral("--assets"), QStringLiteral("3"), QStringLiteral("--database"), empty}, userHome, true);
     QVERIFY(write.exitCode != 0);
     QVERIFY2(write.errors.contains(QStringLiteral("账套“%1”是只读的, 不能保存修改.").arg(empty)), qPrintable(write.errors));
 

@@ -18,7 +18,8 @@ void TestRowCache::sharedTextEditedInOneRow()
 {
     TLedger ledger;
     for (int id = 1; id <= 3; ++id)
-        AppDatabase().Execute(QStringLiteral("insert into department (Id, Code, Name, Manager) values (%1, '0%1', '部门%1', '张三')").arg(id));
+        AppDatabase().Execute(
+            QStringLiteral("insert into department (Id, Code, Name, Manager) values (%1, '0%1', '部门%1', '张三')").arg(id));
     TQuerySet qs;
     qs.AddField(TFieldKind::Integer, QStringLiteral("Id"), -1, true, QString());
     TField *manager = qs.AddField(TFieldKind::WideString, QStringLiteral("Manager"), 20, true, QString());

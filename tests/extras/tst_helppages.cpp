@@ -37,11 +37,11 @@ void TestHelpPages::contentsAndSearch()
             names << QFileInfo(p.Path).fileName();
         return names;
     };
-    QCOMPARE(found(u"备份"_s), QStringList{u"b.htm"_s});           // not the page's head, not a text file
-    QCOMPARE(found(u"备份 &"_s), QStringList{u"b.htm"_s});         // entities read as text
+    QCOMPARE(found(u"备份"_s), QStringList{u"b.htm"_s});   // not the page's head, not a text file
+    QCOMPARE(found(u"备份 &"_s), QStringList{u"b.htm"_s}); // entities read as text
     QCOMPARE(found(u"恢复"_s), QStringList({u"b.htm"_s, u"untitled.htm"_s}));
-    QCOMPARE(found(u"backup 恢复"_s), QStringList{u"b.htm"_s});    // every word, case ignored, titles count
-    QCOMPARE(found(u"资产列表"_s), QStringList{u"a.html"_s});      // markup between words is no gap
+    QCOMPARE(found(u"backup 恢复"_s), QStringList{u"b.htm"_s}); // every word, case ignored, titles count
+    QCOMPARE(found(u"资产列表"_s), QStringList{u"a.html"_s});   // markup between words is no gap
     QVERIFY(found(u"  "_s).isEmpty());
 }
 

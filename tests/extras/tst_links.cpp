@@ -57,7 +57,10 @@ void TestLinks::runOpensOrStarts()
     TFreshHome home;
     QStringList opened;
     QStringList started;
-    Launcher::SetOpener([&](const QString &p) { opened << p; return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened << p;
+        return true;
+    });
     Launcher::SetStarter([&](const QString &program, const QStringList &args) {
         started << program + u"|"_s + args.join(u","_s);
         return true;

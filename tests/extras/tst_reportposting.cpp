@@ -30,8 +30,7 @@ void TestReportPosting::feedbackTextKeepsEveryLabelWhenEmpty()
     const QStringList lines = text.chopped(2).split(u"\r\n"_s);
     const QString dashes(45, u'-');
     QCOMPARE(lines, QStringList({u"      Company: "_s, u"      Address: "_s, u"          Zip: "_s, u"      Linkman: "_s,
-                                 u"      LinkTel: "_s, u"        Email: "_s, u"         Note: "_s, dashes, QString(),
-                                 dashes}));
+                                 u"      LinkTel: "_s, u"        Email: "_s, u"         Note: "_s, dashes, QString(), dashes}));
     Reports::RFeedback filled;
     filled.Company = u"华东机械厂"_s;
     filled.Note = u"希望增加条码打印"_s;

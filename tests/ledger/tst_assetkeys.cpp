@@ -12,10 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 int historyOf(int assetId) { return Scalar(u"select count(*) from assethistory where AssetId=%1"_s.arg(assetId)).toInt(); }
-int counted(const QString &table)
-{
-    return Scalar(u"select LastId from idcounter where TableName='%1'"_s.arg(table)).toInt();
-}
+int counted(const QString &table) { return Scalar(u"select LastId from idcounter where TableName='%1'"_s.arg(table)).toInt(); }
 } // namespace
 
 // Keys of deleted records are never handed out again: a new asset never shows the
@@ -37,16 +34,26 @@ void TestAssetKeys::deletedKeysAreNotReused()
     TLedger ledger(backend);
     const int a1 = Save(Asset(u"A1"_s, 1, QDate(2020, 1, 1), 5, 100, 5));
     const int a2 = Save(Asset(u"A2"_s, 1, QDate(2020, 1, 1), 5, 100, 5));
-    RRepair r = RRepair::ForAsset([&] { RAsset a; a.Id = a2; TAssetsSet::FetchAsset(a, 1); return a; }());
+    RRepair r = RRepair::ForAsset([&] {
+        RAsset a;
+        a.Id = a2;
+        TAssetsSet::FetchAsset(a, 1);
+        return a;
+    }());
     QVERIFY(TRepairSet::SaveRepair(r));
     const int repair = r.Id;
     QVERIFY(TAssetsSet::PurgeAsset(a2)); // the newest asset and its only repair
-    QCOMPARE(historyOf(a2), 3);           // added, repair added, deleted: kept as the audit trail
+    QCOMPARE(historyOf(a2), 3);          // added, repair added, deleted: kept as the audit trail
 
     const int a3 = Save(Asset(u"A3"_s, 1, QDate(2020, 1, 1), 5, 100, 5));
     QCOMPARE(a3, a2 + 1);
     QCOMPARE(historyOf(a3), 1);
-    RRepair again = RRepair::ForAsset([&] { RAsset a; a.Id = a3; TAssetsSet::FetchAsset(a, 1); return a; }());
+    RRepair again = RRepair::ForAsset([&] {
+        RAsset a;
+        a.Id = a3;
+        TAssetsSet::FetchAsset(a, 1);
+        return a;
+    }());
     QVERIFY(TRepairSet::SaveRepair(again));
     QCOMPARE(again.Id, repair + 1);
 
@@ -74,7 +81,7 @@ void TestAssetKeys::olderLedgerCountsFromEveryRowThatNamesAKey()
     db.Execute(u"drop table idcounter"_s);
     db.Execute(u"insert into assets (Id, Code) values (5, 'A5')"_s);
     db.Execute(u"insert into assethistory (Id, AssetId, Kind) values (3, 9, 3)"_s); // asset 9 was deleted
-    db.Execute(u"insert into repair (Id, AssetId) values (7, 12)"_s);                // an orphan repair of asset 12
+    db.Execute(u"insert into repair (Id, AssetId) values (7, 12)"_s);               // an orphan repair of asset 12
     db.Execute(u"insert into catalog (Id, Code, Name) values (2, '01', 'x')"_s);
     db.Execute(u"update assets set CataId=4 where Id=5"_s); // a class that was deleted
     LedgerCatchUp::AfterConnect(db);

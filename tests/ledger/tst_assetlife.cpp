@@ -168,13 +168,25 @@ void TestAssetLife::changeSearch()
         m.Handman = u"王五"_s;
         QVERIFY(TModificationSet::SaveChange(m));
     }
-    struct Case { RModificationWhere where; int rows; };
-    RModificationWhere quote; quote.Code = u"O'B"_s;
-    RModificationWhere percent; percent.ModifyReason = u"50%"_s;
-    RModificationWhere pattern; pattern.ModifyReason = u"_"_s; // matches itself only
-    RModificationWhere byId; byId.AssetId = b.Id; byId.Code = u"O'B"_s; // the exact asset wins
-    RModificationWhere lastDay; lastDay.ModifyDateFrom = QDate(2024, 3, 2); lastDay.ModifyDateTo = QDate(2024, 3, 9);
-    RModificationWhere person; person.Handman = u"王五"_s; person.Sanctionman = u"赵六"_s;
+    struct Case {
+        RModificationWhere where;
+        int rows;
+    };
+    RModificationWhere quote;
+    quote.Code = u"O'B"_s;
+    RModificationWhere percent;
+    percent.ModifyReason = u"50%"_s;
+    RModificationWhere pattern;
+    pattern.ModifyReason = u"_"_s; // matches itself only
+    RModificationWhere byId;
+    byId.AssetId = b.Id;
+    byId.Code = u"O'B"_s; // the exact asset wins
+    RModificationWhere lastDay;
+    lastDay.ModifyDateFrom = QDate(2024, 3, 2);
+    lastDay.ModifyDateTo = QDate(2024, 3, 9);
+    RModificationWhere person;
+    person.Handman = u"王五"_s;
+    person.Sanctionman = u"赵六"_s;
     const QList<Case> cases = {{{}, 2}, {quote, 1}, {percent, 1}, {pattern, 0}, {byId, 1}, {lastDay, 1}, {person, 0}};
     TModificationSet set;
     for (const Case &c : cases) {
@@ -247,12 +259,22 @@ void TestAssetLife::repairSearchAndSteps()
         r.Fund = Yuan(100.0 * (i + 1));
         QVERIFY(TRepairSet::SaveRepair(r));
     }
-    struct Case { RRepairWhere where; int rows; };
-    RRepairWhere quote; quote.Keywords = u"'碎"_s;
-    RRepairWhere note; note.Keywords = u"键盘"_s;
-    RRepairWhere funds; funds.FundFrom = TMoney::Yuan(150); funds.FundTo = TMoney::Yuan(300);
-    RRepairWhere day; day.SendDateFrom = QDate(2024, 1, 11); day.SendDateTo = QDate(2024, 1, 11);
-    RRepairWhere one; one.Id = 3;
+    struct Case {
+        RRepairWhere where;
+        int rows;
+    };
+    RRepairWhere quote;
+    quote.Keywords = u"'碎"_s;
+    RRepairWhere note;
+    note.Keywords = u"键盘"_s;
+    RRepairWhere funds;
+    funds.FundFrom = TMoney::Yuan(150);
+    funds.FundTo = TMoney::Yuan(300);
+    RRepairWhere day;
+    day.SendDateFrom = QDate(2024, 1, 11);
+    day.SendDateTo = QDate(2024, 1, 11);
+    RRepairWhere one;
+    one.Id = 3;
     TRepairSet set;
     for (const Case &c : QList<Case>{{{}, 3}, {quote, 1}, {note, 1}, {funds, 2}, {day, 1}, {one, 1}}) {
         set.Search(c.where);
@@ -341,9 +363,8 @@ void TestAssetLife::clearData()
     QVERIFY(TRepairSet::SaveRepair(r));
 
     QVERIFY(Disposal::ClearData(flags));
-    const QStringList queries = {u"select count(*) from assets"_s, u"select count(*) from repair"_s,
-                                 u"select count(*) from catalog"_s, u"select count(*) from department"_s,
-                                 u"select count(*) from assets where UseDeptId is not null"_s};
+    const QStringList queries = {u"select count(*) from assets"_s, u"select count(*) from repair"_s, u"select count(*) from catalog"_s,
+                                 u"select count(*) from department"_s, u"select count(*) from assets where UseDeptId is not null"_s};
     for (int i = 0; i < queries.size(); ++i)
         QCOMPARE(Scalar(queries[i]).toInt(), counts[i]);
     QCOMPARE(entries(THistoryKind::Cleared).size(), 1);

@@ -78,7 +78,8 @@ void TestAssets::saveAndFetch()
     QCOMPARE(bare.Id, 2);
     QVERIFY(TAssetsSet::SaveAsset(bare = RAsset())); // Id 0 again: a second row
     QCOMPARE(bare.Id, 3);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from assets where BarCode is null and CataId is null and UseDeptId is null")).toInt(), 2);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from assets where BarCode is null and CataId is null and UseDeptId is null")).toInt(),
+             2);
     QCOMPARE(Scalar(QStringLiteral("select MethodId from assets where Id=2")).toInt(), 0);
 
     // An update of an Id that no longer exists reports false and keeps the Id.
@@ -134,13 +135,13 @@ void TestAssets::purge()
     TLedger ledger(backend);
     const int id = Save(Asset(QStringLiteral("P"), 1, QDate(2020, 1, 1), 5, 100, 0));
     const QStringList dependants = {QStringLiteral("modification"), QStringLiteral("accessories"), QStringLiteral("assetimages"),
-                                    QStringLiteral("reduce"), QStringLiteral("repair"), QStringLiteral("depreciation"),
-                                    QStringLiteral("impairment"), QStringLiteral("assetbook"), QStringLiteral("workload")};
+                                    QStringLiteral("reduce"),       QStringLiteral("repair"),      QStringLiteral("depreciation"),
+                                    QStringLiteral("impairment"),   QStringLiteral("assetbook"),   QStringLiteral("workload")};
     for (const QString &table : dependants) {
         // A column besides AssetId; the other books' rows have no Id of their own.
-        const QString column = table == u"assetbook" ? QStringLiteral("OpenMonths")
-            : table == u"workload"                   ? QStringLiteral("Period")
-                                                     : QStringLiteral("Id");
+        const QString column = table == u"assetbook"  ? QStringLiteral("OpenMonths")
+                               : table == u"workload" ? QStringLiteral("Period")
+                                                      : QStringLiteral("Id");
         AppDatabase().Execute(QStringLiteral("insert into %1(%2, AssetId) values(1, %3)").arg(table, column).arg(id));
         AppDatabase().Execute(QStringLiteral("insert into %1(%2, AssetId) values(2, 77)").arg(table, column));
     }
@@ -226,8 +227,8 @@ void TestAssets::stepping()
         bool forward;
         QString expected;
     };
-    const QList<Step> steps = {{1, false, QStringLiteral("S1")}, {1, true, QStringLiteral("S1")}, {2, true, QStringLiteral("S3")},
-                               {3, true, QStringLiteral("S3")}, {2, false, QStringLiteral("S1")}, {42, true, QStringLiteral("S2")}};
+    const QList<Step> steps = {{1, false, QStringLiteral("S1")}, {1, true, QStringLiteral("S1")},  {2, true, QStringLiteral("S3")},
+                               {3, true, QStringLiteral("S3")},  {2, false, QStringLiteral("S1")}, {42, true, QStringLiteral("S2")}};
     for (const Step &s : steps) {
         RAsset asset;
         asset.Id = s.from;

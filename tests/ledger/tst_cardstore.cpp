@@ -9,8 +9,8 @@
 #include "ledger/EditConflict.h"
 #include "ledger/Modification.h"
 #include <QBuffer>
-#include <QRegularExpression>
 #include <QImage>
+#include <QRegularExpression>
 
 using namespace ZkTest;
 using namespace LedgerFixture;

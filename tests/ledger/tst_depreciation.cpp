@@ -1,6 +1,6 @@
 #include "LedgerFixture.h"
-#include "data/Database.h"
 #include "ZkTest.h"
+#include "data/Database.h"
 #include "ledger/DepreciationTable.h"
 #include "ledger/Method.h"
 
@@ -106,8 +106,8 @@ void TestDepreciation::calculate()
 
 void TestDepreciation::roundingTiesToEven()
 {
-    const QList<std::pair<Currency, Currency>> cases = {
-        {1250, 1200}, {1350, 1400}, {1251, 1300}, {-1250, -1200}, {-1350, -1400}, {-1251, -1300}, {49, 0}, {50, 0}, {150, 200}};
+    const QList<std::pair<Currency, Currency>> cases = {{1250, 1200},   {1350, 1400}, {1251, 1300}, {-1250, -1200}, {-1350, -1400},
+                                                        {-1251, -1300}, {49, 0},      {50, 0},      {150, 200}};
     for (const auto &[in, out] : cases)
         QCOMPARE(TMoney::FromUnits(in).Rounded(TRounding::CentsHalfEven).Units(), out);
 }
@@ -247,7 +247,8 @@ void TestDepreciation::failuresReportedOnce()
     const int good = Save(Asset(QStringLiteral("OK"), 1, QDate(2020, 1, 1), 5, 6000, 0));
     const int bad2 = Save(Asset(QStringLiteral("BAD2"), 1, QDate(2020, 1, 1), 0, 1000, 0));
     AppDatabase().Execute(QStringLiteral("update assets set OriginValue=900000000000000, EndValue=-900000000000000 where Id in (%1, %2)")
-                              .arg(bad1).arg(bad2));
+                              .arg(bad1)
+                              .arg(bad2));
     TDepreciationByYear table;
     table.BuildTable(2021, QString(), QString());
     QCOMPARE(table.DataSet()->RecordCount(), 3);
@@ -256,7 +257,8 @@ void TestDepreciation::failuresReportedOnce()
     QCOMPARE(table.Failures()[1].AssetId, bad2);
     QCOMPARE(ledger.Prompter().Messages.size(), 1);
     const QString text = ledger.Prompter().LastText();
-    QVERIFY2(text.contains(QStringLiteral("BAD1")) && text.contains(QStringLiteral("BAD2")) && text.contains(QStringLiteral("溢出")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("BAD1")) && text.contains(QStringLiteral("BAD2")) && text.contains(QStringLiteral("溢出")),
+             qPrintable(text));
     table.DataSet()->SetRecNo(1);
     QCOMPARE(table.DataSet()->FieldByName(QStringLiteral("AssetId"))->AsInteger(), good);
     QCOMPARE(table.DepreYearFld->AsCurrency(), Yuan(1200));
@@ -277,9 +279,16 @@ void TestDepreciation::scheduleEqualsEachMonthAlone()
         double origin, end;
     };
     const QList<Case> cases = {
-        {1, 5, 12000, 600}, {2, 5, 12000, 600}, {3, 5, 12000, 600}, {2, 1, 999.99, 0}, {3, 1, 1000, 10},
-        {3, 2, 1000, 10}, {3, 3, 777.77, 7}, {2, 10, 1234567.89, 0.01}, {1, 0, 500, 5},
-        {2, 5, 900000000000000.0, -900000000000000.0},  // the second year's total overflows
+        {1, 5, 12000, 600},
+        {2, 5, 12000, 600},
+        {3, 5, 12000, 600},
+        {2, 1, 999.99, 0},
+        {3, 1, 1000, 10},
+        {3, 2, 1000, 10},
+        {3, 3, 777.77, 7},
+        {2, 10, 1234567.89, 0.01},
+        {1, 0, 500, 5},
+        {2, 5, 900000000000000.0, -900000000000000.0}, // the second year's total overflows
         {3, 4, 100000000000000.0, -850000000000000.0}, // the last years' totals overflow from some month on
     };
     QList<std::pair<int, int>> months;

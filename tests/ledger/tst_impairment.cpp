@@ -4,8 +4,8 @@
 #include "data/Exceptions.h"
 #include "ledger/AssetBook.h"
 #include "ledger/AssetHistory.h"
-#include "ledger/Disposal.h"
 #include "ledger/DepreciationTable.h"
+#include "ledger/Disposal.h"
 #include "ledger/Impairment.h"
 #include "ledger/MonthClose.h"
 #include "ledger/Voucher.h"
@@ -65,8 +65,7 @@ const QList<RExpected> &expected()
 {
     static const QList<RExpected> rows = {
         {u"I"_s, repeated({{6, 190.00}, {18, 171.48}}), 1000},
-        {u"S"_s,
-         repeated({{6, 416.67}, {5, 316.67}, {1, 316.63}, {1, 253.33}, {1, 253.34}, {9, 253.33}, {1, 253.36}}), 3000},
+        {u"S"_s, repeated({{6, 416.67}, {5, 316.67}, {1, 316.63}, {1, 253.33}, {1, 253.34}, {9, 253.33}, {1, 253.36}}), 3000},
         {u"O"_s, repeated({{24, 154.29}}), 2000},
     };
     return rows;

@@ -144,7 +144,11 @@ void TestMonthClose::changesAfterACloseArePropspective()
     QVERIFY(row.value(5).toInt() == 0 && row.value(6).toInt() == 0); // A has neither department nor class
     // The card's figure (one asset, no month loaded) is the book's too.
     TAssetsSet one;
-    one.Search([&] { RAssetWhere w; ClearWhere(w); return w; }());
+    one.Search([&] {
+        RAssetWhere w;
+        ClearWhere(w);
+        return w;
+    }());
     QVERIFY(one.DataSet()->Locate(u"Id"_s, a));
     TDepreciationBook book(AppDatabase());
     QVERIFY(one.CalcDepreciation(book, 2026, 2));
@@ -171,21 +175,37 @@ void TestMonthClose::refusedAndNothingWritten()
         std::function<void()> step;
         QString says;
     } cases[] = {
-        {"close twice", [] { MonthClose::Close({2026, 2}); }, u"2026年2月已经结账"_s},
-        {"close out of order", [] { MonthClose::Close({2026, 4}); }, u"下一个要结账的月份是2026年3月"_s},
-        {"close a month to come", [] {
+        {"close twice",
+         [] {
+             MonthClose::Close({2026, 2});
+         },
+         u"2026年2月已经结账"_s},
+        {"close out of order",
+         [] {
+             MonthClose::Close({2026, 4});
+         },
+         u"下一个要结账的月份是2026年3月"_s},
+        {"close a month to come",
+         [] {
              MonthClose::Reopen({2026, 2});
              MonthClose::Reopen({2026, 1});
              MonthClose::Close({2099, 1});
-         }, u"还没有到"_s},
-        {"reopen a month not the last", [] { MonthClose::Reopen({2026, 1}); }, u"只能反结账最后一个已结账的月份2026年2月"_s},
+         },
+         u"还没有到"_s},
+        {"reopen a month not the last",
+         [] {
+             MonthClose::Reopen({2026, 1});
+         },
+         u"只能反结账最后一个已结账的月份2026年2月"_s},
         {"add into a closed month", [] { Save(Asset(u"N"_s, 1, QDate(2026, 2, 3), 5, 100, 0)); }, u"2026年2月已结账"_s},
         {"change dated in a closed month", [a] { confirmValue(a, 15000, QDate(2026, 1, 31)); }, u"2026年1月已结账"_s},
-        {"dispose in a closed month", [a] {
+        {"dispose in a closed month",
+         [a] {
              RAsset x = Fetched(a);
              x.ReduceDate = QDateTime(QDate(2026, 2, 28), QTime(0, 0));
              Disposal::WriteDisposal(x);
-         }, u"2026年2月已结账"_s},
+         },
+         u"2026年2月已结账"_s},
         {"delete a posted asset", [a] { TAssetsSet::PurgeAsset(a); }, u"不能删除"_s},
     };
     for (const auto &c : cases) {
@@ -269,8 +289,8 @@ void TestMonthClose::anOlderLedgerGetsTheNewColumns()
     QCOMPARE(posted(a, {2026, 1}), 10000);
     QCOMPARE(posted(a, {2026, 1}, u"Accumulated"_s), 10000);
     QCOMPARE(count(u"select count(*) from depreposted where Impairment is null and TaxAmount is null and TaxAccumulated is null"_s), 1);
-    QCOMPARE(count(u"select count(*) from assetbook"_s) + count(u"select count(*) from workload"_s)
-                 + count(u"select count(*) from impairment"_s),
+    QCOMPARE(count(u"select count(*) from assetbook"_s) + count(u"select count(*) from workload"_s) +
+                 count(u"select count(*) from impairment"_s),
              0);
     LedgerCatchUp::AfterConnect(AppDatabase()); // once there, left alone
     QCOMPARE(posted(a, {2026, 1}), 10000);

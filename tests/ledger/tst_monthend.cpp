@@ -65,8 +65,8 @@ void TestMonthEnd::summaryTotalsEqualMonthlyFooter()
                                   QStringLiteral("仓储部/设备/1"), QStringLiteral("仓储部/小计/2"), QStringLiteral("合计//6")}));
     const int last = ds->RecordCount() - 1;
     QCOMPARE(ds->ValueAt(last, summary.RowKindFld->Index()).toInt(), int(TDepreciationSummary::Total));
-    for (const QString &field : {QStringLiteral("OriginValue"), QStringLiteral("Depreciated"), QStringLiteral("TotalDepreciation"),
-                                 QStringLiteral("NetValue")})
+    for (const QString &field :
+         {QStringLiteral("OriginValue"), QStringLiteral("Depreciated"), QStringLiteral("TotalDepreciation"), QStringLiteral("NetValue")})
         QCOMPARE(ds->ValueAt(last, ds->FieldByName(field)->Index()).toLongLong(), columnSum(*monthly.DataSet(), field));
     QVERIFY(columnSum(*monthly.DataSet(), QStringLiteral("Depreciated")) > 0);
     QCOMPARE(ds->ValueAt(last, summary.OriginValueFld->Index()).toLongLong(), Yuan(10000 + 15000 + 10000 + 7777.77 + 3000 + 500).Units());
@@ -99,19 +99,38 @@ const QList<HandAsset> &handAssets()
         {u"H1"_s, 1, 3, start, 5800, 290, 2, 1, 0, {}, {{1, 35, 15306}, {36, 36, 15290}}, 5510},
         // Sum of digits 6: years 3,500.00, 2,333.33 (7,000 × 2/6) and the rest 1,166.67; a month is the exact
         // year ÷ 12 (291.666…, 194.444…, 97.222…), the year's 12th month takes the year's rest.
-        {u"H2"_s, 2, 3, start, 7000, 0, 1, 2, 0, {},
-         {{1, 11, 29167}, {12, 12, 29163}, {13, 23, 19444}, {24, 24, 19449}, {25, 35, 9722}, {36, 36, 9725}}, 7000},
+        {u"H2"_s,
+         2,
+         3,
+         start,
+         7000,
+         0,
+         1,
+         2,
+         0,
+         {},
+         {{1, 11, 29167}, {12, 12, 29163}, {13, 23, 19444}, {24, 24, 19449}, {25, 35, 9722}, {36, 36, 9725}},
+         7000},
         // 50 % a year: 5,000.00, 2,500.00; the last two years share 9,600 − 7,500 = 2,100.00: 1,050.00 each, 87.50 a month.
-        {u"H3"_s, 3, 4, start, 10000, 400, 2, 1, 0, {},
-         {{1, 11, 41667}, {12, 12, 41663}, {13, 23, 20833}, {24, 24, 20837}, {25, 48, 8750}}, 9600},
+        {u"H3"_s,
+         3,
+         4,
+         start,
+         10000,
+         400,
+         2,
+         1,
+         0,
+         {},
+         {{1, 11, 41667}, {12, 12, 41663}, {13, 23, 20833}, {24, 24, 20837}, {25, 48, 8750}},
+         9600},
         // 11,400.00 / 60 = 190.00; disposed of on 2023-06-20: June is still depreciated, nothing after it.
         {u"H4"_s, 1, 5, start, 12000, 600, 3, 1, 0, QDate(2023, 6, 20), {{1, 18, 19000}}, 11400},
         // Quantity 2: 2,900.00 / 24 = 120.8333…: 120.83 for 23 months, the 24th takes 120.91.
         {u"H5"_s, 1, 2, start, 3000, 100, 3, 1, 2, {}, {{1, 23, 12083}, {24, 24, 12091}}, 2900},
         // Put into use in March 2023, first depreciated in April (month 16); a two-year life is all straight
         // line: 1,150.00 a year, 95.8333… a month, 95.87 in each year's 12th month.
-        {u"H6"_s, 3, 2, QDate(2023, 3, 15), 2400, 100, 1, 1, 0, {},
-         {{16, 26, 9583}, {27, 27, 9587}, {28, 38, 9583}, {39, 39, 9587}}, 2300},
+        {u"H6"_s, 3, 2, QDate(2023, 3, 15), 2400, 100, 1, 1, 0, {}, {{16, 26, 9583}, {27, 27, 9587}, {28, 38, 9583}, {39, 39, 9587}}, 2300},
     };
     return assets;
 }
@@ -206,7 +225,8 @@ void TestMonthEnd::handComputedSixAssets()
                 continue;
             const int r = rows.value(h.Code);
             const QString at = h.Code + u' ' + QString::number(month);
-            QCOMPARE(money(ds.ValueAt(r, monthly.DepreciatedFld->Index()).toLongLong()) + u' ' + at, money(handMonth(h, month)) + u' ' + at);
+            QCOMPARE(money(ds.ValueAt(r, monthly.DepreciatedFld->Index()).toLongLong()) + u' ' + at,
+                     money(handMonth(h, month)) + u' ' + at);
             QCOMPARE(money(ds.ValueAt(r, monthly.TotalDepreciationFld->Index()).toLongLong()) + u' ' + at,
                      money(handTotal(h, month)) + u' ' + at);
             QCOMPARE(ds.ValueAt(r, monthly.NetValueFld->Index()).toLongLong(), Yuan(h.Origin).Units() - handTotal(h, month));
@@ -236,13 +256,11 @@ void TestMonthEnd::handComputedSixAssets()
             }
             lines << cells.join(u'|');
         }
-        QCOMPARE(lines, QStringList({u"生产部|车辆|1|7000.00|194.44|4666.64|2333.36"_s, u"生产部|设备|1|2400.00|95.83|287.49|2112.51"_s,
-                                     u"  一车间|设备|2|15800.00|361.39|9005.06|6794.94"_s,
-                                     u"  一车间|小计|2|15800.00|361.39|9005.06|6794.94"_s,
-                                     u"生产部|小计|4|25200.00|651.66|13959.19|11240.81"_s,
-                                     u"管理部|设备|3|15000.00|310.83|5594.94|9405.06"_s,
-                                     u"管理部|小计|3|15000.00|310.83|5594.94|9405.06"_s,
-                                     u"合计||7|40200.00|962.49|19554.13|20645.87"_s}));
+        QCOMPARE(lines,
+                 QStringList({u"生产部|车辆|1|7000.00|194.44|4666.64|2333.36"_s, u"生产部|设备|1|2400.00|95.83|287.49|2112.51"_s,
+                              u"  一车间|设备|2|15800.00|361.39|9005.06|6794.94"_s, u"  一车间|小计|2|15800.00|361.39|9005.06|6794.94"_s,
+                              u"生产部|小计|4|25200.00|651.66|13959.19|11240.81"_s, u"管理部|设备|3|15000.00|310.83|5594.94|9405.06"_s,
+                              u"管理部|小计|3|15000.00|310.83|5594.94|9405.06"_s, u"合计||7|40200.00|962.49|19554.13|20645.87"_s}));
     }
 
     TDepreciationByYear yearly;

@@ -19,9 +19,9 @@ private Q_SLOTS:
 };
 
 static const QStringList keywordColumns = {
-    QStringLiteral("Code"), QStringLiteral("BarCode"), QStringLiteral("Name"), QStringLiteral("PartNo"), QStringLiteral("GBCode"),
-    QStringLiteral("Config"), QStringLiteral("Factory"), QStringLiteral("AssetNote"), QStringLiteral("Str1"), QStringLiteral("Str2"),
-    QStringLiteral("Str3"), QStringLiteral("Str4"), QStringLiteral("Str5"), QStringLiteral("Str6")};
+    QStringLiteral("Code"),   QStringLiteral("BarCode"), QStringLiteral("Name"),      QStringLiteral("PartNo"), QStringLiteral("GBCode"),
+    QStringLiteral("Config"), QStringLiteral("Factory"), QStringLiteral("AssetNote"), QStringLiteral("Str1"),   QStringLiteral("Str2"),
+    QStringLiteral("Str3"),   QStringLiteral("Str4"),    QStringLiteral("Str5"),      QStringLiteral("Str6")};
 
 static RAsset plain(const QString &code) { return Asset(code, 1, QDate(2020, 1, 1), 5, 1000, 0); }
 
@@ -32,13 +32,14 @@ static QMap<QString, int> buildFixture()
     auto save = [&](const RAsset &a) { ids.insert(a.Code, Save(a)); };
     for (int i = 0; i < keywordColumns.size(); ++i) {
         RAsset a = plain(QStringLiteral("K%1").arg(i + 1));
-        QString *column[] = {&a.Code, &a.BarCode, &a.Name, &a.PartNo, &a.GBCode, &a.Config, &a.Factory,
-                             &a.AssetNote, &a.Str1, &a.Str2, &a.Str3, &a.Str4, &a.Str5, &a.Str6};
+        QString *column[] = {&a.Code,      &a.BarCode, &a.Name, &a.PartNo, &a.GBCode, &a.Config, &a.Factory,
+                             &a.AssetNote, &a.Str1,    &a.Str2, &a.Str3,   &a.Str4,   &a.Str5,   &a.Str6};
         *column[i] = i == 0 ? QStringLiteral("K1旧电脑") : QStringLiteral("旧电脑%1").arg(i + 1);
         save(a);
     }
     for (int i = 1; i <= 5; ++i) {
-        static const QStringList codes = {QStringLiteral("01"), QStringLiteral("0100"), QStringLiteral("010203"), QStringLiteral("02"), QStringLiteral("0201")};
+        static const QStringList codes = {QStringLiteral("01"), QStringLiteral("0100"), QStringLiteral("010203"), QStringLiteral("02"),
+                                          QStringLiteral("0201")};
         Node(QStringLiteral("catalog"), i, codes[i - 1], QStringLiteral("类%1").arg(i));
         Node(QStringLiteral("department"), i, codes[i - 1], QStringLiteral("部门%1").arg(i));
         RAsset a = plain(QStringLiteral("C%1").arg(i));
@@ -78,8 +79,10 @@ static QMap<QString, int> buildFixture()
     save(a1);
     save(plain(QStringLiteral("H1")));
     save(plain(QStringLiteral("H2")));
-    AppDatabase().Execute(QStringLiteral("insert into modification(Id, AssetId) values(1, :Id)"), {DBParam(QStringLiteral("Id"), ids[QStringLiteral("H1")])});
-    AppDatabase().Execute(QStringLiteral("insert into repair(Id, AssetId) values(1, :Id)"), {DBParam(QStringLiteral("Id"), ids[QStringLiteral("H2")])});
+    AppDatabase().Execute(QStringLiteral("insert into modification(Id, AssetId) values(1, :Id)"),
+                          {DBParam(QStringLiteral("Id"), ids[QStringLiteral("H1")])});
+    AppDatabase().Execute(QStringLiteral("insert into repair(Id, AssetId) values(1, :Id)"),
+                          {DBParam(QStringLiteral("Id"), ids[QStringLiteral("H2")])});
     return ids;
 }
 
@@ -105,32 +108,79 @@ void TestSearch::conditions()
     const QList<Case> cases = {
         {"no conditions", [](RAssetWhere &) {}, all},
         {"keyword in each of 14 columns", [](RAssetWhere &w) { w.Keyword = QStringLiteral("电脑"); }, keywordHits},
-        {"keyword with a quote", [](RAssetWhere &w) { w.Keyword = QStringLiteral("O'Neil"); }, {QStringLiteral("Q1"), QStringLiteral("Q2")}},
+        {"keyword with a quote",
+         [](RAssetWhere &w) { w.Keyword = QStringLiteral("O'Neil"); },
+         {QStringLiteral("Q1"), QStringLiteral("Q2")}},
         {"percent literally", [](RAssetWhere &w) { w.Keyword = QStringLiteral("50%"); }, {QStringLiteral("Q1")}},
         {"underscore literally", [](RAssetWhere &w) { w.Name = QStringLiteral("a_b"); }, {QStringLiteral("U1")}},
         {"backslash literally", [](RAssetWhere &w) { w.Keyword = QStringLiteral("_b\\c"); }, {QStringLiteral("U1")}},
         {"crafted value stays a value", [](RAssetWhere &w) { w.Keyword = QStringLiteral("x' or '1'='1"); }, {}},
         {"id", [&](RAssetWhere &w) { w.Id = ids[QStringLiteral("V1")]; }, {QStringLiteral("V1")}},
         {"not depreciating", [](RAssetWhere &w) { w.Depreciating = false; }, {QStringLiteral("D0")}},
-        {"held and depreciating", [](RAssetWhere &w) { w.Reduced = false; w.Depreciating = true; }, heldDepreciating},
+        {"held and depreciating",
+         [](RAssetWhere &w) {
+             w.Reduced = false;
+             w.Depreciating = true;
+         },
+         heldDepreciating},
         {"disposed", [](RAssetWhere &w) { w.Reduced = true; }, {QStringLiteral("R1")}},
-        {"equal texts", [](RAssetWhere &w) { w.AddKind = QStringLiteral("捐赠"); w.LayPlace = QStringLiteral("机房"); }, {QStringLiteral("A1")}},
+        {"equal texts",
+         [](RAssetWhere &w) {
+             w.AddKind = QStringLiteral("捐赠");
+             w.LayPlace = QStringLiteral("机房");
+         },
+         {QStringLiteral("A1")}},
         {"equal text with a quote", [](RAssetWhere &w) { w.Depositary = QStringLiteral("O'Neil"); }, {QStringLiteral("Q1")}},
         {"use state contains", [](RAssetWhere &w) { w.UseState = QStringLiteral("闲置"); }, {QStringLiteral("A1")}},
         {"code contains", [](RAssetWhere &w) { w.Code = QStringLiteral("旧电脑"); }, {QStringLiteral("K1旧电脑")}},
-        {"class prefix", [](RAssetWhere &w) { w.CataCode = QStringLiteral("01"); }, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}},
+        {"class prefix",
+         [](RAssetWhere &w) { w.CataCode = QStringLiteral("01"); },
+         {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}},
         {"department prefix", [](RAssetWhere &w) { w.UseDeptCode = QStringLiteral("0100"); }, {QStringLiteral("C2")}},
-        {"start date range", [](RAssetWhere &w) { w.AccountDateFrom = QDate(2010, 1, 15); w.AccountDateTo = QDate(2010, 12, 31); }, {QStringLiteral("E1")}},
-        {"value bounds inclusive", [](RAssetWhere &w) { w.OriginValueFrom = w.OriginValueTo = TMoney::FromUnits(50005000); }, {QStringLiteral("V1")}},
-        {"residual and life", [](RAssetWhere &w) { w.EndValueFrom = TMoney::Yuan(300); w.UseYearsFrom = 6; }, {QStringLiteral("V1")}},
-        {"expiry before the month", [](RAssetWhere &w) { w.ExpiryYear = 2015; w.ExpiryMonth = 2; }, {QStringLiteral("E1")}},
-        {"expiry not yet", [](RAssetWhere &w) { w.ExpiryYear = 2015; w.ExpiryMonth = 1; }, {}},
+        {"start date range",
+         [](RAssetWhere &w) {
+             w.AccountDateFrom = QDate(2010, 1, 15);
+             w.AccountDateTo = QDate(2010, 12, 31);
+         },
+         {QStringLiteral("E1")}},
+        {"value bounds inclusive",
+         [](RAssetWhere &w) { w.OriginValueFrom = w.OriginValueTo = TMoney::FromUnits(50005000); },
+         {QStringLiteral("V1")}},
+        {"residual and life",
+         [](RAssetWhere &w) {
+             w.EndValueFrom = TMoney::Yuan(300);
+             w.UseYearsFrom = 6;
+         },
+         {QStringLiteral("V1")}},
+        {"expiry before the month",
+         [](RAssetWhere &w) {
+             w.ExpiryYear = 2015;
+             w.ExpiryMonth = 2;
+         },
+         {QStringLiteral("E1")}},
+        {"expiry not yet",
+         [](RAssetWhere &w) {
+             w.ExpiryYear = 2015;
+             w.ExpiryMonth = 1;
+         },
+         {}},
         {"expiry year alone adds nothing", [](RAssetWhere &w) { w.ExpiryYear = 2015; }, all},
         {"user text", [](RAssetWhere &w) { w.Str3 = QStringLiteral("电脑"); }, {QStringLiteral("K11")}},
-        {"user number and date", [](RAssetWhere &w) { w.Float1From = 2; w.Float1To = 3; w.Date1To = QDate(2021, 6, 30); }, {QStringLiteral("V1")}},
+        {"user number and date",
+         [](RAssetWhere &w) {
+             w.Float1From = 2;
+             w.Float1To = 3;
+             w.Date1To = QDate(2021, 6, 30);
+         },
+         {QStringLiteral("V1")}},
         {"changed", [](RAssetWhere &w) { w.Changed = true; }, {QStringLiteral("H1")}},
         {"repaired", [](RAssetWhere &w) { w.Repaired = true; }, {QStringLiteral("H2")}},
-        {"changed false adds nothing", [](RAssetWhere &w) { w.Changed = false; w.Repaired = false; }, all},
+        {"changed false adds nothing",
+         [](RAssetWhere &w) {
+             w.Changed = false;
+             w.Repaired = false;
+         },
+         all},
     };
     TAssetsSet list;
     for (const Case &c : cases) {
@@ -146,7 +196,8 @@ void TestSearch::conditions()
         QVERIFY2(found == expected, qPrintable(QStringLiteral("%1: found %2").arg(QLatin1String(c.name), found.join(u' '))));
         if (count > 0) {
             QCOMPARE(list.DataSet()->RecNo(), 0);
-            QVERIFY(list.DataSet()->ValueAt(0, list.IdFld->Index()).toInt() <= list.DataSet()->ValueAt(count - 1, list.IdFld->Index()).toInt());
+            QVERIFY(list.DataSet()->ValueAt(0, list.IdFld->Index()).toInt() <=
+                    list.DataSet()->ValueAt(count - 1, list.IdFld->Index()).toInt());
         }
     }
     QVERIFY(ledger.Prompter().Messages.isEmpty());
@@ -223,7 +274,8 @@ void TestSearch::describe_data()
     w.Changed = true;
     w.Repaired = true;
     QTest::newRow("ranges and custom labels") << w
-        << QStringLiteral("启用日期>=2020-01-02, 原值<=1500.5, 折旧到期2024年, 折旧到期3月, 项目是甲, 数字型3>=2, 日期型2<=2021-12-31, 已变更过, 已维修过");
+                                              << QStringLiteral("启用日期>=2020-01-02, 原值<=1500.5, 折旧到期2024年, 折旧到期3月, "
+                                                                "项目是甲, 数字型3>=2, 日期型2<=2021-12-31, 已变更过, 已维修过");
 }
 
 void TestSearch::describe()

@@ -108,12 +108,11 @@ void TestTrees::loadTree()
     tree.LoadTree();
     TDataSet *ds = tree.DataSet();
     QCOMPARE(ds->RecordCount(), 5);
-    const QList<std::tuple<QString, int, QString>> expected = {
-        {QStringLiteral("01"), 0, QStringLiteral("Office")},
-        {QStringLiteral("0102"), 1, QStringLiteral("OfficeComputers")},
-        {QStringLiteral("010203"), 2, QStringLiteral("OfficeComputersLaptops")},
-        {QStringLiteral("02"), 0, QStringLiteral("Houses")},
-        {QStringLiteral("020501"), 4, QStringLiteral("HousesOrphan")}};
+    const QList<std::tuple<QString, int, QString>> expected = {{QStringLiteral("01"), 0, QStringLiteral("Office")},
+                                                               {QStringLiteral("0102"), 1, QStringLiteral("OfficeComputers")},
+                                                               {QStringLiteral("010203"), 2, QStringLiteral("OfficeComputersLaptops")},
+                                                               {QStringLiteral("02"), 0, QStringLiteral("Houses")},
+                                                               {QStringLiteral("020501"), 4, QStringLiteral("HousesOrphan")}};
     for (int r = 0; r < ds->RecordCount(); ++r) {
         ds->SetRecNo(r);
         const RCatalog c = tree.AsData();

@@ -38,10 +38,11 @@ void closeMonth(RPeriod month)
 
 void post(RPeriod month, int assetId, int dept, int cata, const QString &amount)
 {
-    AppDatabase().Execute(u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
-                          "values (:p, :a, :m, :m, 0, 0, 0, :d, :c)"_s,
-                          {DBParam(u"p"_s, month.Key()), DBParam(u"a"_s, assetId), DBParam(u"m"_s, TMoney::Parse(amount)->ToDouble()),
-                           DBParam(u"d"_s, dept), DBParam(u"c"_s, cata)});
+    AppDatabase().Execute(
+        u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
+        "values (:p, :a, :m, :m, 0, 0, 0, :d, :c)"_s,
+        {DBParam(u"p"_s, month.Key()), DBParam(u"a"_s, assetId), DBParam(u"m"_s, TMoney::Parse(amount)->ToDouble()), DBParam(u"d"_s, dept),
+         DBParam(u"c"_s, cata)});
 }
 
 int add(const QString &code, const QString &way, int dept, int cata, QDate start, double origin, int method = 1, int years = 10)
@@ -153,8 +154,9 @@ void TestVoucher::additionsDisposalsAndStocktake()
     add(u"A7"_s, u"购入"_s, 1, 1, QDate(2026, 2, 28), 9);
     // A3's value was raised later: the voucher takes it as it was added.
     AppDatabase().Execute(u"update assets set OriginValue = 900 where Id = :id"_s, {DBParam(u"id"_s, donated)});
-    AppDatabase().Execute(u"insert into modification (Id, AssetId, ModifyDate, OriginalValue1, OriginalValue2) values (1, :id, :d, 800, 900)"_s,
-                          {DBParam(u"id"_s, donated), DBParam(u"d"_s, QDateTime(QDate(2026, 5, 2), QTime(0, 0)))});
+    AppDatabase().Execute(
+        u"insert into modification (Id, AssetId, ModifyDate, OriginalValue1, OriginalValue2) values (1, :id, :d, 800, 900)"_s,
+        {DBParam(u"id"_s, donated), DBParam(u"d"_s, QDateTime(QDate(2026, 5, 2), QTime(0, 0)))});
     // 100 a month from January (sold in March: 300); 100 a month from December (short in March: 400); never depreciated.
     reduce(add(u"D1"_s, u"购入"_s, 1, 1, QDate(2025, 12, 10), 12000, 1, 10), QDate(2026, 3, 15), u"出售"_s);
     reduce(add(u"D2"_s, u"购入"_s, 2, 2, QDate(2025, 11, 20), 6000, 1, 5), QDate(2026, 3, 2), u"盘亏"_s);

@@ -17,10 +17,7 @@ namespace {
 
 constexpr int WorkMethod = Depreciation::UnitsOfProduction; // 工作量法
 
-void enter(RPeriod month, const QString &code, double amount)
-{
-    Workload::Store(AppDatabase(), month, {{code, Yuan(amount), {}}});
-}
+void enter(RPeriod month, const QString &code, double amount) { Workload::Store(AppDatabase(), month, {{code, Yuan(amount), {}}}); }
 
 // The month's row of the live monthly table: "本月折旧/累计折旧" in cents.
 QString monthly(RPeriod month, const QString &code)

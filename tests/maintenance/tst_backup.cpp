@@ -3,10 +3,10 @@
 #include "app/Paths.h"
 #include "data/ConnectionString.h"
 #include "data/Database.h"
+#include "data/LedgerFile.h"
 #include "data/Schema.h"
 #include "maintenance/Backup.h"
 #include "maintenance/PgTools.h"
-#include "data/LedgerFile.h"
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -41,10 +41,7 @@ namespace {
 
 int assetCount() { return Scalar(u"select count(*) from assets"_s).toInt(); }
 
-void addAsset(const QString &code)
-{
-    LedgerFixture::Save(LedgerFixture::Asset(code, 1, QDate(2020, 1, 1), 5, 1000, 50));
-}
+void addAsset(const QString &code) { LedgerFixture::Save(LedgerFixture::Asset(code, 1, QDate(2020, 1, 1), 5, 1000, 50)); }
 
 QByteArray contents(const QString &path)
 {
@@ -185,7 +182,8 @@ void TestBackup::serverRestoreRefusesWhatIsNoSoundDump_data()
     QTest::newRow("text file") << u"text"_s << u"不是本系统的 PostgreSQL 备份文件"_s;
     QTest::newRow("dump without ledger tables") << u"other"_s << u"没有账套的数据表"_s;
     QTest::newRow("dump cut short") << u"cut"_s << u"恢复失败, 数据库没有改变"_s;
-    QTest::newRow("dump with a trigger") << u"trigger"_s << u"本系统不会创建的对象, 恢复被拒绝: FUNCTION public zk_wipe(), TRIGGER public repair wipe"_s;
+    QTest::newRow("dump with a trigger") << u"trigger"_s
+                                         << u"本系统不会创建的对象, 恢复被拒绝: FUNCTION public zk_wipe(), TRIGGER public repair wipe"_s;
 }
 
 // On the server the file is checked by its table of contents first; a dump
@@ -218,7 +216,8 @@ void TestBackup::serverRestoreRefusesWhatIsNoSoundDump()
         }
         admin.Execute(u"drop database %1 with (force)"_s.arg(name));
     } else if (kind == u"trigger"_s) {
-        AppDatabase().Execute(u"create function zk_wipe() returns trigger language plpgsql as $$ begin delete from assethistory; return null; end $$"_s);
+        AppDatabase().Execute(
+            u"create function zk_wipe() returns trigger language plpgsql as $$ begin delete from assethistory; return null; end $$"_s);
         AppDatabase().Execute(u"create trigger wipe after insert on repair for each statement execute function zk_wipe()"_s);
         Backup::BackupTo(file);
         AppDatabase().Execute(u"drop trigger wipe on repair"_s);
@@ -333,8 +332,7 @@ void TestBackup::backupOfADamagedLedgerKeepsTheGoodBackups()
         QVERIFY2(e.Message().contains(u"账套本身已损坏"_s), qPrintable(e.Message()));
     }
     QCOMPARE(contents(today), good);
-    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name),
-             (QStringList{u"bak20261211.bak"_s, u"bak20261212.bak"_s, u"bak20261213.bak"_s}));
+    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{u"bak20261211.bak"_s, u"bak20261212.bak"_s, u"bak20261213.bak"_s}));
 }
 
 // A folder that does not exist, and a name taken by a folder: the copy fails
@@ -349,7 +347,8 @@ void TestBackup::failedBackupCopySaysWhatToCheck()
             Backup::BackupTo(target);
             QFAIL("the backup succeeded");
         } catch (const EZoError &e) {
-            QVERIFY2(e.Message().startsWith(u"备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.\r\n"_s), qPrintable(e.Message()));
+            QVERIFY2(e.Message().startsWith(u"备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.\r\n"_s),
+                     qPrintable(e.Message()));
         }
         QVERIFY(!QFile::exists(target + u".part"_s));
     }

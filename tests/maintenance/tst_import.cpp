@@ -4,9 +4,9 @@
 #include "data/Exceptions.h"
 #include "ledger/AssetBook.h"
 #include "ledger/AssetWhere.h"
-#include "reports/ExportWriters.h"
 #include "ledger/MonthClose.h"
 #include "maintenance/AssetImporter.h"
+#include "reports/ExportWriters.h"
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -57,10 +57,7 @@ QString writeWorkbook(const QString &path, const QStringList &titles, const QLis
     return path;
 }
 
-TSheetTable readSheet(const QString &path)
-{
-    return TWorkbook::Open(path)->ReadSheet(0);
-}
+TSheetTable readSheet(const QString &path) { return TWorkbook::Open(path)->ReadSheet(0); }
 
 void addClassesAndDepartments()
 {
@@ -76,10 +73,12 @@ void TestImport::workbookRowsBecomeAssets()
     QFETCH(QString, backend);
     TLedger ledger(backend);
     addClassesAndDepartments();
-    const QString path = writeWorkbook(ledger.Path() + u"/a.xlsx"_s,
-        {u"资产编码"_s, u"资产名称"_s, u"资产分类"_s, u"使用部门"_s, u"折旧法"_s, u"启用日期"_s, u"原值"_s, u"数量"_s, u"折旧年限"_s, u"自编列"_s},
+    const QString path = writeWorkbook(
+        ledger.Path() + u"/a.xlsx"_s,
+        {u"资产编码"_s, u"资产名称"_s, u"资产分类"_s, u"使用部门"_s, u"折旧法"_s, u"启用日期"_s, u"原值"_s, u"数量"_s, u"折旧年限"_s,
+         u"自编列"_s},
         {{u"ZC001"_s, u"台式电脑"_s, u"电子设备"_s, u"财务部"_s, u"直线法"_s, u"@2012-11-21"_s, u"#4999.5"_s, u"#2"_s, u"5"_s, u""_s},
-         {},                                                                 // a blank row
+         {}, // a blank row
          {u"#1003"_s, u"打印机"_s, u"办公家具"_s, u"后勤部"_s, u""_s, u"2013/1/5"_s, u"1,200.25"_s, u""_s, u""_s, u""_s}});
     TAssetImporter importer;
     const TSheetTable sheet = readSheet(path);
@@ -139,7 +138,8 @@ void TestImport::badValueNamesSheetRowAndColumn_data()
     QTest::newRow("residual above cost") << u"残值"_s << u"#600"_s << u"净残值“600”不能大于原值“500”"_s;
     // Opening balances of an asset taken over (原值 500, no residual, no life).
     QTest::newRow("negative opening") << u"期初累计折旧"_s << u"-5"_s << u"不能为负数"_s;
-    QTest::newRow("opening beyond cost less residual") << u"期初累计折旧"_s << u"#501"_s << u"期初累计折旧 501.00 超过了原值减残值 500.00"_s;
+    QTest::newRow("opening beyond cost less residual")
+        << u"期初累计折旧"_s << u"#501"_s << u"期初累计折旧 501.00 超过了原值减残值 500.00"_s;
     QTest::newRow("months beyond the life") << u"已提月份"_s << u"#13"_s << u"已提月份 13 超过了折旧年限 0 年(0 个月)"_s;
     QTest::newRow("months not whole") << u"已提月份"_s << u"2.5"_s << u"不是整数"_s;
     QTest::newRow("negative opening impairment") << u"期初减值准备"_s << u"#-1"_s << u"期初减值准备 -1.00 不能为负数"_s;
@@ -202,9 +202,10 @@ void TestImport::openingBalancesImported()
     TLedger ledger(backend);
     LedgerFixture::Save(LedgerFixture::Asset(u"P1"_s, 1, QDate(2023, 12, 15), 5, 1000, 0));
     MonthClose::Close({2024, 1});
-    const QStringList titles = {u"资产编码"_s, u"资产名称"_s, u"折旧法"_s,   u"启用日期"_s,    u"原值"_s,
+    const QStringList titles = {u"资产编码"_s, u"资产名称"_s, u"折旧法"_s,       u"启用日期"_s, u"原值"_s,
                                 u"残值"_s,     u"折旧年限"_s, u"期初累计折旧"_s, u"已提月份"_s, u"期初减值准备"_s};
-    const QString path = writeWorkbook(ledger.Path() + u"/open.xlsx"_s, titles,
+    const QString path = writeWorkbook(
+        ledger.Path() + u"/open.xlsx"_s, titles,
         {{u"O1"_s, u"厂房"_s, u"直线法"_s, u"@2019-03-10"_s, u"#24000"_s, u"#1200"_s, u"10"_s, u"#10000.55"_s, u"#50"_s, u"2,000"_s},
          {u"N1"_s, u"电脑"_s, u"直线法"_s, u"@2024-03-01"_s, u"#5000"_s, u""_s, u"5"_s, u""_s, u""_s, u""_s}});
     TAssetImporter importer;
@@ -250,9 +251,10 @@ void TestImport::openingBalancesImported()
     QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 1);
 
     // Without opening balances a date in the closed January is refused, and nothing of the sheet is stored.
-    const QString closed = writeWorkbook(ledger.Path() + u"/closed.xlsx"_s, titles,
-        {{u"O2"_s, u"仓库"_s, u"直线法"_s, u"@2018-05-01"_s, u"#9000"_s, u""_s, u"10"_s, u"#100"_s, u"#12"_s, u""_s},
-         {u"N2"_s, u"打印机"_s, u"直线法"_s, u"@2024-01-10"_s, u"#900"_s, u""_s, u"5"_s, u""_s, u""_s, u""_s}});
+    const QString closed =
+        writeWorkbook(ledger.Path() + u"/closed.xlsx"_s, titles,
+                      {{u"O2"_s, u"仓库"_s, u"直线法"_s, u"@2018-05-01"_s, u"#9000"_s, u""_s, u"10"_s, u"#100"_s, u"#12"_s, u""_s},
+                       {u"N2"_s, u"打印机"_s, u"直线法"_s, u"@2024-01-10"_s, u"#900"_s, u""_s, u"5"_s, u""_s, u""_s, u""_s}});
     TAssetImporter refused;
     const TSheetTable closedSheet = readSheet(closed);
     refused.Prepare(closedSheet, refused.AutoMap(closedSheet.Columns));

@@ -66,7 +66,8 @@ void TestUpgrade::cancelOrFailureKeepsNothing()
     } catch (const EAbort &) {
         QVERIFY(expected.isEmpty());
     } catch (const EZoError &e) {
-        QVERIFY2(e.Message().startsWith(u"\r\n对不起! 数据库升级失败.详细如下:\r\n"_s) && e.Message().endsWith(expected), qPrintable(e.Message()));
+        QVERIFY2(e.Message().startsWith(u"\r\n对不起! 数据库升级失败.详细如下:\r\n"_s) && e.Message().endsWith(expected),
+                 qPrintable(e.Message()));
     }
     QCOMPARE(methodCount(), before);
     AppDatabase().Execute(u"insert into method(Id, Name) values(61, 'B')"_s); // the connection goes on

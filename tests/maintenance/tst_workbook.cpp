@@ -48,7 +48,7 @@ void TestWorkbook::xlsxCellKindsSheetsAndMergedCells()
     worksheet_write_boolean(ws, 2, 3, 1, nullptr);
     worksheet_merge_range(ws, 2, 4, 3, 4, "财务部", nullptr);
     worksheet_write_string(ws, 3, 0, "ZC002", nullptr);
-    worksheet_write_string(ws, 3, 1, "12", nullptr); // a number stored as text
+    worksheet_write_string(ws, 3, 1, "12", nullptr);    // a number stored as text
     worksheet_write_string(ws, 5, 0, "ZC003", nullptr); // row 5 (0-based 4) left empty
     QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
 
@@ -214,10 +214,9 @@ void TestWorkbook::xmlScannerReadsWhatSheetsHold_data()
     QTest::addColumn<QString>("tokens");
     QTest::newRow("entities and references") << QByteArray("<t r=\"x&amp;y\">A&lt;B&#x4E2D;&#25991;&gt;&quot;&apos;&unknown;</t>")
                                              << u"<t x&y> A<B中文>\"'&unknown; </t>"_s;
-    QTest::newRow("prefixes and self-closing") << QByteArray("<x:row r=\"2\"><x:c r='B2'/></x:row>")
-                                               << u"<row 2> <c B2> </c> </row>"_s;
-    QTest::newRow("declaration, comment, CDATA") << QByteArray("<?xml version=\"1.0\"?><!-- a > b --><t><![CDATA[<raw&>]]></t>")
-                                                 << u"<t> <raw&> </t>"_s;
+    QTest::newRow("prefixes and self-closing") << QByteArray("<x:row r=\"2\"><x:c r='B2'/></x:row>") << u"<row 2> <c B2> </c> </row>"_s;
+    QTest::newRow("declaration, comment, CDATA")
+        << QByteArray("<?xml version=\"1.0\"?><!-- a > b --><t><![CDATA[<raw&>]]></t>") << u"<t> <raw&> </t>"_s;
     QTest::newRow("'>' inside a value") << QByteArray("<c r=\"a>b\" t=\"s\">1</c>") << u"<c a>b> 1 </c>"_s;
     QTest::newRow("end tag of another element") << QByteArray("<a><b></a>") << u"<a> <b> !"_s;
     QTest::newRow("element never closed") << QByteArray("<a><b/>") << u"<a> <b> </b> !"_s;

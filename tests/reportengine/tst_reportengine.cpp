@@ -4,8 +4,8 @@
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportXml.h"
 #include <QFile>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 
 using namespace RptFixture;
 
@@ -20,8 +20,8 @@ TRptReport assetList()
         Band(TRptBandKind::ReportTitle, 12, {Text(QStringLiteral("[u_Company]资产清单"), 0, 0, 190, 10)}),
         Band(TRptBandKind::PageHeader, 6, {Text(QStringLiteral("打印日期:[Date]"), 0, 0, 90)}),
         Band(TRptBandKind::DataHeader, 7,
-             {Text(QStringLiteral("序号"), 0, 0, 15), Text(QStringLiteral("编号"), 15, 0, 30),
-              Text(QStringLiteral("名称"), 45, 0, 60), Text(QStringLiteral("原值"), 105, 0, 40)}),
+             {Text(QStringLiteral("序号"), 0, 0, 15), Text(QStringLiteral("编号"), 15, 0, 30), Text(QStringLiteral("名称"), 45, 0, 60),
+              Text(QStringLiteral("原值"), 105, 0, 40)}),
         Band(TRptBandKind::MasterData, 6,
              {Text(QStringLiteral("[Row#]"), 0, 0, 15), Text(QStringLiteral("[d.Code]"), 15, 0, 30),
               Text(QStringLiteral("[d.Name]"), 45, 0, 60), Text(QStringLiteral("[d.OriginValue]"), 105, 0, 40)},
@@ -75,8 +75,10 @@ private Q_SLOTS:
         const struct {
             TRptBandKind kind;
             const char *name, *caption;
-        } cases[] = {{TRptBandKind::MasterData, "MasterData1", "主数据1"},   {TRptBandKind::ReportTitle, "ReportTitle", "报表标题"},
-                     {TRptBandKind::PageFooter, "PageFooter12", "页脚12"},   {TRptBandKind::MasterData, "明细", "主数据: 明细"},
+        } cases[] = {{TRptBandKind::MasterData, "MasterData1", "主数据1"},
+                     {TRptBandKind::ReportTitle, "ReportTitle", "报表标题"},
+                     {TRptBandKind::PageFooter, "PageFooter12", "页脚12"},
+                     {TRptBandKind::MasterData, "明细", "主数据: 明细"},
                      {TRptBandKind::MasterData, "MasterDataX", "主数据: MasterDataX"}};
         for (const auto &c : cases) {
             TRptBand band;
@@ -165,20 +167,27 @@ private Q_SLOTS:
         TRptBand header = Band(TRptBandKind::GroupHeader, 6, {Text(QStringLiteral("部门:[d.Dept]"), 0, 0, 60)});
         header.Condition = QStringLiteral("[d.Dept]");
         TRptReport r;
-        r.Bands = {header,
-                   Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.Code] [d.OriginValue]"), 0, 0, 80)}, QStringLiteral("d")),
-                   Band(TRptBandKind::GroupFooter, 6,
-                        {Text(QStringLiteral("[d.Dept]小计 [Sum(d.OriginValue)] [Count(d)]项 均[Avg(d.OriginValue)] 最大[Max(d.OriginValue)]"), 0, 0, 190)}),
-                   Band(TRptBandKind::Summary, 6, {Text(QStringLiteral("总计 [Sum(d.OriginValue)] [Count(d)]项 最小[Min(d.OriginValue)]"), 0, 0, 190)})};
+        r.Bands = {
+            header, Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.Code] [d.OriginValue]"), 0, 0, 80)}, QStringLiteral("d")),
+            Band(TRptBandKind::GroupFooter, 6,
+                 {Text(QStringLiteral("[d.Dept]小计 [Sum(d.OriginValue)] [Count(d)]项 均[Avg(d.OriginValue)] 最大[Max(d.OriginValue)]"), 0,
+                       0, 190)}),
+            Band(TRptBandKind::Summary, 6,
+                 {Text(QStringLiteral("总计 [Sum(d.OriginValue)] [Count(d)]项 最小[Min(d.OriginValue)]"), 0, 0, 190)})};
         const QStringList texts = Texts(render(r, d.get()).Pages.first());
-        const QStringList expected{
-            QStringLiteral("部门:财务部"), QStringLiteral("ZK0001 100.50"), QStringLiteral("ZK0002 201.00"),
-            QStringLiteral("财务部小计 301.50 2项 均150.75 最大201.00"),
-            QStringLiteral("部门:技术部"), QStringLiteral("ZK0003 301.50"), QStringLiteral("ZK0004 402.00"),
-            QStringLiteral("技术部小计 703.50 2项 均351.75 最大402.00"),
-            QStringLiteral("部门:行政部"), QStringLiteral("ZK0005 502.50"), QStringLiteral("ZK0006 603.00"),
-            QStringLiteral("行政部小计 1,105.50 2项 均552.75 最大603.00"),
-            QStringLiteral("总计 2,110.50 6项 最小100.50")};
+        const QStringList expected{QStringLiteral("部门:财务部"),
+                                   QStringLiteral("ZK0001 100.50"),
+                                   QStringLiteral("ZK0002 201.00"),
+                                   QStringLiteral("财务部小计 301.50 2项 均150.75 最大201.00"),
+                                   QStringLiteral("部门:技术部"),
+                                   QStringLiteral("ZK0003 301.50"),
+                                   QStringLiteral("ZK0004 402.00"),
+                                   QStringLiteral("技术部小计 703.50 2项 均351.75 最大402.00"),
+                                   QStringLiteral("部门:行政部"),
+                                   QStringLiteral("ZK0005 502.50"),
+                                   QStringLiteral("ZK0006 603.00"),
+                                   QStringLiteral("行政部小计 1,105.50 2项 均552.75 最大603.00"),
+                                   QStringLiteral("总计 2,110.50 6项 最小100.50")};
         QCOMPARE(texts, expected);
     }
 
@@ -189,9 +198,9 @@ private Q_SLOTS:
         d.AddField(TFieldKind::WideString, QStringLiteral("Kind"));
         d.AddField(TFieldKind::Currency, QStringLiteral("OriginValue"));
         d.EmptyDataSet();
-        const QList<std::tuple<const char *, const char *, int>> rows = {
-            {"财务部", "电脑", 100}, {"财务部", "电脑", 200}, {"财务部", "家具", 50},
-            {"技术部", "电脑", 400}, {"技术部", "家具", 30}, {"技术部", "家具", 70}};
+        const QList<std::tuple<const char *, const char *, int>> rows = {{"财务部", "电脑", 100}, {"财务部", "电脑", 200},
+                                                                         {"财务部", "家具", 50},  {"技术部", "电脑", 400},
+                                                                         {"技术部", "家具", 30},  {"技术部", "家具", 70}};
         for (const auto &[dept, kind, yuan] : rows)
             d.AppendRow({QString::fromUtf8(dept), QString::fromUtf8(kind), QVariant(qint64(yuan) * 10000)});
         TRptBand outer = Band(TRptBandKind::GroupHeader, 6, {Text(QStringLiteral("部门:[d.Dept]"), 0, 0, 60)});
@@ -199,19 +208,20 @@ private Q_SLOTS:
         TRptBand inner = Band(TRptBandKind::GroupHeader, 6, {Text(QStringLiteral("类别:[d.Kind]"), 0, 0, 60)});
         inner.Condition = QStringLiteral("[d.Kind]");
         TRptReport r;
-        r.Bands = {outer, inner,
+        r.Bands = {outer,
+                   inner,
                    Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.OriginValue]"), 0, 0, 80)}, QStringLiteral("d")),
                    Band(TRptBandKind::GroupFooter, 6, {Text(QStringLiteral("[d.Kind]小计 [Sum(d.OriginValue)] [Count(d)]项"), 0, 0, 190)}),
                    Band(TRptBandKind::GroupFooter, 6, {Text(QStringLiteral("[d.Dept]合计 [Sum(d.OriginValue)] [Count(d)]项"), 0, 0, 190)}),
                    Band(TRptBandKind::Summary, 6, {Text(QStringLiteral("总计 [Sum(d.OriginValue)] [Count(d)]项"), 0, 0, 190)})};
-        const QStringList expected{
-            QStringLiteral("部门:财务部"), QStringLiteral("类别:电脑"), QStringLiteral("100.00"), QStringLiteral("200.00"),
-            QStringLiteral("电脑小计 300.00 2项"), QStringLiteral("类别:家具"), QStringLiteral("50.00"), QStringLiteral("家具小计 50.00 1项"),
-            QStringLiteral("财务部合计 350.00 3项"),
-            // The same class under the next department is a new inner group.
-            QStringLiteral("部门:技术部"), QStringLiteral("类别:电脑"), QStringLiteral("400.00"), QStringLiteral("电脑小计 400.00 1项"),
-            QStringLiteral("类别:家具"), QStringLiteral("30.00"), QStringLiteral("70.00"), QStringLiteral("家具小计 100.00 2项"),
-            QStringLiteral("技术部合计 500.00 3项"), QStringLiteral("总计 850.00 6项")};
+        const QStringList expected{QStringLiteral("部门:财务部"), QStringLiteral("类别:电脑"), QStringLiteral("100.00"),
+                                   QStringLiteral("200.00"), QStringLiteral("电脑小计 300.00 2项"), QStringLiteral("类别:家具"),
+                                   QStringLiteral("50.00"), QStringLiteral("家具小计 50.00 1项"), QStringLiteral("财务部合计 350.00 3项"),
+                                   // The same class under the next department is a new inner group.
+                                   QStringLiteral("部门:技术部"), QStringLiteral("类别:电脑"), QStringLiteral("400.00"),
+                                   QStringLiteral("电脑小计 400.00 1项"), QStringLiteral("类别:家具"), QStringLiteral("30.00"),
+                                   QStringLiteral("70.00"), QStringLiteral("家具小计 100.00 2项"), QStringLiteral("技术部合计 500.00 3项"),
+                                   QStringLiteral("总计 850.00 6项")};
         QCOMPARE(Texts(render(r, &d).Pages.first()), expected);
     }
 
@@ -225,8 +235,10 @@ private Q_SLOTS:
         QTest::newRow("empty variable is a blank") << QStringLiteral("<[u_Empty]>") << QString() << QStringLiteral("< >");
         QTest::newRow("money default") << QStringLiteral("[d.OriginValue]") << QString() << QStringLiteral("100.50");
         QTest::newRow("money format") << QStringLiteral("[d.OriginValue]") << QStringLiteral("0.0") << QStringLiteral("100.5");
-        QTest::newRow("date format") << QStringLiteral("[d.AccountDate]") << QStringLiteral("yyyy年mm月dd日") << QStringLiteral("2012年01月02日");
-        QTest::newRow("money arithmetic stays exact") << QStringLiteral("[d.OriginValue - d.OriginValue * 0.05]") << QStringLiteral(",0.00") << QStringLiteral("95.48");
+        QTest::newRow("date format") << QStringLiteral("[d.AccountDate]") << QStringLiteral("yyyy年mm月dd日")
+                                     << QStringLiteral("2012年01月02日");
+        QTest::newRow("money arithmetic stays exact")
+            << QStringLiteral("[d.OriginValue - d.OriginValue * 0.05]") << QStringLiteral(",0.00") << QStringLiteral("95.48");
         QTest::newRow("iif") << QStringLiteral("[IIF(d.OriginValue > 100, '高', '低')]") << QString() << QStringLiteral("高");
         QTest::newRow("concatenation") << QStringLiteral("[d.Code & '-' & d.Name]") << QString() << QStringLiteral("ZK0001-资产1");
         QTest::newRow("date builtin") << QStringLiteral("[Date]") << QString() << QStringLiteral("2012-11-21");
@@ -243,7 +255,8 @@ private Q_SLOTS:
         TRptReport r;
         r.Bands = {Band(TRptBandKind::MasterData, 6, {item}, QStringLiteral("d"))};
         auto d = Assets(1);
-        const TRptDocument doc = render(r, d.get(), {{QStringLiteral("u_Company"), QStringLiteral("卓科")}, {QStringLiteral("u_Empty"), QStringLiteral(" ")}});
+        const TRptDocument doc =
+            render(r, d.get(), {{QStringLiteral("u_Company"), QStringLiteral("卓科")}, {QStringLiteral("u_Empty"), QStringLiteral(" ")}});
         QCOMPARE(Texts(doc.Pages.first()), QStringList{expected});
     }
 
@@ -387,7 +400,8 @@ private Q_SLOTS:
             d.AddField(TFieldKind::WideString, QString::fromLatin1(field));
         d.EmptyDataSet();
         for (int n = 1; n <= 6; ++n)
-            d.AppendRow({QStringLiteral("ZK%1").arg(n), QStringLiteral("资产%1").arg(n), QStringLiteral("财务部"), QStringLiteral("69%1").arg(n, 5, 10, QLatin1Char('0'))});
+            d.AppendRow({QStringLiteral("ZK%1").arg(n), QStringLiteral("资产%1").arg(n), QStringLiteral("财务部"),
+                         QStringLiteral("69%1").arg(n, 5, 10, QLatin1Char('0'))});
         const TRptDocPage page = render(r, &d).Pages.first();
         int frames = 0;
         QList<double> lefts;

@@ -50,9 +50,9 @@ private Q_SLOTS:
             {"1004.05", u"壹仟零肆元零伍分"},
             {"0.50", u"伍角整"},
             {"0", u"零元整"},
-            {"0.004", u"零元整"},  // rounds to no fen at all
-            {"0.05", u"伍分"},     // fen only: no leading zero, no 整
-            {"0.005", u"壹分"},    // half a fen rounds up
+            {"0.004", u"零元整"}, // rounds to no fen at all
+            {"0.05", u"伍分"},    // fen only: no leading zero, no 整
+            {"0.005", u"壹分"},   // half a fen rounds up
             {"3.20", u"叁元贰角整"},
             {"10.50", u"壹拾元伍角整"},
             {"1000.05", u"壹仟元零伍分"},
@@ -87,16 +87,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("capitals of a money field") << QStringLiteral("[大写金额(d.OriginValue)]") << QStringLiteral("壹佰元伍角整");
-        QTest::newRow("english alias, any case") << QStringLiteral("[capitalamount(d.OriginValue * 3)]") << QStringLiteral("叁佰零壹元伍角整");
+        QTest::newRow("english alias, any case")
+            << QStringLiteral("[capitalamount(d.OriginValue * 3)]") << QStringLiteral("叁佰零壹元伍角整");
         QTest::newRow("capitals of a text") << QStringLiteral("[大写金额('1004.05')]") << QStringLiteral("壹仟零肆元零伍分");
         QTest::newRow("capitals of a binary fraction stay exact") << QStringLiteral("[大写金额(0.1 + 0.2)]") << QStringLiteral("叁角整");
         QTest::newRow("capitals of nothing") << QStringLiteral("<[大写金额(d.Nope)]>") << QStringLiteral("<>");
-        QTest::newRow("FormatFloat money") << QStringLiteral("[FormatFloat(',0.000', d.OriginValue * 100)]") << QStringLiteral("10,050.000");
+        QTest::newRow("FormatFloat money") << QStringLiteral("[FormatFloat(',0.000', d.OriginValue * 100)]")
+                                           << QStringLiteral("10,050.000");
         QTest::newRow("FormatFloat number") << QStringLiteral("[FormatFloat('0.0', 2 / 3)]") << QStringLiteral("0.7");
-        QTest::newRow("FormatDateTime date") << QStringLiteral("[FormatDateTime('yyyy年m月d日', d.AccountDate)]") << QStringLiteral("2012年1月2日");
-        QTest::newRow("FormatDateTime text") << QStringLiteral("[FormatDateTime('yyyy-mm-dd hh:nn', '2016-06-09 08:05:00')]") << QStringLiteral("2016-06-09 08:05");
-        QTest::newRow("FormatDateTime minutes after hours") << QStringLiteral("[FormatDateTime('hh:mm', '2016-06-09 08:05:00')]") << QStringLiteral("08:05");
-        QTest::newRow("FormatDateTime capitals") << QStringLiteral("[FormatDateTime('YYYY-MM-DD', d.AccountDate)]") << QStringLiteral("2012-01-02");
+        QTest::newRow("FormatDateTime date") << QStringLiteral("[FormatDateTime('yyyy年m月d日', d.AccountDate)]")
+                                             << QStringLiteral("2012年1月2日");
+        QTest::newRow("FormatDateTime text") << QStringLiteral("[FormatDateTime('yyyy-mm-dd hh:nn', '2016-06-09 08:05:00')]")
+                                             << QStringLiteral("2016-06-09 08:05");
+        QTest::newRow("FormatDateTime minutes after hours")
+            << QStringLiteral("[FormatDateTime('hh:mm', '2016-06-09 08:05:00')]") << QStringLiteral("08:05");
+        QTest::newRow("FormatDateTime capitals")
+            << QStringLiteral("[FormatDateTime('YYYY-MM-DD', d.AccountDate)]") << QStringLiteral("2012-01-02");
         QTest::newRow("Copy from 1") << QStringLiteral("[Copy(d.Code, 3, 2)]") << QStringLiteral("00");
         QTest::newRow("Copy past the end") << QStringLiteral("[Copy(d.Name, 2, 10)]") << QStringLiteral("产1");
         QTest::newRow("Length counts characters") << QStringLiteral("[Length(d.Name)]") << QStringLiteral("3");
@@ -121,18 +127,22 @@ private Q_SLOTS:
         TRptReport r;
         TRptBand group = Band(TRptBandKind::GroupHeader, 6, {}, QString());
         group.Condition = QStringLiteral("[d.Dept]");
-        r.Bands = {group,
-                   Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.Code]"), 0, 0, 30)}, QStringLiteral("d")),
-                   Band(TRptBandKind::GroupFooter, 6,
-                        {Text(QStringLiteral("[d.Dept] [Sum(d.Qty * d.OriginValue)] [Sum(d.OriginValue)]"), 0, 0, 150)}),
-                   Band(TRptBandKind::Summary, 6,
-                        {Text(QStringLiteral("[Sum(d.Qty*d.OriginValue)] [Sum(d.OriginValue)] [Max(d.Qty * 2)] "
-                                             "[Avg(d.Qty + 1, report)] [Count(IIF(d.Qty > 2, 1, d.Nope))] [大写金额(Sum(d.Qty * d.OriginValue))]"),
-                              0, 0, 190)})};
+        r.Bands = {
+            group, Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.Code]"), 0, 0, 30)}, QStringLiteral("d")),
+            Band(TRptBandKind::GroupFooter, 6,
+                 {Text(QStringLiteral("[d.Dept] [Sum(d.Qty * d.OriginValue)] [Sum(d.OriginValue)]"), 0, 0, 150)}),
+            Band(TRptBandKind::Summary, 6,
+                 {Text(QStringLiteral("[Sum(d.Qty*d.OriginValue)] [Sum(d.OriginValue)] [Max(d.Qty * 2)] "
+                                      "[Avg(d.Qty + 1, report)] [Count(IIF(d.Qty > 2, 1, d.Nope))] [大写金额(Sum(d.Qty * d.OriginValue))]"),
+                       0, 0, 190)})};
         auto d = assetsWithQuantity(4, {QStringLiteral("财务部"), QStringLiteral("技术部")});
         // Values 100.50 * n with n pieces: 100.50 + 402.00 | 904.50 + 1608.00.
-        const QStringList expected{QStringLiteral("ZK0001"), QStringLiteral("ZK0002"), QStringLiteral("财务部 502.50 301.50"),
-                                   QStringLiteral("ZK0003"), QStringLiteral("ZK0004"), QStringLiteral("技术部 2,512.50 703.50"),
+        const QStringList expected{QStringLiteral("ZK0001"),
+                                   QStringLiteral("ZK0002"),
+                                   QStringLiteral("财务部 502.50 301.50"),
+                                   QStringLiteral("ZK0003"),
+                                   QStringLiteral("ZK0004"),
+                                   QStringLiteral("技术部 2,512.50 703.50"),
                                    QStringLiteral("3,015.00 1,005.00 8 3.5 2 叁仟零壹拾伍元整")};
         QCOMPARE(Texts(render(r, d.get()).Pages.first()), expected);
     }

@@ -1,14 +1,14 @@
 #include "RptFixture.h"
+#include "data/Exceptions.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXlsx.h"
-#include "data/Exceptions.h"
 #include <QDate>
 #include <QMap>
 #include <QProcess>
-#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace RptFixture;
 
@@ -46,7 +46,8 @@ QMap<QString, QPair<QString, QString>> workbookCells(const QString &xlsx)
     while (!st.atEnd()) {
         const auto token = st.readNext();
         if (token == QXmlStreamReader::StartElement && st.name() == QStringLiteral("numFmt"))
-            codes.insert(st.attributes().value(QStringLiteral("numFmtId")).toInt(), st.attributes().value(QStringLiteral("formatCode")).toString());
+            codes.insert(st.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                         st.attributes().value(QStringLiteral("formatCode")).toString());
         else if (token == QXmlStreamReader::StartElement && st.name() == QStringLiteral("cellXfs"))
             inXfs = true;
         else if (token == QXmlStreamReader::EndElement && st.name() == QStringLiteral("cellXfs"))
@@ -116,7 +117,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scanned");
         QTest::addColumn<double>("width");
         QTest::newRow("code128") << QStringLiteral("Code128") << QStringLiteral("ZK0001-A") << QStringLiteral("CODE-128:ZK0001-A") << 60.0;
-        QTest::newRow("ean13") << QStringLiteral("EAN13") << QStringLiteral("690123456789") << QStringLiteral("EAN-13:6901234567892") << 40.0;
+        QTest::newRow("ean13") << QStringLiteral("EAN13") << QStringLiteral("690123456789") << QStringLiteral("EAN-13:6901234567892")
+                               << 40.0;
         QTest::newRow("qr") << QStringLiteral("QRCode") << QStringLiteral("资产ZK0001") << QStringLiteral("QR-Code:资产ZK0001") << 30.0;
     }
     void testBarcodesScanBack()
@@ -147,7 +149,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto d = Assets(1);
         TRptReport r;
-        r.Bands = {Band(TRptBandKind::MasterData, 45, {barcode(QStringLiteral("Code128"), QStringLiteral("[d.Code]"), 60, 20)}, QStringLiteral("d"))};
+        r.Bands = {Band(TRptBandKind::MasterData, 45, {barcode(QStringLiteral("Code128"), QStringLiteral("[d.Code]"), 60, 20)},
+                        QStringLiteral("d"))};
         const QStringList png = ReportPainter::SaveImages(renderWith(r, d.get()), dir.filePath(QStringLiteral("p.png")), 300);
         QCOMPARE(run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png.first()}).trimmed(), QStringLiteral("CODE-128:ZK0001"));
     }
@@ -178,7 +181,9 @@ private Q_SLOTS:
         auto d = Assets(80);
         TRptReport r;
         r.Bands = {Band(TRptBandKind::DataHeader, 6, {Text(QStringLiteral("编号"), 0, 0, 30), Text(QStringLiteral("原值"), 30, 0, 30)}),
-                   Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.OriginValue]"), 30, 0, 30), Text(QStringLiteral("[d.Code]"), 0, 0, 30)}, QStringLiteral("d"))};
+                   Band(TRptBandKind::MasterData, 6,
+                        {Text(QStringLiteral("[d.OriginValue]"), 30, 0, 30), Text(QStringLiteral("[d.Code]"), 0, 0, 30)},
+                        QStringLiteral("d"))};
         const TRptDocument doc = renderWith(r, d.get());
         const QStringList files = ReportPainter::SaveImages(doc, dir.filePath(QStringLiteral("list.jpg")), 72);
         QCOMPARE(files.size(), doc.PageCount());
@@ -212,7 +217,8 @@ private Q_SLOTS:
                    Band(TRptBandKind::DataHeader, 6,
                         {Text(QStringLiteral("编号"), 0, 0, 30), Text(QStringLiteral("原值"), 30, 0, 30),
                          Text(QStringLiteral("启用日期"), 60, 0, 30), Text(QStringLiteral("残值率"), 90, 0, 20)}),
-                   Band(TRptBandKind::MasterData, 6, {Text(QStringLiteral("[d.Code]"), 0, 0, 30), value, date, Text(QStringLiteral("5%"), 90, 0, 20)},
+                   Band(TRptBandKind::MasterData, 6,
+                        {Text(QStringLiteral("[d.Code]"), 0, 0, 30), value, date, Text(QStringLiteral("5%"), 90, 0, 20)},
                         QStringLiteral("d")),
                    Band(TRptBandKind::Summary, 6, {Text(QStringLiteral("合计"), 0, 0, 30), total})};
         const TRptDocument doc = renderWith(r, d.get());

@@ -85,8 +85,7 @@ void TestBookYear::aYearClosedMonthByMonthAddsUp()
     QRandomGenerator random(20261213);
     QList<int> ids;
     const auto add = [&](const QString &code, QDate start) {
-        RAsset a = Asset(code, 1 + int(random.bounded(3)), start, 3 + int(random.bounded(8)), 1000 + random.bounded(500000) / 100.0,
-                         0);
+        RAsset a = Asset(code, 1 + int(random.bounded(3)), start, 3 + int(random.bounded(8)), 1000 + random.bounded(500000) / 100.0, 0);
         a.EndValue = TMoney::FromUnits(a.OriginValue->Units() / 20 / 100 * 100); // 5 %, whole cents
         a.CataId = 1 + int(random.bounded(3));
         a.UseDeptId = 1 + int(random.bounded(3));
@@ -100,7 +99,7 @@ void TestBookYear::aYearClosedMonthByMonthAddsUp()
         const QDate day = m.First().addDays(9);
         if (m != start) { // the start period opens the books as they are
             add(u"N%1"_s.arg(m.Month), day);
-            confirm(ids[m.Month * 7], day, TMoney::Yuan(5000 + 100 * m.Month), 1 + m.Month % 3);   // a value up or down, a move
+            confirm(ids[m.Month * 7], day, TMoney::Yuan(5000 + 100 * m.Month), 1 + m.Month % 3); // a value up or down, a move
             confirm(ids[m.Month * 7 + 1], day, Fetched(ids[m.Month * 7 + 1]).OriginValue.value(), 1 + (m.Month + 1) % 3);
             RAsset gone = Fetched(ids[m.Month * 11]);
             if (!gone.ReduceDate) {

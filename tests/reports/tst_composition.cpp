@@ -17,8 +17,8 @@ QStringList rowsOf(TCustomAssetSumset &sum)
             const QVariant v = ds->ValueAt(r, f->Index());
             return v.isValid() ? v.toString() : QStringLiteral("-");
         };
-        out << QStringLiteral("%1:%2:%3:%4").arg(text(sum.ItemNameFld), text(sum.AmountFld), text(sum.OriginValuePercentFld),
-                                                 text(sum.NetValuePercentFld));
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(text(sum.ItemNameFld), text(sum.AmountFld), text(sum.OriginValuePercentFld), text(sum.NetValuePercentFld));
     }
     return out;
 }
@@ -57,8 +57,8 @@ private Q_SLOTS:
 void TestComposition::percentRoundsHalfToEven()
 {
     // value, total, percent: 1/800 is 0.125 % exactly, a tie
-    const QList<std::tuple<Currency, Currency, double>> cases = {
-        {1, 800, 0.12}, {3, 800, 0.38}, {-1, 800, -0.12}, {1, -800, -0.12}, {1, 3, 33.33}, {2, 3, 66.67}, {5, 5, 100.0}, {0, 7, 0.0}};
+    const QList<std::tuple<Currency, Currency, double>> cases = {{1, 800, 0.12}, {3, 800, 0.38}, {-1, 800, -0.12}, {1, -800, -0.12},
+                                                                 {1, 3, 33.33},  {2, 3, 66.67},  {5, 5, 100.0},    {0, 7, 0.0}};
     for (const auto &[value, total, percent] : cases)
         QCOMPARE(TCustomAssetSumset::Percent(TMoney::FromUnits(value), TMoney::FromUnits(total)), percent);
     QVERIFY_THROWS_EXCEPTION(EConvertError, TCustomAssetSumset::DimensionOf(QStringLiteral("Price")));

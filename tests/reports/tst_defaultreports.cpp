@@ -24,40 +24,65 @@ QList<QPair<QString, QString>> dataOfGroup(int group)
         "select a.Code as AssetCode, a.Name as AssetName, c.Name as AssetKind, p.Name as AssetUsedept, a.AccountDate, "
         "a.OriginValue, round(a.OriginValue/a.UseYears/12, 2) as Depreciated, round(a.OriginValue/a.UseYears, 2) as DepreYear, "
         "round(a.OriginValue/a.UseYears*2, 2) as TotalDepreciation, round(a.OriginValue - a.OriginValue/a.UseYears*2, 2) as NetValue "
-        "from assets a left join catalog c on c.Id=a.CataId left join department p on p.Id=a.UseDeptId where a.UseYears > 0 order by a.Code");
+        "from assets a left join catalog c on c.Id=a.CataId left join department p on p.Id=a.UseDeptId where a.UseYears > 0 order by "
+        "a.Code");
     switch (group) {
-    case 1: return {P(QStringLiteral("d"), AssetColumns + QStringLiteral("order by a.Code"))};
+    case 1:
+        return {P(QStringLiteral("d"), AssetColumns + QStringLiteral("order by a.Code"))};
     case 2:
-    case 10: return {P(QStringLiteral("d"), depreciation)};
-    case 0: return {P(QStringLiteral("d"), QStringLiteral("select BarCode, Qty, Qty + (Id % 3) - 1 as Regulate, (Id % 3) - 1 as Discrepancy from assets order by Id"))};
+    case 10:
+        return {P(QStringLiteral("d"), depreciation)};
+    case 0:
+        return {
+            P(QStringLiteral("d"),
+              QStringLiteral("select BarCode, Qty, Qty + (Id % 3) - 1 as Regulate, (Id % 3) - 1 as Discrepancy from assets order by Id"))};
     case 4:
-    case 8: return {P(QStringLiteral("d0"), QStringLiteral("select * from repair order by SendDate"))};
-    case 5: return {P(QStringLiteral("d0"), one), P(QStringLiteral("d1"), QStringLiteral("select * from accessories where AssetId=(select min(Id) from assets)")),
-                    P(QStringLiteral("d2"), QStringLiteral("select * from assetimages where AssetId=(select min(Id) from assets)"))};
-    case 6: return {P(QStringLiteral("d0"), one)};
-    case 7: return {P(QStringLiteral("d0"), QStringLiteral(
-        "select p.Name as ItemName, count(*) as Amount, sum(a.OriginValue) as OriginValue, sum(a.EndValue) as EndValue, "
-        "sum(a.OriginValue)*0.8 as NetValue, round(sum(a.OriginValue)*100.0/(select sum(OriginValue) from assets), 2) as OriginValuePercent, "
-        "round(sum(a.OriginValue)*100.0/(select sum(OriginValue) from assets), 2) as NetValuePercent "
-        "from assets a join department p on p.Id=a.UseDeptId group by p.Name order by p.Name"))};
-    case 9: return {P(QStringLiteral("d0"), QStringLiteral("select * from modification order by ModifyDate"))};
-    case 20: return {P(QStringLiteral("d"), QStringLiteral(
-        "select '201211-0' || (Id % 2 + 1) as VoucherNo, '计提2012年11月折旧' as Summary, '6602' as AccountCode, "
-        "'管理费用—折旧费' as AccountName, Code as Department, '' as Catalog, OriginValue as Debit, OriginValue as Credit "
-        "from assets order by Id % 2, Id"))};
-    case 12: return {P(QStringLiteral("d"), QStringLiteral("select 'X' || Code as BarCode, Id % 4 as Regulate, Id as FirstLine from assets order by Id"))};
-    case 13: return {P(QStringLiteral("d"), QStringLiteral("select a.*, p.Name as UseDeptName from assets a left join department p on p.Id=a.UseDeptId order by a.Id"))};
-    case 11: return {P(QStringLiteral("d"), QStringLiteral(
-        "select p.Name as Department, c.Name as Catalog, count(*) as Amount, sum(a.OriginValue) as OriginValue, "
-        "round(sum(a.OriginValue)/120, 2) as Depreciated, round(sum(a.OriginValue)/4, 2) as TotalDepreciation, "
-        "round(sum(a.OriginValue)*3/4, 2) as NetValue from assets a join department p on p.Id=a.UseDeptId "
-        "join catalog c on c.Id=a.CataId group by p.Name, c.Name order by p.Name, c.Name"))};
-    case 22: return {P(QStringLiteral("d"), QStringLiteral(
-        "select c.Name as RowName, sum(a.OriginValue) as OriginValue, round(sum(a.OriginValue)/5, 2) as BookYear, "
-        "round(sum(a.OriginValue)/2, 2) as BookAccumulated, sum(a.OriginValue) as TaxBasis, round(sum(a.OriginValue)/4, 2) as TaxYear, "
-        "0 as AcceleratedTax, 0 as GeneralTax, 0 as AcceleratedExcess, round(sum(a.OriginValue)*5/8, 2) as TaxAccumulated, "
-        "round(sum(a.OriginValue)/5 - sum(a.OriginValue)/4, 2) as Adjustment from assets a join catalog c on c.Id=a.CataId "
-        "group by c.Name order by c.Name"))};
+    case 8:
+        return {P(QStringLiteral("d0"), QStringLiteral("select * from repair order by SendDate"))};
+    case 5:
+        return {P(QStringLiteral("d0"), one),
+                P(QStringLiteral("d1"), QStringLiteral("select * from accessories where AssetId=(select min(Id) from assets)")),
+                P(QStringLiteral("d2"), QStringLiteral("select * from assetimages where AssetId=(select min(Id) from assets)"))};
+    case 6:
+        return {P(QStringLiteral("d0"), one)};
+    case 7:
+        return {P(
+            QStringLiteral("d0"),
+            QStringLiteral("select p.Name as ItemName, count(*) as Amount, sum(a.OriginValue) as OriginValue, sum(a.EndValue) as EndValue, "
+                           "sum(a.OriginValue)*0.8 as NetValue, round(sum(a.OriginValue)*100.0/(select sum(OriginValue) from assets), 2) "
+                           "as OriginValuePercent, "
+                           "round(sum(a.OriginValue)*100.0/(select sum(OriginValue) from assets), 2) as NetValuePercent "
+                           "from assets a join department p on p.Id=a.UseDeptId group by p.Name order by p.Name"))};
+    case 9:
+        return {P(QStringLiteral("d0"), QStringLiteral("select * from modification order by ModifyDate"))};
+    case 20:
+        return {P(QStringLiteral("d"),
+                  QStringLiteral(
+                      "select '201211-0' || (Id % 2 + 1) as VoucherNo, '计提2012年11月折旧' as Summary, '6602' as AccountCode, "
+                      "'管理费用—折旧费' as AccountName, Code as Department, '' as Catalog, OriginValue as Debit, OriginValue as Credit "
+                      "from assets order by Id % 2, Id"))};
+    case 12:
+        return {P(QStringLiteral("d"),
+                  QStringLiteral("select 'X' || Code as BarCode, Id % 4 as Regulate, Id as FirstLine from assets order by Id"))};
+    case 13:
+        return {
+            P(QStringLiteral("d"),
+              QStringLiteral("select a.*, p.Name as UseDeptName from assets a left join department p on p.Id=a.UseDeptId order by a.Id"))};
+    case 11:
+        return {P(QStringLiteral("d"),
+                  QStringLiteral("select p.Name as Department, c.Name as Catalog, count(*) as Amount, sum(a.OriginValue) as OriginValue, "
+                                 "round(sum(a.OriginValue)/120, 2) as Depreciated, round(sum(a.OriginValue)/4, 2) as TotalDepreciation, "
+                                 "round(sum(a.OriginValue)*3/4, 2) as NetValue from assets a join department p on p.Id=a.UseDeptId "
+                                 "join catalog c on c.Id=a.CataId group by p.Name, c.Name order by p.Name, c.Name"))};
+    case 22:
+        return {P(QStringLiteral("d"),
+                  QStringLiteral(
+                      "select c.Name as RowName, sum(a.OriginValue) as OriginValue, round(sum(a.OriginValue)/5, 2) as BookYear, "
+                      "round(sum(a.OriginValue)/2, 2) as BookAccumulated, sum(a.OriginValue) as TaxBasis, round(sum(a.OriginValue)/4, 2) "
+                      "as TaxYear, "
+                      "0 as AcceleratedTax, 0 as GeneralTax, 0 as AcceleratedExcess, round(sum(a.OriginValue)*5/8, 2) as TaxAccumulated, "
+                      "round(sum(a.OriginValue)/5 - sum(a.OriginValue)/4, 2) as Adjustment from assets a join catalog c on c.Id=a.CataId "
+                      "group by c.Name order by c.Name"))};
     }
     return {};
 }
@@ -153,10 +178,12 @@ private Q_SLOTS:
         const QStringList scanned = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         // Every label scans: an asset without a bar code carries its code instead.
         QCOMPARE(scanned.size(), ZkTest::Scalar(QStringLiteral("select count(*) from assets")).toInt());
-        const QString noBarCode = ZkTest::Scalar(QStringLiteral("select min(Code) from assets where coalesce(BarCode, '') = ''")).toString();
+        const QString noBarCode =
+            ZkTest::Scalar(QStringLiteral("select min(Code) from assets where coalesce(BarCode, '') = ''")).toString();
         if (!noBarCode.isEmpty())
             QVERIFY(scanned.contains(QStringLiteral("CODE-128:") + noBarCode));
-        QVERIFY(scanned.contains(QStringLiteral("CODE-128:") + d.DataSet()->ValueAt(0, d.FieldByName(QStringLiteral("BarCode"))->Index()).toString()));
+        QVERIFY(scanned.contains(QStringLiteral("CODE-128:") +
+                                 d.DataSet()->ValueAt(0, d.FieldByName(QStringLiteral("BarCode"))->Index()).toString()));
     }
 };
 

@@ -2,8 +2,8 @@
 #include "app/Gbk.h"
 #include "data/DataSet.h"
 #include "data/Money.h"
-#include "maintenance/Workbook.h"
 #include "data/OutputFile.h"
+#include "maintenance/Workbook.h"
 #include "reportengine/XlsxSheet.h"
 #include "reports/ExportWriters.h"
 #include <QDir>
@@ -35,8 +35,8 @@ struct TList {
         ds.AppendRow({u"02"_s, u"=cmd|' /C calc'!A0"_s, TMoney::FromDouble(5800).Units(), 5.0, qint64(2),
                       QDateTime(QDate(2024, 3, 15), QTime(0, 0))});
         ds.AppendRow({u"-1"_s, u"车床"_s, TMoney::FromDouble(-0.01).Units(), 3.5, qint64(1), QVariant()});
-        ds.AppendRow({u"@A1"_s, u"\tx"_s, TMoney::FromDouble(1234567.89).Units(), 0.0, qint64(7),
-                      QDateTime(QDate(2025, 12, 31), QTime(0, 0))});
+        ds.AppendRow(
+            {u"@A1"_s, u"\tx"_s, TMoney::FromDouble(1234567.89).Units(), 0.0, qint64(7), QDateTime(QDate(2025, 12, 31), QTime(0, 0))});
     }
     TExportTable table() const
     {
@@ -90,15 +90,15 @@ void TestExportFiles::workbookHoldsTypedCells()
     QCOMPARE(sheet.Rows.size(), 5); // titles, three records, 合计
     QCOMPARE(sheet.Rows[0], (QVariantList{u"资产编码"_s, u"资产名称"_s, u"原值"_s, u"残值率"_s, u"数量"_s, u"增加日期"_s}));
     const QVariantList first = sheet.Rows[1];
-    QCOMPARE(first[0], QVariant(u"02"_s));                     // a code stays text, leading zero and all
-    QCOMPARE(first[1], QVariant(u"'=cmd|' /C calc'!A0"_s));   // never a formula
+    QCOMPARE(first[0], QVariant(u"02"_s));                  // a code stays text, leading zero and all
+    QCOMPARE(first[1], QVariant(u"'=cmd|' /C calc'!A0"_s)); // never a formula
     QCOMPARE(first[2].typeId(), QMetaType::Double);
     QCOMPARE(first[2].toDouble(), 5800.0);
     QCOMPARE(first[3].toDouble(), 5.0);
     QCOMPARE(first[4].toDouble(), 2.0);
     QCOMPARE(first[5].toDate(), QDate(2024, 3, 15));
     QCOMPARE(sheet.Rows[2][0], QVariant(u"'-1"_s));
-    QCOMPARE(sheet.Rows[2][2].toDouble(), -0.01);              // a negative amount stays a number
+    QCOMPARE(sheet.Rows[2][2].toDouble(), -0.01); // a negative amount stays a number
     QVERIFY(sheet.Rows[2][5].isNull());
     QCOMPARE(sheet.Rows[3][1], QVariant(u"'\tx"_s));
     const QVariantList total = sheet.Rows[4];
@@ -167,10 +167,11 @@ void TestExportFiles::aFileIsReplacedWholeOrNotAtAll()
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier export") > 0);
     old.close();
     QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    QVERIFY_EXCEPTION_THROWN(OutputFile::Place(kept, [](const QString &partial) {
-                                 OutputFile::Write(partial, "half");
-                                 throw EZoError(u"磁盘已满"_s);
-                             }),
+    QVERIFY_EXCEPTION_THROWN(OutputFile::Place(kept,
+                                               [](const QString &partial) {
+                                                   OutputFile::Write(partial, "half");
+                                                   throw EZoError(u"磁盘已满"_s);
+                                               }),
                              EZoError);
     {
         TXlsxSheet abandoned(kept); // never closed (an error on the way): dropped

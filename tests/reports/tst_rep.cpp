@@ -1,16 +1,16 @@
 #include "ZkTest.h"
 #include "app/Company.h"
 #include "app/Operator.h"
+#include "app/ReportFrontEnd.h"
 #include "app/Rights.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "reportengine/ReportXml.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "app/ReportFrontEnd.h"
-#include <functional>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 // Records what would be shown and lets a test act inside the designer.
@@ -121,7 +121,8 @@ private Q_SLOTS:
         TProjRep rep;
         QCOMPARE(rep.VariableNames(), (QStringList{QStringLiteral("u_Company"), QStringLiteral("u_Tel"), QStringLiteral("u_Fax"),
                                                    QStringLiteral("u_Address"), QStringLiteral("u_Zip"), QStringLiteral("u_Operator")}));
-        QCOMPARE(rep.VariableValues().mid(0, 3), (QStringList{QStringLiteral("卓科机电有限公司"), QStringLiteral("010-1234"), QStringLiteral(" ")}));
+        QCOMPARE(rep.VariableValues().mid(0, 3),
+                 (QStringList{QStringLiteral("卓科机电有限公司"), QStringLiteral("010-1234"), QStringLiteral(" ")}));
         QCOMPARE(rep.VariableValues().last(), QStringLiteral("sa"));
     }
 
@@ -247,7 +248,8 @@ private Q_SLOTS:
         QCOMPARE(refusal([&] { ShowPrintMenu(rep, 1); }).contains(QStringLiteral("(10002)")), !print);
         QCOMPARE(scope.ui->MenuCanDesign, print ? QList<bool>{design} : QList<bool>{});
         QCOMPARE(scope.ui->Previews.size(), print ? 1 : 0);
-        QCOMPARE(refusal([&] { rep.Design(1); }), design ? QString() : QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10003)."));
+        QCOMPARE(refusal([&] { rep.Design(1); }),
+                 design ? QString() : QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(10003)."));
         QCOMPARE(scope.ui->Designed.size(), design ? 1 : 0);
         QVERIFY(ledger.Prompter().Messages.isEmpty()); // the boundary shows a refusal, not the rights test
     }

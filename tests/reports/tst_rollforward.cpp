@@ -76,7 +76,7 @@ void smallLedger()
 QList<double> figures(const TRollForward::RLine &l)
 {
     const auto block = [](const TRollForward::RBlock &b) {
-        return QList<double>{b.Opening.ToDouble(), b.Additions.ToDouble(),   b.Disposals.ToDouble(),
+        return QList<double>{b.Opening.ToDouble(),   b.Additions.ToDouble(),   b.Disposals.ToDouble(),
                              b.ChangesUp.ToDouble(), b.ChangesDown.ToDouble(), b.Closing.ToDouble()};
     };
     return block(l.Value) + block(l.Depreciation) + QList<double>{l.Net().ToDouble()};
@@ -142,8 +142,7 @@ CliResult runCli(const QStringList &args)
     if (!p.waitForFinished(300000))
         qFatal("zokamo-cli did not finish");
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts), QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -168,16 +167,14 @@ void TestRollForward::handComputedQuarter_data()
     // 原值: 期初, 增加, 减少, 变动增加, 变动减少, 期末; 累计折旧 the same; 期末净值.
     // By class. A opens with 6 months at 110.00 and closes with 9; C opens with 23 at 180.00
     // and leaves with 26 (March, the month of its disposal, is depreciated); B 11 → 14 at 100.00; D 1.
-    const QList<QList<double>> byClass = {
-        {36000, 0, 21600, 1200, 2400, 13200, 4800, 870, 4680, 0, 0, 990, 12210},
-        {6000, 3600, 0, 0, 0, 9600, 1100, 400, 0, 0, 0, 1500, 8100},
-        {42000, 3600, 21600, 1200, 2400, 22800, 5900, 1270, 4680, 0, 0, 2490, 20310}};
+    const QList<QList<double>> byClass = {{36000, 0, 21600, 1200, 2400, 13200, 4800, 870, 4680, 0, 0, 990, 12210},
+                                          {6000, 3600, 0, 0, 0, 9600, 1100, 400, 0, 0, 0, 1500, 8100},
+                                          {42000, 3600, 21600, 1200, 2400, 22800, 5900, 1270, 4680, 0, 0, 2490, 20310}};
     // By department: B moves on 2025-02-15 with its 1,200.00 of the end of January; February
     // and March are depreciated in 生产部.
-    const QList<QList<double>> byDept = {
-        {18000, 0, 0, 1200, 6000, 13200, 1760, 430, 0, 0, 1200, 990, 12210},
-        {24000, 3600, 21600, 6000, 2400, 9600, 4140, 840, 4680, 1200, 0, 1500, 8100},
-        {42000, 3600, 21600, 7200, 8400, 22800, 5900, 1270, 4680, 1200, 1200, 2490, 20310}};
+    const QList<QList<double>> byDept = {{18000, 0, 0, 1200, 6000, 13200, 1760, 430, 0, 0, 1200, 990, 12210},
+                                         {24000, 3600, 21600, 6000, 2400, 9600, 4140, 840, 4680, 1200, 0, 1500, 8100},
+                                         {42000, 3600, 21600, 7200, 8400, 22800, 5900, 1270, 4680, 1200, 1200, 2490, 20310}};
     for (const QString &backend : Backends()) {
         QTest::addRow("%s by class", qPrintable(backend)) << backend << int(TBy::Class) << byClass;
         QTest::addRow("%s by department", qPrintable(backend)) << backend << int(TBy::Department) << byDept;
@@ -230,10 +227,9 @@ void TestRollForward::closedMonths()
     const auto [from, to] = TRollForward::Quarter(2025, 1);
     TRollForward quarter;
     quarter.Build(from, to, TBy::Class);
-    const QList<QList<double>> expected = {
-        {36000, 0, 21600, 2400, 2400, 14400, 4800, 880.71, 4680, 0, 0, 1000.71, 13399.29},
-        {6000, 3600, 0, 0, 0, 9600, 1100, 400, 0, 0, 0, 1500, 8100},
-        {42000, 3600, 21600, 2400, 2400, 24000, 5900, 1280.71, 4680, 0, 0, 2500.71, 21499.29}};
+    const QList<QList<double>> expected = {{36000, 0, 21600, 2400, 2400, 14400, 4800, 880.71, 4680, 0, 0, 1000.71, 13399.29},
+                                           {6000, 3600, 0, 0, 0, 9600, 1100, 400, 0, 0, 0, 1500, 8100},
+                                           {42000, 3600, 21600, 2400, 2400, 24000, 5900, 1280.71, 4680, 0, 0, 2500.71, 21499.29}};
     QCOMPARE(int(quarter.Lines().size()), expected.size() - 1);
     for (size_t i = 0; i < quarter.Lines().size(); ++i)
         QCOMPARE(figures(quarter.Lines()[i]), expected[qsizetype(i)]);
@@ -252,8 +248,8 @@ void TestRollForward::closedMonths()
         for (const TRollForward::RLine &l : table.Lines()) {
             const auto first = f.month() == 1 ? jan.value(l.Code) : feb.value(l.Code);
             const TMoney opening = f.month() == 1 ? first.second - first.first : jan.value(l.Code).second;
-            const TMoney amounts = t.month() == 1 ? jan.value(l.Code).first
-                                                  : feb.value(l.Code).first + (f.month() == 1 ? jan.value(l.Code).first : TMoney());
+            const TMoney amounts =
+                t.month() == 1 ? jan.value(l.Code).first : feb.value(l.Code).first + (f.month() == 1 ? jan.value(l.Code).first : TMoney());
             QCOMPARE(l.Depreciation.Opening, opening);
             QCOMPARE(l.Depreciation.Additions, amounts);
             QCOMPARE(l.Depreciation.Closing, (t.month() == 1 ? jan : feb).value(l.Code).second);
@@ -300,12 +296,14 @@ void TestRollForward::commandLine()
     const CliResult ok = runCli({u"rollforward"_s, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"2025-03-31"_s, u"--by"_s, u"dept"_s});
     QVERIFY2(ok.exitCode == 0, qPrintable(ok.errors));
     QCOMPARE(ok.lines.value(0), u"部门编码,部门名称,期初原值,本期增加,本期减少,变动增加,变动减少,期末原值,期初累计折旧,累计折旧本期增加,"
-                                 "累计折旧本期减少,累计折旧变动增加,累计折旧变动减少,期末累计折旧,期末净值,期初减值准备,减值准备本期增加,"
-                                 "减值准备本期减少,减值准备变动增加,减值准备变动减少,期末减值准备,期末账面价值"_s);
+                                "累计折旧本期减少,累计折旧变动增加,累计折旧变动减少,期末累计折旧,期末净值,期初减值准备,减值准备本期增加,"
+                                "减值准备本期减少,减值准备变动增加,减值准备变动减少,期末减值准备,期末账面价值"_s);
     QCOMPARE(ok.lines.size(), 4);
     QCOMPARE(ok.lines[1], u"01,财务部,18000.00,0.00,0.00,1200.00,6000.00,13200.00,1760.00,430.00,0.00,0.00,1200.00,990.00,12210.00,"
-                               "0.00,0.00,0.00,0.00,0.00,0.00,12210.00"_s);
-    QVERIFY2(ok.lines[3].startsWith(u"合计,,42000.00,"_s) && ok.lines[3].endsWith(u",2490.00,20310.00,0.00,0.00,0.00,0.00,0.00,0.00,20310.00"_s), qPrintable(ok.lines[3]));
+                          "0.00,0.00,0.00,0.00,0.00,0.00,12210.00"_s);
+    QVERIFY2(ok.lines[3].startsWith(u"合计,,42000.00,"_s) &&
+                 ok.lines[3].endsWith(u",2490.00,20310.00,0.00,0.00,0.00,0.00,0.00,0.00,20310.00"_s),
+             qPrintable(ok.lines[3]));
 
     // The register of a day: C at its value before the change, B still in 财务部, D not yet there.
     const CliResult asOf = runCli({u"assets"_s, u"--as-of"_s, u"2024-12-31"_s});
@@ -318,10 +316,11 @@ void TestRollForward::commandLine()
     QCOMPARE(runCli({u"assets"_s, u"--as-of"_s, u"2025-01-01"_s, u"--dept"_s, u"02"_s}).lines.size(), 2);
 
     QCOMPARE(runCli({u"rollforward"_s, u"--from"_s, u"2025-03-31"_s, u"--to"_s, u"2025-01-01"_s}).exitCode, 1);
-    for (const QStringList &wrong : {QStringList{u"rollforward"_s, u"--from"_s, u"2025-01-01"_s},
-                                     QStringList{u"rollforward"_s, u"--from"_s, u"2025-02-30"_s, u"--to"_s, u"2025-03-31"_s},
-                                     QStringList{u"rollforward"_s, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"2025-03-31"_s, u"--by"_s, u"colour"_s},
-                                     QStringList{u"assets"_s, u"--as-of"_s, u"2025-01-01"_s, u"--disposed"_s}})
+    for (const QStringList &wrong :
+         {QStringList{u"rollforward"_s, u"--from"_s, u"2025-01-01"_s},
+          QStringList{u"rollforward"_s, u"--from"_s, u"2025-02-30"_s, u"--to"_s, u"2025-03-31"_s},
+          QStringList{u"rollforward"_s, u"--from"_s, u"2025-01-01"_s, u"--to"_s, u"2025-03-31"_s, u"--by"_s, u"colour"_s},
+          QStringList{u"assets"_s, u"--as-of"_s, u"2025-01-01"_s, u"--disposed"_s}})
         QCOMPARE(runCli(wrong).exitCode, 2);
 }
 

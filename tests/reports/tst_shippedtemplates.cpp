@@ -1,7 +1,7 @@
 #include "ZkTest.h"
 #include "app/Company.h"
-#include "data/Database.h"
 #include "data/DataSet.h"
+#include "data/Database.h"
 #include "ledger/Asset.h"
 #include "ledger/AssetCardData.h"
 #include "ledger/AssetWhere.h"
@@ -232,14 +232,26 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("shows"); // a value of the data the print must show
-    const QString counted = ZkTest::Scalar(u"select min(BarCode) from assets where Id=(select min(Id) from assets where BarCode<>'')"_s).toString();
-    const QString missing = ZkTest::Scalar(u"select Code from assets where Id=(select max(Id) from assets where ReduceDate is null)"_s).toString();
+    const QString counted =
+        ZkTest::Scalar(u"select min(BarCode) from assets where Id=(select min(Id) from assets where BarCode<>'')"_s).toString();
+    const QString missing =
+        ZkTest::Scalar(u"select Code from assets where Id=(select max(Id) from assets where ReduceDate is null)"_s).toString();
     const QString repaired = ZkTest::Scalar(u"select min(Malfunction) from repair"_s).toString();
     const QString changed = ZkTest::Scalar(u"select min(ModifyReason) from modification"_s).toString();
-    const QList<std::tuple<int, int, QString>> templates{{1, 1, {}}, {2, 1, {}},   {3, 2, {}},        {4, 10, {}},
-                                                         {5, 0, counted}, {6, 4, {}}, {7, 5, {}},  {8, 6, {}},
-                                                         {9, 7, {}},     {10, 8, repaired}, {11, 9, changed}, {12, 11, {}},
-                                                         {13, 12, u"ZZ-UNKNOWN-01"_s}, {14, 13, missing},
+    const QList<std::tuple<int, int, QString>> templates{{1, 1, {}},
+                                                         {2, 1, {}},
+                                                         {3, 2, {}},
+                                                         {4, 10, {}},
+                                                         {5, 0, counted},
+                                                         {6, 4, {}},
+                                                         {7, 5, {}},
+                                                         {8, 6, {}},
+                                                         {9, 7, {}},
+                                                         {10, 8, repaired},
+                                                         {11, 9, changed},
+                                                         {12, 11, {}},
+                                                         {13, 12, u"ZZ-UNKNOWN-01"_s},
+                                                         {14, 13, missing},
                                                          {17, 17, u"合计"_s},
                                                          {20, 20, u"壹仟零肆元零伍分"_s}};
     for (const auto &[id, group, shows] : templates)
@@ -277,7 +289,8 @@ void TestShippedTemplates::everyTemplateRendersItsWindowsData()
 
 void TestShippedTemplates::cardPrintsFormattedMoneyAndDates()
 {
-    AppDatabase().Execute(u"update assets set OriginValue=7629.85, AccountDate='2016-06-09 00:00:00', Qty=3 where Id=%1"_s.arg(m_firstAsset));
+    AppDatabase().Execute(
+        u"update assets set OriginValue=7629.85, AccountDate='2016-06-09 00:00:00', Qty=3 where Id=%1"_s.arg(m_firstAsset));
     for (int id : {7, 8}) {
         TPrintData data;
         TProjRep rep;
@@ -339,8 +352,7 @@ void TestShippedTemplates::totalsCarryFromPageToPage_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("group");
     QTest::addColumn<QStringList>("fields"); // the summed columns, left to right
-    QTest::newRow("monthly table") << 3 << 2
-                                   << QStringList{u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s};
+    QTest::newRow("monthly table") << 3 << 2 << QStringList{u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s};
     QStringList rollForward;
     for (const QString &block : {u"Value"_s, u"Depre"_s})
         for (const QString &part : {u"Opening"_s, u"Additions"_s, u"Disposals"_s, u"ChangesUp"_s, u"ChangesDown"_s, u"Closing"_s})
@@ -398,7 +410,8 @@ void TestShippedTemplates::voucherCarriesItsOwnTotals()
     std::vector<RVoucherLine> lines;
     for (int i = 1; i <= 45; ++i) {
         const TMoney amount = *TMoney::Parse(QString::number(100 + i) + u".25"_s);
-        lines.push_back({u"201606-01"_s, u"计提2016年6月折旧"_s, u"6602"_s, u"管理费用—折旧费"_s, u"部门%1"_s.arg(i), u"设备"_s, amount, {}});
+        lines.push_back(
+            {u"201606-01"_s, u"计提2016年6月折旧"_s, u"6602"_s, u"管理费用—折旧费"_s, u"部门%1"_s.arg(i), u"设备"_s, amount, {}});
     }
     lines.push_back({u"201606-01"_s, u"计提2016年6月折旧"_s, u"1602"_s, u"累计折旧"_s, {}, {}, {}, *TMoney::Parse(u"5546.25"_s)});
     lines.push_back({u"201606-02"_s, u"2016年6月增加固定资产"_s, u"1601"_s, u"固定资产"_s, {}, {}, *TMoney::Parse(u"200"_s), {}});
@@ -459,10 +472,10 @@ void TestShippedTemplates::printerPaper_data()
     QTest::newRow("any size (pdf)") << QSizeF(210, 297) << QList<QPageSize>{} << int(QPageSize::A4) << false << 1.0 << QString();
     QTest::newRow("printer has A4") << QSizeF(210, 297) << QList<QPageSize>{letter, a4} << int(QPageSize::A4) << false << 1.0 << QString();
     QTest::newRow("landscape A4") << QSizeF(297, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << true << 1.0 << QString();
-    QTest::newRow("letter only: scaled")
-        << QSizeF(210, 297) << QList<QPageSize>{letter, a5} << int(QPageSize::Letter) << false << 279.4 / 297 << u"缩小到94%"_s;
-    QTest::newRow("larger paper: as it is")
-        << QSizeF(148, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << false << 1.0 << u"按原大小"_s;
+    QTest::newRow("letter only: scaled") << QSizeF(210, 297) << QList<QPageSize>{letter, a5} << int(QPageSize::Letter) << false
+                                         << 279.4 / 297 << u"缩小到94%"_s;
+    QTest::newRow("larger paper: as it is") << QSizeF(148, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << false << 1.0
+                                            << u"按原大小"_s;
 }
 
 void TestShippedTemplates::printerPaper()

@@ -72,7 +72,9 @@ QStringList findingsOf(TCollectedData &data)
     data.ShowDiscrepanciesOnly(true);
     TDataSet *ds = data.DataSet();
     for (int r = 0; r < ds->RecordCount(); ++r)
-        found << QStringLiteral("差异 %1 %2").arg(ds->ValueAt(r, data.AssetIdFld->Index()).toInt()).arg(ds->ValueAt(r, data.RegulateFld->Index()).toInt());
+        found << QStringLiteral("差异 %1 %2")
+                     .arg(ds->ValueAt(r, data.AssetIdFld->Index()).toInt())
+                     .arg(ds->ValueAt(r, data.RegulateFld->Index()).toInt());
     data.ShowDiscrepanciesOnly(false);
     for (const RSurplusCount &s : data.SurplusCounts())
         found << QStringLiteral("盘盈 %1 %2 %3").arg(s.BarCode).arg(s.Count).arg(s.FirstLine);
@@ -132,8 +134,8 @@ void TestStocktaking::readsCounts()
     QCOMPARE(data.DiscrepancyFld->DisplayLabel(), QStringLiteral("相差"));
 
     QCOMPARE(data.ReadCollectorFile(writeFile(dir, QStringLiteral("c.txt"), bytes)), 6);
-    QCOMPARE(rowOf(data, reg.a001), QStringLiteral("3/3/0"));        // repeats add up
-    QCOMPARE(rowOf(data, reg.sharedA001), QStringLiteral("2/-/-"));  // the first asset of a shared bar code takes the counts
+    QCOMPARE(rowOf(data, reg.a001), QStringLiteral("3/3/0"));       // repeats add up
+    QCOMPARE(rowOf(data, reg.sharedA001), QStringLiteral("2/-/-")); // the first asset of a shared bar code takes the counts
     QCOMPARE(rowOf(data, reg.b002), QStringLiteral("1/1/0"));
     QCOMPARE(rowOf(data, reg.cabinet), QStringLiteral("1/2/1"));
     QCOMPARE(data.DiscrepancyCount(), 1);
@@ -217,12 +219,14 @@ void TestStocktaking::applyCountsAllOrNothing()
     // A refused update of the second asset leaves the first unwritten too.
     if (backend == QStringLiteral("sqlite")) {
         AppDatabase().Execute(QStringLiteral("create trigger refuse before update of Qty on assets when new.Id=%1 "
-                                             "begin select raise(abort, 'refused'); end").arg(reg.cabinet));
+                                             "begin select raise(abort, 'refused'); end")
+                                  .arg(reg.cabinet));
     } else {
         AppDatabase().Execute(QStringLiteral("create function refuse() returns trigger as $$ begin "
                                              "raise exception 'refused'; end $$ language plpgsql"));
         AppDatabase().Execute(QStringLiteral("create trigger refuse before update of Qty on assets for each row "
-                                             "when (new.Id=%1) execute function refuse()").arg(reg.cabinet));
+                                             "when (new.Id=%1) execute function refuse()")
+                                  .arg(reg.cabinet));
     }
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, data.ApplyCounts());
     QCOMPARE(qtyInRegister(reg.a001), 3);

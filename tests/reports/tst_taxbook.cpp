@@ -147,8 +147,16 @@ QList<double> expectedRow(int year, const std::function<bool(const RHand &)> &in
             continue;
         const double bookYear = sum(h.Book, first, 12), taxYear = sum(h.Tax, first, 12);
         const double general = h.General.isEmpty() ? 0 : sum(h.General, first, 12), accelerated = h.General.isEmpty() ? 0 : taxYear;
-        const QList<double> a = {h.Origin, bookYear, sum(h.Book, 0, first + 12), h.Origin, taxYear, accelerated, general,
-                                 accelerated - general, sum(h.Tax, 0, first + 12), bookYear - taxYear};
+        const QList<double> a = {h.Origin,
+                                 bookYear,
+                                 sum(h.Book, 0, first + 12),
+                                 h.Origin,
+                                 taxYear,
+                                 accelerated,
+                                 general,
+                                 accelerated - general,
+                                 sum(h.Tax, 0, first + 12),
+                                 bookYear - taxYear};
         for (int c = 0; c < 10; ++c)
             row[c] += a[c];
     }
@@ -160,8 +168,8 @@ QList<double> expectedRow(int year, const std::function<bool(const RHand &)> &in
 QList<double> figures(const TTaxDifference::RLine &line)
 {
     const TTaxDifference::RAmounts &a = line.Amounts;
-    return {a.Origin.ToDouble(),   a.BookYear.ToDouble(),      a.BookAccumulated.ToDouble(),     a.TaxBasis.ToDouble(),
-            a.TaxYear.ToDouble(),  a.AcceleratedTax.ToDouble(), a.GeneralTax.ToDouble(),        a.AcceleratedExcess().ToDouble(),
+    return {a.Origin.ToDouble(),         a.BookYear.ToDouble(),       a.BookAccumulated.ToDouble(), a.TaxBasis.ToDouble(),
+            a.TaxYear.ToDouble(),        a.AcceleratedTax.ToDouble(), a.GeneralTax.ToDouble(),      a.AcceleratedExcess().ToDouble(),
             a.TaxAccumulated.ToDouble(), a.Adjustment().ToDouble()};
 }
 
@@ -197,8 +205,7 @@ CliResult runCli(const QStringList &args)
     if (!p.waitForFinished(300000))
         qFatal("zokamo-cli did not finish");
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QList<QVariantList> assetBookRows()

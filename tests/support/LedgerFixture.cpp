@@ -49,8 +49,9 @@ RAsset Fetched(int id)
 
 void Node(const QString &table, int id, const QString &code, const QString &name)
 {
-    AppDatabase().Execute(QStringLiteral("insert into %1(Id, Code, Name) values(:Id, :Code, :Name)").arg(table),
-                          {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), name)});
+    AppDatabase().Execute(
+        QStringLiteral("insert into %1(Id, Code, Name) values(:Id, :Code, :Name)").arg(table),
+        {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), name)});
 }
 
 } // namespace LedgerFixture

@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
-#include <QTcpServer>
 #include <QHash>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 // A one-page HTTP server on a free local port: answers every POST with a

@@ -5,8 +5,8 @@
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
 #include "app/Operator.h"
-#include "app/Rights.h"
 #include "app/Paths.h"
+#include "app/Rights.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
 #include <QCoreApplication>
@@ -87,8 +87,8 @@ QStringList TLedger::CliConnection() const
     if (m_pgDatabase.isEmpty())
         return {QStringLiteral("--database"), ZoPaths::DefaultDatabase()};
     const QStringList server = qEnvironmentVariable("ZOKAMO_TEST_PG").split(u':');
-    return {QStringLiteral("--pg"), QStringLiteral("host=%1 port=%2 dbname=%3 user='%4'")
-                                         .arg(server.value(0), server.value(1), m_pgDatabase, server.value(2))};
+    return {QStringLiteral("--pg"),
+            QStringLiteral("host=%1 port=%2 dbname=%3 user='%4'").arg(server.value(0), server.value(1), m_pgDatabase, server.value(2))};
 }
 
 TLedger::~TLedger()

@@ -2,13 +2,13 @@
 #include "app/Rights.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
-#include "ui/windows/analysis/VoucherFrm.h"
 #include "ui/windows/analysis/MonthCloseFrm.h"
+#include "ui/windows/analysis/Regulater.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/analysis/TaxDifferenceFrm.h"
+#include "ui/windows/analysis/VoucherFrm.h"
 #include "ui/windows/analysis/WorkloadFrm.h"
 #include "ui/windows/main/MainFrm.h"
-#include "ui/windows/analysis/Regulater.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,14 +5,14 @@
 #include "ledger/Asset.h"
 #include "ledger/Disposal.h"
 #include "ledger/Modification.h"
-#include "ui/windows/maintenance/ClearData2.h"
-#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/changes/ImpairEdit.h"
 #include "ui/windows/changes/ModiReports.h"
 #include "ui/windows/changes/ModifyEdit.h"
 #include "ui/windows/changes/ReduceEdit.h"
 #include "ui/windows/changes/RepairEdit.h"
 #include "ui/windows/changes/RepairReports.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/maintenance/ClearData2.h"
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +66,8 @@ void ReduceAsset(TmainFrm &frm)
     if (!currentAsset(frm, asset))
         return;
     TAssetsSet &list = frm.Assets();
-    ShowDisposalEditor(asset, [&list](RAsset &a) { return list.SaveReduce(a); }, &frm);
+    ShowDisposalEditor(
+        asset, [&list](RAsset &a) { return list.SaveReduce(a); }, &frm);
 }
 
 void ChangeReport(TmainFrm &frm)

@@ -4,13 +4,13 @@
 #include "app/Rights.h"
 #include "extras/Link.h"
 #include "extras/ReportText.h"
+#include "ui/commands/WelcomeCommands.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/forms/AFrm.h"
 #include "ui/windows/main/About.h"
 #include "ui/windows/main/Bugger.h"
 #include "ui/windows/main/Feedback.h"
 #include "ui/windows/main/HelpViewer.h"
-#include "ui/commands/WelcomeCommands.h"
 #include "ui/windows/main/KamoTips.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/main/Tools.h"
@@ -48,10 +48,10 @@ void reportError(const QString &message)
     const QWidget *focus = QApplication::focusWidget();
     const QWidget *active = QApplication::activeWindow();
     const TBuggerFrm::RPlace place = TBuggerFrm::CurrentPlace(); // before the question takes the focus
-    const QString senderClass = QString::fromLatin1(
-        focus ? focus->metaObject()->className() : active ? active->metaObject()->className() : "QApplication");
-    QString text = u"\r\n非常抱歉,系统遇到如下异常:\r\n\r\n"_s + message +
-                   u"\r\n\r\n您可以点击\"是\"将此问题作为Bug发送到我们的网站上!"_s;
+    const QString senderClass = QString::fromLatin1(focus    ? focus->metaObject()->className()
+                                                    : active ? active->metaObject()->className()
+                                                             : "QApplication");
+    QString text = u"\r\n非常抱歉,系统遇到如下异常:\r\n\r\n"_s + message + u"\r\n\r\n您可以点击\"是\"将此问题作为Bug发送到我们的网站上!"_s;
     if (const QString contact = contactLine(); !contact.isEmpty())
         text += u"\r\n"_s + contact;
     if (!Prompter().YesNo(TPrompter::Icon::Error, text))

@@ -2,6 +2,7 @@
 #include "app/Company.h"
 #include "app/Operator.h"
 #include "app/Rights.h"
+#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/settings/AccountMapFrm.h"
 #include "ui/windows/settings/CompanyInfo.h"
 #include "ui/windows/settings/Login.h"
@@ -9,7 +10,6 @@
 #include "ui/windows/settings/Operators.h"
 #include "ui/windows/settings/OptionEditor.h"
 #include "ui/windows/settings/PasswordChanger.h"
-#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 
 namespace FileCommands {

@@ -9,9 +9,9 @@
 #include "maintenance/Backup.h"
 #include "maintenance/RepairImporter.h"
 #include "ui/framework/application/ZoApplication.h"
+#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/maintenance/Backup.h"
 #include "ui/windows/maintenance/DataImport.h"
-#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/maintenance/Upgrade.h"
 #include <QCoreApplication>
 #include <QDate>

@@ -5,12 +5,12 @@
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
+#include "ui/framework/application/Boundary.h"
+#include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/export/DataExporterFrm.h"
 #include "ui/framework/grid/KamoDBGrid.h"
-#include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/analysis/RepDesigner.h"
 #include "ui/windows/main/MainFrm.h"
-#include "ui/framework/application/Boundary.h"
 #include <QAction>
 #include <QMenu>
 

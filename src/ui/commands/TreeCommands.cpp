@@ -1,8 +1,8 @@
 #include "ui/commands/TreeCommands.h"
 #include "app/AppEvents.h"
+#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/settings/Catalog.h"
 #include "ui/windows/settings/Department.h"
-#include "ui/windows/main/MainFrm.h"
 
 using namespace Qt::StringLiterals;
 

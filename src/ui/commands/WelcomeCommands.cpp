@@ -10,10 +10,10 @@
 #include "ledger/StandardClasses.h"
 #include "ui/commands/ExtrasCommands.h"
 #include "ui/commands/OutputCommands.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/windows/main/MainFrm.h"
 #include "ui/windows/main/WelcomePanel.h"
-#include "ui/framework/application/Boundary.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -134,8 +134,8 @@ void OfferDemoOnFirstRun(TmainFrm &frm)
         return; // a ledger in use needs no demonstration
     if (Prompter().YesNo(TPrompter::Icon::Question,
                          u"\r\n欢迎使用%1!\r\n\r\n要先打开演示账套看看吗? 它是一家虚构公司录入好的固定资产账, 保存在单独的文件中, "
-                         "您自己的账套仍然是空的.\r\n\r\n看完后点窗口上方的“返回我的账套”(或“文件”菜单中的同名命令)即可回来.\t"_s
-                             .arg(ZoIdentity::AppTitle())))
+                         "您自己的账套仍然是空的.\r\n\r\n看完后点窗口上方的“返回我的账套”(或“文件”菜单中的同名命令)即可回来.\t"_s.arg(
+                             ZoIdentity::AppTitle())))
         TZoApplication::Guard([&frm] { OpenDemoLedger(frm); });
 }
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 namespace {
-constexpr double Margin = 10;     // px around the page
-constexpr double EdgeGrip = 3;    // px either side of a band's lower edge
-constexpr double DragStart = 3;   // px the mouse travels before a marquee counts
+constexpr double Margin = 10;   // px around the page
+constexpr double EdgeGrip = 3;  // px either side of a band's lower edge
+constexpr double DragStart = 3; // px the mouse travels before a marquee counts
 const QColor SelectionColor(0x20, 0x60, 0xd0);
 
 // What a bar code shows while its content is still an expression: a code of its kind.
@@ -427,10 +427,18 @@ void TReportCanvas::keyPressEvent(QKeyEvent *event)
     const double step = (event->modifiers() & Qt::ControlModifier) ? 0.1 : qMax(0.1, m_grid);
     double dx = 0, dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -19,7 +19,11 @@ public:
     void SetSelection(const QList<TRptRef> &selection);
     const QList<TRptRef> &Selection() const { return m_selection; }
     double Grid() const { return m_grid; }
-    void SetGrid(double mm) { m_grid = mm; update(); }
+    void SetGrid(double mm)
+    {
+        m_grid = mm;
+        update();
+    }
     double Zoom() const { return m_zoom; }
     void SetZoom(double zoom);
     // Pixels per millimetre at the current zoom.

@@ -35,8 +35,8 @@ int dataBandNear(const TRptReport &report, int near, TRptBandKind wanted)
 int placeForBand(const TRptReport &report, TRptBandKind kind, int near)
 {
     const int count = int(report.Bands.size());
-    const bool attached = kind == TRptBandKind::DataHeader || kind == TRptBandKind::GroupHeader
-        || kind == TRptBandKind::GroupFooter || kind == TRptBandKind::DetailData;
+    const bool attached = kind == TRptBandKind::DataHeader || kind == TRptBandKind::GroupHeader || kind == TRptBandKind::GroupFooter ||
+                          kind == TRptBandKind::DetailData;
     const int data = attached ? dataBandNear(report, near, kind) : -1;
     if (data >= 0 && (kind == TRptBandKind::DataHeader || kind == TRptBandKind::GroupHeader))
         return data;
@@ -83,9 +83,8 @@ TDeleteCommand::TDeleteCommand(const TRptReport &before, const QList<TRptRef> &r
 {
     QList<TRptRef> sorted = refs;
     // Last first, so that the earlier indexes stay valid.
-    std::sort(sorted.begin(), sorted.end(), [](const TRptRef &a, const TRptRef &b) {
-        return a.Band != b.Band ? a.Band > b.Band : a.Item > b.Item;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TRptRef &a, const TRptRef &b) { return a.Band != b.Band ? a.Band > b.Band : a.Item > b.Item; });
     for (const TRptRef &r : sorted) {
         if (r.Band < 0 || r.Band >= m_after.Bands.size())
             continue;
@@ -102,10 +101,7 @@ QRectF itemBox(const TRptItem &i) { return QRectF(i.X, i.Y, i.W, i.H).normalized
 
 // Bounds a shift of items so that every one stays inside its band; where an item is larger
 // than its band its left or top edge stays in.
-double boundShift(double shift, double lowest, double highest)
-{
-    return qMax(qMin(shift, highest), lowest);
-}
+double boundShift(double shift, double lowest, double highest) { return qMax(qMin(shift, highest), lowest); }
 
 void shiftInside(TRptReport &report, const QList<TRptRef> &refs, double dx, double dy)
 {
@@ -134,10 +130,10 @@ void shiftInside(TRptReport &report, const QList<TRptRef> &refs, double dx, doub
 
 double ItemAreaWidth(const TRptPage &page) { return page.SheetWidth() - page.LeftMargin - page.RightMargin; }
 
-TMoveItemsCommand::TMoveItemsCommand(const TRptReport &before, const QList<TRptRef> &refs, double dx, double dy, double dw,
-                                     double dh, TApply apply, bool nudge)
-    : TReportDesignCommand(dw || dh ? QStringLiteral("改变大小") : QStringLiteral("移动"), before, std::move(apply)),
-      m_refs(refs), m_nudge(nudge), m_resize(dw || dh)
+TMoveItemsCommand::TMoveItemsCommand(const TRptReport &before, const QList<TRptRef> &refs, double dx, double dy, double dw, double dh,
+                                     TApply apply, bool nudge)
+    : TReportDesignCommand(dw || dh ? QStringLiteral("改变大小") : QStringLiteral("移动"), before, std::move(apply)), m_refs(refs),
+      m_nudge(nudge), m_resize(dw || dh)
 {
     if (!m_resize) {
         shiftInside(m_after, refs, dx, dy);
@@ -166,14 +162,12 @@ bool TMoveItemsCommand::mergeWith(const QUndoCommand *other)
     return true;
 }
 
-TMoveToBandCommand::TMoveToBandCommand(const TRptReport &before, const QList<TRptRef> &refs, int band, double dx, double dy,
-                                       TApply apply)
+TMoveToBandCommand::TMoveToBandCommand(const TRptReport &before, const QList<TRptRef> &refs, int band, double dx, double dy, TApply apply)
     : TReportDesignCommand(QStringLiteral("移到") + BandKindCaption(before.Bands[band].Kind), before, std::move(apply))
 {
     QList<TRptRef> sorted = refs;
-    std::sort(sorted.begin(), sorted.end(), [](const TRptRef &a, const TRptRef &b) {
-        return a.Band != b.Band ? a.Band > b.Band : a.Item > b.Item;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TRptRef &a, const TRptRef &b) { return a.Band != b.Band ? a.Band > b.Band : a.Item > b.Item; });
     QList<TRptItem> items;
     for (const TRptRef &r : sorted)
         if (r.Item >= 0)
@@ -212,8 +206,8 @@ TMoveBandCommand::TMoveBandCommand(const TRptReport &before, int band, int step,
         m_after.Bands.move(band, m_at);
 }
 
-TSetPropertyCommand::TSetPropertyCommand(const TRptReport &before, const TRptRef &ref, const QString &property,
-                                         const QVariant &value, TApply apply)
+TSetPropertyCommand::TSetPropertyCommand(const TRptReport &before, const TRptRef &ref, const QString &property, const QVariant &value,
+                                         TApply apply)
     : TReportDesignCommand(QStringLiteral("修改") + property, before, std::move(apply))
 {
     auto set = [&](auto &object, const auto &props) {
@@ -251,20 +245,31 @@ TAlignCommand::TAlignCommand(const TRptReport &before, const QList<TRptRef> &ref
     const TRptItem first = *items.first();
     for (TRptItem *i : items) {
         switch (mode) {
-        case Left: i->X = first.X; break;
-        case HCentre: i->X = first.X + (first.W - i->W) / 2; break;
-        case Right: i->X = first.X + first.W - i->W; break;
-        case Top: i->Y = first.Y; break;
-        case VCentre: i->Y = first.Y + (first.H - i->H) / 2; break;
-        case Bottom: i->Y = first.Y + first.H - i->H; break;
+        case Left:
+            i->X = first.X;
+            break;
+        case HCentre:
+            i->X = first.X + (first.W - i->W) / 2;
+            break;
+        case Right:
+            i->X = first.X + first.W - i->W;
+            break;
+        case Top:
+            i->Y = first.Y;
+            break;
+        case VCentre:
+            i->Y = first.Y + (first.H - i->H) / 2;
+            break;
+        case Bottom:
+            i->Y = first.Y + first.H - i->H;
+            break;
         }
         i->X = qMax(0.0, i->X);
         i->Y = qMax(0.0, i->Y);
     }
 }
 
-TDistributeCommand::TDistributeCommand(const TRptReport &before, const QList<TRptRef> &refs, Qt::Orientation orientation,
-                                       TApply apply)
+TDistributeCommand::TDistributeCommand(const TRptReport &before, const QList<TRptRef> &refs, Qt::Orientation orientation, TApply apply)
     : TReportDesignCommand(QStringLiteral("等距分布"), before, std::move(apply))
 {
     QList<TRptItem *> items = selectedItems(m_after, refs);

@@ -1,13 +1,13 @@
 #include "ui/reportdesigner/ReportDesigner.h"
-#include "ui/framework/forms/ScreenFit.h"
-#include "ui/framework/forms/AFrm.h"
 #include "data/DataSet.h"
 #include "reportengine/ReportProps.h"
 #include "reports/Rep.h"
+#include "ui/framework/application/Boundary.h"
+#include "ui/framework/forms/AFrm.h"
+#include "ui/framework/forms/ScreenFit.h"
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportPropertyTable.h"
 #include "ui/reportdesigner/ReportRuler.h"
-#include "ui/framework/application/Boundary.h"
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -42,8 +42,10 @@ protected:
 TRptReport starterReport()
 {
     TRptReport r;
-    for (auto [kind, height] : {std::pair{TRptBandKind::ReportTitle, 15.0}, {TRptBandKind::DataHeader, 7.0},
-                                {TRptBandKind::MasterData, 6.0}, {TRptBandKind::PageFooter, 8.0}}) {
+    for (auto [kind, height] : {std::pair{TRptBandKind::ReportTitle, 15.0},
+                                {TRptBandKind::DataHeader, 7.0},
+                                {TRptBandKind::MasterData, 6.0},
+                                {TRptBandKind::PageFooter, 8.0}}) {
         TRptBand b;
         b.Kind = kind;
         b.Name = BandKindName(kind) + u'1';
@@ -100,7 +102,7 @@ TReportDesigner::TReportDesigner(TRep &rep, QWidget *parent)
 }
 
 QAction *TReportDesigner::toolAction(QToolBar *bar, const QString &name, const QString &text, std::function<void()> slot,
-                                    const QKeySequence &key)
+                                     const QKeySequence &key)
 {
     // The designer's commands end at the application's one boundary for errors.
     QAction *a = bar->addAction(text, this, Boundary::Guarded(std::move(slot)));
@@ -124,23 +126,31 @@ QToolBar *TReportDesigner::buildFileBar()
 {
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbDesigner"));
-    toolAction(bar, QStringLiteral("actOpen"), QStringLiteral("打开"), [this] { OpenFile(); }, QKeySequence::Open);
-    toolAction(bar, QStringLiteral("actSave"), QStringLiteral("保存"), [this] { Save(); }, QKeySequence::Save);
+    toolAction(
+        bar, QStringLiteral("actOpen"), QStringLiteral("打开"), [this] { OpenFile(); }, QKeySequence::Open);
+    toolAction(
+        bar, QStringLiteral("actSave"), QStringLiteral("保存"), [this] { Save(); }, QKeySequence::Save);
     toolAction(bar, QStringLiteral("actSaveAs"), QStringLiteral("另存为"), [this] { SaveAs(); });
     bar->addSeparator();
     // Fixed captions keep the tool bar still; what would be undone shows as the tip.
-    QAction *undo = toolAction(bar, QStringLiteral("actUndo"), QStringLiteral("撤消"), [this] { m_undo->undo(); }, QKeySequence::Undo);
-    QAction *redo = toolAction(bar, QStringLiteral("actRedo"), QStringLiteral("重做"), [this] { m_undo->redo(); }, QKeySequence::Redo);
+    QAction *undo = toolAction(
+        bar, QStringLiteral("actUndo"), QStringLiteral("撤消"), [this] { m_undo->undo(); }, QKeySequence::Undo);
+    QAction *redo = toolAction(
+        bar, QStringLiteral("actRedo"), QStringLiteral("重做"), [this] { m_undo->redo(); }, QKeySequence::Redo);
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(m_undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(m_undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     connect(m_undo, &QUndoStack::undoTextChanged, undo, [undo](const QString &t) { undo->setToolTip(QStringLiteral("撤消 ") + t); });
     connect(m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString &t) { redo->setToolTip(QStringLiteral("重做 ") + t); });
-    toolAction(bar, QStringLiteral("actCut"), QStringLiteral("剪切"), [this] { CutSelection(); }, QKeySequence::Cut);
-    toolAction(bar, QStringLiteral("actCopy"), QStringLiteral("复制"), [this] { CopySelection(); }, QKeySequence::Copy);
-    toolAction(bar, QStringLiteral("actPaste"), QStringLiteral("粘贴"), [this] { Paste(); }, QKeySequence::Paste);
-    toolAction(bar, QStringLiteral("actDelete"), QStringLiteral("删除"), [this] { DeleteSelection(); }, QKeySequence::Delete);
+    toolAction(
+        bar, QStringLiteral("actCut"), QStringLiteral("剪切"), [this] { CutSelection(); }, QKeySequence::Cut);
+    toolAction(
+        bar, QStringLiteral("actCopy"), QStringLiteral("复制"), [this] { CopySelection(); }, QKeySequence::Copy);
+    toolAction(
+        bar, QStringLiteral("actPaste"), QStringLiteral("粘贴"), [this] { Paste(); }, QKeySequence::Paste);
+    toolAction(
+        bar, QStringLiteral("actDelete"), QStringLiteral("删除"), [this] { DeleteSelection(); }, QKeySequence::Delete);
     bar->addSeparator();
     toolAction(bar, QStringLiteral("actPreview"), QStringLiteral("预览"), [this] { Preview(); });
     return bar;
@@ -153,15 +163,14 @@ QToolBar *TReportDesigner::buildLayoutBar()
     QMenu *bands = addMenuButton(bar, QStringLiteral("btnAddBand"), QStringLiteral("添加带区"))->menu();
     for (TRptBandKind k : {TRptBandKind::ReportTitle, TRptBandKind::PageHeader, TRptBandKind::DataHeader, TRptBandKind::GroupHeader,
                            TRptBandKind::MasterData, TRptBandKind::DetailData, TRptBandKind::GroupFooter, TRptBandKind::Summary,
-                           TRptBandKind::PageFooter, TRptBandKind::Overlay, TRptBandKind::CarryForward,
-                           TRptBandKind::BroughtForward})
+                           TRptBandKind::PageFooter, TRptBandKind::Overlay, TRptBandKind::CarryForward, TRptBandKind::BroughtForward})
         bands->addAction(BandKindCaption(k), this, [this, k] { AddBand(k); })->setObjectName(QStringLiteral("actBand") + BandKindName(k));
     toolAction(bar, QStringLiteral("actDeleteBand"), QStringLiteral("删除带区"), [this] { DeleteBands(); });
     toolAction(bar, QStringLiteral("actBandUp"), QStringLiteral("上移带区"), [this] { MoveBand(-1); });
     toolAction(bar, QStringLiteral("actBandDown"), QStringLiteral("下移带区"), [this] { MoveBand(1); });
     bar->addSeparator();
-    for (TRptItemKind k : {TRptItemKind::Text, TRptItemKind::Line, TRptItemKind::Rect, TRptItemKind::Image, TRptItemKind::Barcode,
-                           TRptItemKind::CheckBox})
+    for (TRptItemKind k :
+         {TRptItemKind::Text, TRptItemKind::Line, TRptItemKind::Rect, TRptItemKind::Image, TRptItemKind::Barcode, TRptItemKind::CheckBox})
         toolAction(bar, QStringLiteral("actItem") + ItemKindName(k), ItemKindCaption(k), [this, k] { AddItem(k); });
     bar->addSeparator();
     QMenu *align = addMenuButton(bar, QStringLiteral("btnAlign"), QStringLiteral("对齐"))->menu();
@@ -210,8 +219,7 @@ QToolBar *TReportDesigner::buildLayoutBar()
     zoom->menu()->addSeparator();
     for (int percent : {50, 75, 100, 150, 200})
         zoom->menu()->addAction(QStringLiteral("%1%").arg(percent), this, [this, percent] { m_canvas->SetZoom(percent / 100.0); });
-    connect(m_canvas, &TReportCanvas::zoomChanged, zoom,
-            [zoom](double z) { zoom->setText(QStringLiteral("%1%").arg(qRound(z * 100))); });
+    connect(m_canvas, &TReportCanvas::zoomChanged, zoom, [zoom](double z) { zoom->setText(QStringLiteral("%1%").arg(qRound(z * 100))); });
     return bar;
 }
 
@@ -262,8 +270,7 @@ void TReportDesigner::buildContextMenu(QToolBar *fileBar)
         m_contextMenu->addAction(fileBar->findChild<QAction *>(QString::fromLatin1(name)));
     m_contextMenu->addSeparator();
     auto add = [this](const char *name, const QString &text, std::function<void()> slot) {
-        m_contextMenu->addAction(text, this, Boundary::Guarded(std::move(slot)))
-            ->setObjectName(QString::fromLatin1(name));
+        m_contextMenu->addAction(text, this, Boundary::Guarded(std::move(slot)))->setObjectName(QString::fromLatin1(name));
     };
     add("actBringToFront", QStringLiteral("置于顶层"), [this] { BringToFront(); });
     add("actSendToBack", QStringLiteral("置于底层"), [this] { SendToBack(); });

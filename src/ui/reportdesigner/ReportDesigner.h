@@ -67,8 +67,7 @@ private:
     QToolBar *buildFileBar();
     QToolBar *buildLayoutBar();
     QWidget *buildPanes();
-    QAction *toolAction(QToolBar *bar, const QString &name, const QString &text, std::function<void()> slot,
-                       const QKeySequence &key = {});
+    QAction *toolAction(QToolBar *bar, const QString &name, const QString &text, std::function<void()> slot, const QKeySequence &key = {});
     QToolButton *addMenuButton(QToolBar *bar, const QString &name, const QString &text);
     void apply(const TRptReport &report);
     void push(QUndoCommand *command);

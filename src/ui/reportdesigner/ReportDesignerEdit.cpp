@@ -1,9 +1,9 @@
-#include "ui/reportdesigner/ReportDesigner.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "reportengine/ReportProps.h"
 #include "reportengine/ReportXml.h"
 #include "ui/reportdesigner/ReportCanvas.h"
+#include "ui/reportdesigner/ReportDesigner.h"
 #include "ui/reportdesigner/ReportPropertyTable.h"
 #include <QApplication>
 #include <QClipboard>
@@ -44,10 +44,7 @@ int TReportDesigner::targetBand() const
     return m_report.Bands.isEmpty() ? -1 : 0;
 }
 
-int TReportDesigner::selectedBand() const
-{
-    return m_canvas->Selection().isEmpty() ? -1 : m_canvas->Selection().first().Band;
-}
+int TReportDesigner::selectedBand() const { return m_canvas->Selection().isEmpty() ? -1 : m_canvas->Selection().first().Band; }
 
 void TReportDesigner::AddBand(TRptBandKind kind)
 {
@@ -107,7 +104,8 @@ void TReportDesigner::LoadPicture(QString path)
         return;
     }
     if (path.isEmpty())
-        path = Prompter().FileName(false, QStringLiteral("载入图片"), QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp *.svg);;所有文件 (*)"), {});
+        path = Prompter().FileName(false, QStringLiteral("载入图片"),
+                                   QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp *.svg);;所有文件 (*)"), {});
     if (path.isEmpty())
         return;
     QFile file(path);

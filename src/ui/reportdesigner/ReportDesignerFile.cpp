@@ -1,9 +1,9 @@
-#include "ui/reportdesigner/ReportDesigner.h"
 #include "app/Prompter.h"
 #include "reportengine/ReportEngine.h"
 #include "reports/Rep.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/reportdesigner/ReportCanvas.h"
+#include "ui/reportdesigner/ReportDesigner.h"
 #include "ui/reportdesigner/ReportPreview.h"
 #include <QScopeGuard>
 #include <QUndoStack>
@@ -40,9 +40,12 @@ bool TReportDesigner::confirmClose()
     if (m_undo->isClean())
         return true;
     switch (Prompter().YesNoCancel(TPrompter::Icon::Question, QStringLiteral("是否保存对报表的修改?"))) {
-    case TPrompter::Answer::Yes: return TZoApplication::Guard([this] { Save(); });
-    case TPrompter::Answer::No: return true;
-    case TPrompter::Answer::Cancel: break;
+    case TPrompter::Answer::Yes:
+        return TZoApplication::Guard([this] { Save(); });
+    case TPrompter::Answer::No:
+        return true;
+    case TPrompter::Answer::Cancel:
+        break;
     }
     return false;
 }

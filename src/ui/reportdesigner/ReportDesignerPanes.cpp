@@ -1,8 +1,8 @@
-#include "ui/reportdesigner/ReportDesigner.h"
 #include "data/DataSet.h"
 #include "reportengine/ReportProps.h"
 #include "reports/Rep.h"
 #include "ui/reportdesigner/ReportCanvas.h"
+#include "ui/reportdesigner/ReportDesigner.h"
 #include "ui/reportdesigner/ReportPropertyTable.h"
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -49,14 +49,17 @@ void TReportDesigner::propertiesEdited(const QList<TReportPropertyTable::TChange
     const QList<TRptRef> sel = m_canvas->Selection();
     const TRptRef ref = sel.isEmpty() ? TRptRef{} : sel.first();
     // Applied after the editor's own signal has finished, since applying refills the table.
-    QMetaObject::invokeMethod(this, [this, ref, changes] {
-        if (changes.size() > 1)
-            m_undo->beginMacro(QStringLiteral("修改属性"));
-        for (const auto &[name, value] : changes)
-            SetProperty(ref, name, value);
-        if (changes.size() > 1)
-            m_undo->endMacro();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, ref, changes] {
+            if (changes.size() > 1)
+                m_undo->beginMacro(QStringLiteral("修改属性"));
+            for (const auto &[name, value] : changes)
+                SetProperty(ref, name, value);
+            if (changes.size() > 1)
+                m_undo->endMacro();
+        },
+        Qt::QueuedConnection);
 }
 
 void TReportDesigner::fillDataTree()

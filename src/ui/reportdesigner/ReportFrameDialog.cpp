@@ -34,8 +34,7 @@ QIcon ColorSwatch(const QColor &color)
     return QIcon(swatch);
 }
 
-TReportFrameDialog::TReportFrameDialog(int sides, double width, const QColor &color, QWidget *parent)
-    : QDialog(parent), m_color(color)
+TReportFrameDialog::TReportFrameDialog(int sides, double width, const QColor &color, QWidget *parent) : QDialog(parent), m_color(color)
 {
     setObjectName(QStringLiteral("dlgFrame"));
     setWindowTitle(QStringLiteral("边框"));

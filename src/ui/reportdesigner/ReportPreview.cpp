@@ -1,23 +1,23 @@
 #include "ui/reportdesigner/ReportPreview.h"
-#include "ui/framework/forms/ScreenFit.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportPaper.h"
 #include "reportengine/ReportXlsx.h"
 #include "reports/ExportFolder.h"
-#include <QFileInfo>
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/forms/AFrm.h"
+#include "ui/framework/forms/ScreenFit.h"
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QSpinBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -25,8 +25,7 @@ namespace {
 constexpr double ScreenDpi = 96;
 }
 
-TReportPreview::TReportPreview(const TRptDocument &document, QWidget *parent)
-    : QDialog(parent), m_document(document)
+TReportPreview::TReportPreview(const TRptDocument &document, QWidget *parent) : QDialog(parent), m_document(document)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("预览"));

@@ -17,9 +17,9 @@ using TKind = TRptItemProp::Type; // the same kinds for items, bands and the pag
 QString choiceCaption(const QString &property, const QString &choice)
 {
     static const QHash<QString, QString> captions{
-        {QStringLiteral("HAlign/left"), QStringLiteral("左对齐")},   {QStringLiteral("HAlign/center"), QStringLiteral("居中")},
-        {QStringLiteral("HAlign/right"), QStringLiteral("右对齐")},  {QStringLiteral("HAlign/block"), QStringLiteral("两端对齐")},
-        {QStringLiteral("VAlign/top"), QStringLiteral("顶端对齐")},  {QStringLiteral("VAlign/center"), QStringLiteral("垂直居中")},
+        {QStringLiteral("HAlign/left"), QStringLiteral("左对齐")},    {QStringLiteral("HAlign/center"), QStringLiteral("居中")},
+        {QStringLiteral("HAlign/right"), QStringLiteral("右对齐")},   {QStringLiteral("HAlign/block"), QStringLiteral("两端对齐")},
+        {QStringLiteral("VAlign/top"), QStringLiteral("顶端对齐")},   {QStringLiteral("VAlign/center"), QStringLiteral("垂直居中")},
         {QStringLiteral("VAlign/bottom"), QStringLiteral("底端对齐")}};
     return captions.value(property + u'/' + choice, choice);
 }
@@ -115,15 +115,18 @@ QWidget *TReportPropertyTable::editorFor(const TRow &row)
         connect(box, &QCheckBox::toggled, this, [this, name = row.Name](bool on) { emitOne(name, on); });
         return box;
     }
-    case TKind::Choice: return choiceEditor(row);
-    case TKind::Color: return colorEditor(row);
+    case TKind::Choice:
+        return choiceEditor(row);
+    case TKind::Color:
+        return colorEditor(row);
     case TKind::Bytes: {
         const int size = int(row.Value.toByteArray().size());
         return dialogButton(QStringLiteral("btnPicture"),
                             (size ? QStringLiteral("已载入 %1 字节, ").arg(size) : QString()) + QStringLiteral("载入图片..."),
                             [this] { Q_EMIT pictureRequested(); });
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -155,8 +158,8 @@ QWidget *TReportPropertyTable::choiceEditor(const TRow &row)
 QWidget *TReportPropertyTable::colorEditor(const TRow &row)
 {
     const QColor color = row.Value.value<QColor>();
-    auto *button = static_cast<QToolButton *>(dialogButton(QStringLiteral("btn") + row.Name,
-                                                           color.isValid() ? color.name() : QStringLiteral("无"), [] {}));
+    auto *button = static_cast<QToolButton *>(
+        dialogButton(QStringLiteral("btn") + row.Name, color.isValid() ? color.name() : QStringLiteral("无"), [] {}));
     button->setIcon(ColorSwatch(color));
     connect(button, &QToolButton::clicked, this, [this, button, name = row.Name] {
         QColor chosen = m_values.value(name).value<QColor>();

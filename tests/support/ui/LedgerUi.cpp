@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -30,8 +30,11 @@ void Seed()
         bool disposed;
         const char *useState;
     };
-    const Row rows[] = {{"A001", 2, false, "在用"}, {"A002", 3, true, "在用"}, {"A003", 4, false, "闲置"},
-                        {"A004", 4, true, "在用"}, {"A005", 1, false, "在用"}};
+    const Row rows[] = {{"A001", 2, false, "在用"},
+                        {"A002", 3, true, "在用"},
+                        {"A003", 4, false, "闲置"},
+                        {"A004", 4, true, "在用"},
+                        {"A005", 1, false, "在用"}};
     int n = 0;
     for (const Row &r : rows) {
         RAsset a = LedgerFixture::Asset(QString::fromLatin1(r.code), 1, QDate(2020, 1, 1), 5, 100.0 * ++n, 0);

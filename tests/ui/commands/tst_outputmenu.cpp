@@ -7,8 +7,8 @@
 #include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace ZkTest;

@@ -59,7 +59,7 @@ private:
             return;
         m_steps.removeFirst();
         const QKeyCombination key = QKeySequence(step)[0];
-        const QString text = key.key() == Qt::Key_Return ? QStringLiteral("\r")
+        const QString text = key.key() == Qt::Key_Return   ? QStringLiteral("\r")
                              : key.key() == Qt::Key_Escape ? QString(QChar(0x1b))
                                                            : QString();
         QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers(), text));

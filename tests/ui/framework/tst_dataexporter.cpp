@@ -3,18 +3,18 @@
 #include "app/Launcher.h"
 #include "data/DataSet.h"
 #include "ui/framework/application/MessageBoxPrompter.h"
-#include "ui/framework/export/DataExporterFrm.h"
 #include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/export/DataExporterFrm.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -44,10 +44,7 @@ QString readGbk(const QString &path)
 }
 
 // A radio button takes clicks on its mark and caption only.
-void clickRadio(QAbstractButton *radio)
-{
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-}
+void clickRadio(QAbstractButton *radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2)); }
 
 } // namespace
 
@@ -119,9 +116,9 @@ void TestDataExporter::checksComeInOrder()
     wizard.edtFile->setText(QStringLiteral("   "));
     QTest::mouseClick(wizard.btnNext, Qt::LeftButton);
     QVERIFY(wizard.isVisible());
-    QCOMPARE(home.Prompter().Texts(), (QStringList{QStringLiteral("没有选择任何要导出的列,请返回上一步并选择."),
-                                                   QStringLiteral("\r\n必须指定要导出的格式.\t"),
-                                                   QStringLiteral("\r\n必须指定要导出的文件位置.\t")}));
+    QCOMPARE(home.Prompter().Texts(),
+             (QStringList{QStringLiteral("没有选择任何要导出的列,请返回上一步并选择."), QStringLiteral("\r\n必须指定要导出的格式.\t"),
+                          QStringLiteral("\r\n必须指定要导出的文件位置.\t")}));
     QCOMPARE(QApplication::focusWidget(), wizard.edtFile);
 
     home.Prompter().Answers = {false};
@@ -156,11 +153,12 @@ void TestDataExporter::writesAwkwardValues_data()
     QTest::newRow("csv") << int(TDataExporterFrm::fmtCsv)
                          << QStringLiteral("编号,名称\r\n\"1,2\",\"say \"\"hi\"\"\"\r\n<b>&,\"两行\r\n文字\"\r\n");
     QTest::newRow("html") << int(TDataExporterFrm::fmtHtml)
-                          << QStringLiteral("<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n"
-                                            "<tr>\r\n<td nowrap>编号&nbsp;</td>\r\n<td nowrap>名称&nbsp;</td>\r\n</tr>\r\n"
-                                            "<tr>\r\n<td nowrap>1,2&nbsp;</td>\r\n<td nowrap>say &quot;hi&quot;&nbsp;</td>\r\n</tr>\r\n"
-                                            "<tr>\r\n<td nowrap>&lt;b&gt;&amp;&nbsp;</td>\r\n<td nowrap>两行\r\n文字&nbsp;</td>\r\n</tr>\r\n"
-                                            "</table>\r\n</body>\r\n</html>\r\n");
+                          << QStringLiteral(
+                                 "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n"
+                                 "<tr>\r\n<td nowrap>编号&nbsp;</td>\r\n<td nowrap>名称&nbsp;</td>\r\n</tr>\r\n"
+                                 "<tr>\r\n<td nowrap>1,2&nbsp;</td>\r\n<td nowrap>say &quot;hi&quot;&nbsp;</td>\r\n</tr>\r\n"
+                                 "<tr>\r\n<td nowrap>&lt;b&gt;&amp;&nbsp;</td>\r\n<td nowrap>两行\r\n文字&nbsp;</td>\r\n</tr>\r\n"
+                                 "</table>\r\n</body>\r\n</html>\r\n");
 }
 
 void TestDataExporter::writesAwkwardValues()
@@ -176,7 +174,10 @@ void TestDataExporter::writesAwkwardValues()
     const QString path = home.Path() + QStringLiteral("/report.out");
     wizard.edtFile->setText(path);
     QStringList opened;
-    Launcher::SetOpener([&](const QString &p) { opened.append(p); return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened.append(p);
+        return true;
+    });
     QVERIFY(wizard.Export());
     Launcher::SetOpener({});
     QCOMPARE(readGbk(path), expected);

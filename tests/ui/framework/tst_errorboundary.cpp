@@ -28,10 +28,14 @@ private Q_SLOTS:
         TZoApplication::SetErrorHandler([&](const QString &message) { report.append(message); });
         const bool finished = TZoApplication::Guard([kind] {
             switch (kind) {
-            case 0: throw EAbort();
-            case 1: throw EDatabaseError(QStringLiteral("语句错误"), QStringLiteral("select 1"));
-            case 2: throw EZoError(QStringLiteral("没有找到计算器程序."));
-            default: throw std::runtime_error("bad_alloc");
+            case 0:
+                throw EAbort();
+            case 1:
+                throw EDatabaseError(QStringLiteral("语句错误"), QStringLiteral("select 1"));
+            case 2:
+                throw EZoError(QStringLiteral("没有找到计算器程序."));
+            default:
+                throw std::runtime_error("bad_alloc");
             }
         });
         QVERIFY(!finished);

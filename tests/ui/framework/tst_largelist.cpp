@@ -68,7 +68,8 @@ void compareRows(const TDataSet &large, const TDataSet &whole)
             QVERIFY2(same(whole.Field(f), large.ValueAt(r, f), whole.ValueAt(r, f)),
                      qPrintable(QStringLiteral("row %1, %2: %3 / %4")
                                     .arg(r)
-                                    .arg(whole.Field(f)->FieldName(), QDebug::toString(large.ValueAt(r, f)), QDebug::toString(whole.ValueAt(r, f)))));
+                                    .arg(whole.Field(f)->FieldName(), QDebug::toString(large.ValueAt(r, f)),
+                                         QDebug::toString(whole.ValueAt(r, f)))));
 }
 
 void clickTitle(TzoDBGrid &grid, int modelColumn)
@@ -109,8 +110,8 @@ void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
     compareRows(*large.DataSet(), *whole.DataSet());
 
     // The database orders as the rows held whole sort, empty values included.
-    for (const QString &order : {QStringLiteral("OriginValue DESC"), QStringLiteral("OriginValue"), QStringLiteral("Qty, Code DESC"),
-                                 QStringLiteral("Code")}) {
+    for (const QString &order :
+         {QStringLiteral("OriginValue DESC"), QStringLiteral("OriginValue"), QStringLiteral("Qty, Code DESC"), QStringLiteral("Code")}) {
         whole.DataSet()->Sort(order);
         large.DataSet()->Sort(order);
         QCOMPARE(large.DataSet()->SortText(), order);
@@ -124,9 +125,12 @@ void TestLargeList::readsSortsAddsUpAndFindsAsTheWholeList()
     // Look-ups by key, by a text column, by an amount (read row by row) and of nothing.
     const int id = whole.DataSet()->ValueAt(11, whole.IdFld->Index()).toInt();
     const QVariant amount = whole.DataSet()->ValueAt(3, whole.OriginValueFld->Index());
-    for (const auto &[field, value] : {std::pair{QStringLiteral("Id"), QVariant(id)}, {QStringLiteral("Code"), QVariant(QStringLiteral("A07"))},
-                                       {QStringLiteral("Name"), QVariant(QStringLiteral("电脑1"))}, {QStringLiteral("OriginValue"), amount},
-                                       {QStringLiteral("Code"), QVariant(QStringLiteral("A30"))}, {QStringLiteral("Id"), QVariant(-5)}})
+    for (const auto &[field, value] : {std::pair{QStringLiteral("Id"), QVariant(id)},
+                                       {QStringLiteral("Code"), QVariant(QStringLiteral("A07"))},
+                                       {QStringLiteral("Name"), QVariant(QStringLiteral("电脑1"))},
+                                       {QStringLiteral("OriginValue"), amount},
+                                       {QStringLiteral("Code"), QVariant(QStringLiteral("A30"))},
+                                       {QStringLiteral("Id"), QVariant(-5)}})
         QCOMPARE(large.DataSet()->IndexOf(field, value), whole.DataSet()->IndexOf(field, value));
     QVERIFY(large.DataSet()->Locate(QStringLiteral("Id"), id));
     QCOMPARE(large.AsData(), whole.DataSet()->Locate(QStringLiteral("Id"), id) ? whole.AsData() : RAsset());

@@ -45,8 +45,7 @@ int main(int argc, char **argv)
             return 1;
     }
     QFile old(stale);
-    if (!old.open(QIODevice::ReadWrite)
-        || !old.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime))
+    if (!old.open(QIODevice::ReadWrite) || !old.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime))
         return 1;
     old.close();
     TZoApplication app(argc, argv);

@@ -2,18 +2,17 @@
 #include "app/Launcher.h"
 #include "data/Exceptions.h"
 #include "data/ValueText.h"
-#include "ui/framework/forms/ADlgFrm.h"
+#include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/editors/ZoComboBox.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/editors/ZoEdit.h"
-#include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/editors/ZoMemo.h"
-#include <QAbstractItemView>
+#include "ui/framework/forms/ADlgFrm.h"
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QSignalSpy>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 using TEditType = TzoEdit::TEditType;
@@ -71,16 +70,36 @@ void TestZoEditors::typedCharacters_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::newRow("number: point after digits") << int(TzoEdit::etNumber) << "12" << "." << "12.";
-    QTest::newRow("number: second point") << int(TzoEdit::etNumber) << "12." << "." << "12.";
-    QTest::newRow("number: point in empty edit") << int(TzoEdit::etNumber) << "" << "." << "";
-    QTest::newRow("number: double leading zero") << int(TzoEdit::etNumber) << "0" << "0" << "0";
-    QTest::newRow("number: digit after zero") << int(TzoEdit::etNumber) << "0" << "5" << "05";
-    QTest::newRow("number: zero after point") << int(TzoEdit::etNumber) << "0.5" << "0" << "0.50";
-    QTest::newRow("number: minus and letters") << int(TzoEdit::etNumber) << "1" << "-a" << "1";
-    QTest::newRow("integer: minus, point, letters") << int(TzoEdit::etInteger) << "7" << "-.x" << "7";
-    QTest::newRow("integer: digits") << int(TzoEdit::etInteger) << "" << "042" << "042";
-    QTest::newRow("free: anything") << int(TzoEdit::etFree) << "" << "-a.0" << "-a.0";
+    QTest::newRow("number: point after digits") << int(TzoEdit::etNumber) << "12"
+                                                << "."
+                                                << "12.";
+    QTest::newRow("number: second point") << int(TzoEdit::etNumber) << "12."
+                                          << "."
+                                          << "12.";
+    QTest::newRow("number: point in empty edit") << int(TzoEdit::etNumber) << ""
+                                                 << "."
+                                                 << "";
+    QTest::newRow("number: double leading zero") << int(TzoEdit::etNumber) << "0"
+                                                 << "0"
+                                                 << "0";
+    QTest::newRow("number: digit after zero") << int(TzoEdit::etNumber) << "0"
+                                              << "5"
+                                              << "05";
+    QTest::newRow("number: zero after point") << int(TzoEdit::etNumber) << "0.5"
+                                              << "0"
+                                              << "0.50";
+    QTest::newRow("number: minus and letters") << int(TzoEdit::etNumber) << "1"
+                                               << "-a"
+                                               << "1";
+    QTest::newRow("integer: minus, point, letters") << int(TzoEdit::etInteger) << "7"
+                                                    << "-.x"
+                                                    << "7";
+    QTest::newRow("integer: digits") << int(TzoEdit::etInteger) << ""
+                                     << "042"
+                                     << "042";
+    QTest::newRow("free: anything") << int(TzoEdit::etFree) << ""
+                                    << "-a.0"
+                                    << "-a.0";
 }
 
 void TestZoEditors::typedCharacters()
@@ -114,8 +133,8 @@ void TestZoEditors::conversions_data()
     QTest::newRow("date empty") << "AsDate" << free << "" << QVariant() << "";
     QTest::newRow("date ok") << "AsDate" << free << "2012-03-01" << QVariant(QDate(2012, 3, 1)) << "";
     QTest::newRow("date month 13") << "AsDate" << free << "2012-13-01" << QVariant() << "\"2012-13-01\" 不是有效的日期.";
-    QTest::newRow("datetime ok") << "AsDateTime" << free << "2012-03-01 08:09:10"
-                                 << QVariant(QDateTime(QDate(2012, 3, 1), QTime(8, 9, 10))) << "";
+    QTest::newRow("datetime ok") << "AsDateTime" << free << "2012-03-01 08:09:10" << QVariant(QDateTime(QDate(2012, 3, 1), QTime(8, 9, 10)))
+                                 << "";
     QTest::newRow("datetime bad") << "AsDateTime" << free << "x" << QVariant() << "\"x\" 不是有效的日期.";
     QTest::newRow("variant number") << "AsVariant" << num << "2.5" << QVariant(2.5) << "";
     QTest::newRow("variant integer") << "AsVariant" << whole << "17" << QVariant(qint64(17)) << "";
@@ -135,11 +154,16 @@ void TestZoEditors::conversions()
     edit.setText(text);
     QVariant got;
     const QString message = conversionError([&] {
-        if (property == QStringLiteral("AsDouble")) got = edit.AsDouble();
-        else if (property == QStringLiteral("AsInteger")) got = edit.AsInteger();
-        else if (property == QStringLiteral("AsDate")) got = edit.AsDate();
-        else if (property == QStringLiteral("AsDateTime")) got = edit.AsDateTime();
-        else got = edit.AsVariant();
+        if (property == QStringLiteral("AsDouble"))
+            got = edit.AsDouble();
+        else if (property == QStringLiteral("AsInteger"))
+            got = edit.AsInteger();
+        else if (property == QStringLiteral("AsDate"))
+            got = edit.AsDate();
+        else if (property == QStringLiteral("AsDateTime"))
+            got = edit.AsDateTime();
+        else
+            got = edit.AsVariant();
     });
     QCOMPARE(message, error);
     if (error.isEmpty())
@@ -148,8 +172,8 @@ void TestZoEditors::conversions()
 
     // The batch update reads a typed value for a field of that kind with the same message.
     const QHash<QString, TFieldKind> kinds{{QStringLiteral("AsDouble"), TFieldKind::Float},
-                                          {QStringLiteral("AsInteger"), TFieldKind::Integer},
-                                          {QStringLiteral("AsDateTime"), TFieldKind::DateTime}};
+                                           {QStringLiteral("AsInteger"), TFieldKind::Integer},
+                                           {QStringLiteral("AsDateTime"), TFieldKind::DateTime}};
     if (kinds.contains(property) && !text.isEmpty())
         QCOMPARE(conversionError([&] { ValueText::ToFieldValue(kinds[property], text); }), error);
 }
@@ -168,8 +192,7 @@ void TestZoEditors::writingZeroLeavesTheEditEmpty()
     QCOMPARE(edit.text(), QStringLiteral("2020-02-29"));
     edit.SetAsDate(QVariant());
     QCOMPARE(edit.text(), QString());
-    QCOMPARE(conversionError([&] { edit.SetAsDate(QStringLiteral("2020-02-30")); }),
-             QStringLiteral("\"2020-02-30\" 不是有效的日期."));
+    QCOMPARE(conversionError([&] { edit.SetAsDate(QStringLiteral("2020-02-30")); }), QStringLiteral("\"2020-02-30\" 不是有效的日期."));
 }
 
 void TestZoEditors::enterMovesFocusButNotInMemo()
@@ -321,7 +344,10 @@ void TestZoEditors::f1OpensTheWindowsHelpTopic()
 {
     ZkTest::TFreshHome home;
     QStringList opened;
-    Launcher::SetOpener([&](const QString &path) { opened.append(path); return true; });
+    Launcher::SetOpener([&](const QString &path) {
+        opened.append(path);
+        return true;
+    });
     TADlgFrm dlg;
     dlg.setObjectName(QStringLiteral("indexFrm"));
     dlg.show();

@@ -1,35 +1,35 @@
 #include "ZkTest.h"
+#include "app/CustomLabels.h"
+#include "app/Gbk.h"
 #include "app/Launcher.h"
 #include "app/Rights.h"
+#include "data/BatchUpdate.h"
 #include "data/DataSet.h"
-#include "data/RecordSetModel.h"
-#include "app/Gbk.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
-#include "data/BatchUpdate.h"
+#include "data/RecordSetModel.h"
+#include "ledger/Asset.h"
 #include "reports/ExportFolder.h"
 #include "ui/framework/grid/FltrDlgFrm.h"
-#include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/SortFrm.h"
 #include "ui/framework/grid/ZoGridParts.h"
-#include "app/CustomLabels.h"
-#include "ledger/Asset.h"
-#include <QRegularExpression>
+#include "ui/framework/grid/ZoPopupMenu.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QSignalSpy>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
-#include <QProcess>
-#include <QScrollBar>
-#include <QStandardPaths>
-#include <QToolTip>
 
 namespace {
 
@@ -38,7 +38,10 @@ struct TFixture {
     TDataSet ds;
     explicit TFixture(bool withPrice = true)
     {
-        const struct { const char16_t *name; int width; } text[] = {{u"Code", 60}, {u"Name", 120}, {u"Note", 200}};
+        const struct {
+            const char16_t *name;
+            int width;
+        } text[] = {{u"Code", 60}, {u"Name", 120}, {u"Note", 200}};
         for (const auto &t : text)
             ds.AddField(TFieldKind::WideString, QString::fromUtf16(t.name))->SetDisplayWidth(t.width);
         if (withPrice) {
@@ -112,7 +115,6 @@ QMap<QString, QPair<QString, int>> readSheet(const QString &path)
     }
     return cells;
 }
-
 
 QString readGbk(const QString &path)
 {
@@ -267,10 +269,12 @@ void TestZoGrid::malformedLayoutsApplyAsFarAsTheyGo_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("applied");
     const QString defaults = QStringLiteral("Code=True60\r\nName=True120\r\nNote=True200\r\n");
-    QTest::newRow("lower-case word hides, width still read") << "Name=true120" << "Name=False120\r\nCode=True60\r\nNote=True200\r\n";
+    QTest::newRow("lower-case word hides, width still read") << "Name=true120"
+                                                             << "Name=False120\r\nCode=True60\r\nNote=True200\r\n";
     QTest::newRow("width not a number stops there") << "Code=False30\r\nName=TrueXL\r\nNote=False5\r\n"
-                                                   << "Code=False30\r\nName=True120\r\nNote=True200\r\n";
-    QTest::newRow("line without '='") << "Code\r\nName=True10" << "Code=False60\r\nName=True120\r\nNote=True200\r\n";
+                                                    << "Code=False30\r\nName=True120\r\nNote=True200\r\n";
+    QTest::newRow("line without '='") << "Code\r\nName=True10"
+                                      << "Code=False60\r\nName=True120\r\nNote=True200\r\n";
     QTest::newRow("garbage") << QStringLiteral("==\r\n\x01\x02=\r\n=True=False-") << defaults;
     QTest::newRow("unknown fields only") << "Foo=True10\r\nBar=False20\r\n" << defaults;
     QTest::newRow("huge width") << "Code=True99999999999999999999" << defaults;
@@ -354,10 +358,9 @@ void TestZoGrid::dataCheckStopsCommandsOnClosedSet()
     grid.SetDataSet(&f.ds);
     grid.SortClick();
     grid.BatchUpdateClick();
-    QCOMPARE(home.Prompter().Texts(),
-             (QStringList{QStringLiteral("\r\n系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!\t"),
-                          QStringLiteral("\r\n系统提示: 请先打开数据再操作!\t"),
-                          QStringLiteral("\r\n没有指定更新过程BatchProc, 操作被取消.\t")}));
+    QCOMPARE(home.Prompter().Texts(), (QStringList{QStringLiteral("\r\n系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!\t"),
+                                                   QStringLiteral("\r\n系统提示: 请先打开数据再操作!\t"),
+                                                   QStringLiteral("\r\n没有指定更新过程BatchProc, 操作被取消.\t")}));
 }
 
 void TestZoGrid::refusedRightShowsDenialOnce()
@@ -403,7 +406,10 @@ void TestZoGrid::htmlExportEscapesMarkup()
     const QString path = home.Path() + QStringLiteral("/list.htm");
     home.Prompter().FileNames = {path};
     QStringList opened;
-    Launcher::SetOpener([&](const QString &p) { opened.append(p); return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened.append(p);
+        return true;
+    });
     grid.SaveToHtmlClick();
     Launcher::SetOpener({});
     QCOMPARE(opened, QStringList{path});
@@ -430,7 +436,10 @@ void TestZoGrid::excelExportAsksWhereAndWritesTypedCells()
     grid.setWindowTitle(QStringLiteral("资产列表 - 车床"));
     grid.SetCondition(QStringLiteral("当前条件: 使用状况是在用"));
     QStringList opened;
-    Launcher::SetOpener([&](const QString &p) { opened.append(p); return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened.append(p);
+        return true;
+    });
 
     grid.SaveToExcelClick(); // cancelled: nothing written, nothing asked
     QVERIFY(home.Prompter().Messages.isEmpty());
@@ -452,7 +461,7 @@ void TestZoGrid::excelExportAsksWhereAndWritesTypedCells()
     QCOMPARE(cells[QStringLiteral("A2")].first, QStringLiteral("Code"));
     QCOMPARE(cells[QStringLiteral("B2")].first, QStringLiteral("原值|本币"));
     QCOMPARE(cells[QStringLiteral("A3")].first, QStringLiteral("02"));
-    QCOMPARE(cells[QStringLiteral("B3")].first, QStringLiteral("1234.5"));   // a number, not the text "1,234.50"
+    QCOMPARE(cells[QStringLiteral("B3")].first, QStringLiteral("1234.5")); // a number, not the text "1,234.50"
     QCOMPARE(cells[QStringLiteral("B5")].first, QStringLiteral("1000000"));
     QCOMPARE(cells[QStringLiteral("A6")].first, QStringLiteral("合计"));
     QCOMPARE(cells[QStringLiteral("B6")].first.toDouble(), 1001234.75);
@@ -642,7 +651,7 @@ void TestZoGrid::footerFollowsScrollingAndResizingAndNeverClips()
     TzoDBGrid grid;
     grid.SetDataSet(&f.ds);
     QHeaderView *header = grid.horizontalHeader();
-    header->moveSection(3, 1); // Code, 原值, Name, Note
+    header->moveSection(3, 1);                        // Code, 原值, Name, Note
     grid.SetColumnWidth(QStringLiteral("Price"), 40); // far too narrow for the sum
     grid.SetFooterSum(f.ds.Field(3));
     grid.SetFooterVisible(true);
@@ -656,9 +665,7 @@ void TestZoGrid::footerFollowsScrollingAndResizingAndNeverClips()
     QCOMPARE(grid.FooterText(3), total);
     QVERIFY(grid.columnWidth(3) >= QFontMetrics(bold).horizontalAdvance(total)); // the column widened
     const int left = grid.viewport()->geometry().left();
-    auto priceCell = [&] {
-        return QRect(left + header->sectionViewportPosition(3), 1, header->sectionSize(3), footer->height() - 1);
-    };
+    auto priceCell = [&] { return QRect(left + header->sectionViewportPosition(3), 1, header->sectionSize(3), footer->height() - 1); };
     QCOMPARE(footer->TextAt(priceCell().center()), total);
 
     // The first cell says 合计 and keeps its place.
@@ -739,8 +746,7 @@ void TestZoGrid::firstShowFormatsAndWidthsOfTheAssetList()
         QVERIFY(model->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
         QVERIFY2(grid.columnWidth(column) > grid.fontMetrics().horizontalAdvance(c.first), qPrintable(c.field->FieldName()));
     }
-    QVERIFY(grid.columnWidth(assets.OriginValueFld->Index())
-            > grid.fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99")));
+    QVERIFY(grid.columnWidth(assets.OriginValueFld->Index()) > grid.fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99")));
     // Every shown title fits its column.
     for (const RLayoutColumn &c : grid.Columns())
         if (c.Visible)

@@ -1,43 +1,43 @@
 #include "ZkTest.h"
 #include "data/Database.h"
-#include "data/RecordSet.h"
-#include "ledger/DemoLedger.h"
 #include "data/Field.h"
 #include "data/Money.h"
+#include "data/RecordSet.h"
+#include "ledger/DemoLedger.h"
 #include "reportengine/ReportEngine.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportXml.h"
 #include "reports/Rep.h"
+#include "ui/framework/forms/AFrm.h"
 #include "ui/reportdesigner/ReportCanvas.h"
 #include "ui/reportdesigner/ReportDesigner.h"
-#include "ui/framework/forms/AFrm.h"
 #include "ui/reportdesigner/ReportPreview.h"
 #include "ui/reportdesigner/ReportPropertyTable.h"
 #include "ui/reportdesigner/ReportRuler.h"
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
-#include <QFileInfo>
-#include <QLabel>
-#include <QPrinter>
-#include <QProcess>
-#include <QScrollArea>
-#include <QSpinBox>
-#include <QTemporaryDir>
-#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolButton>
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <algorithm>
@@ -517,7 +517,6 @@ private Q_SLOTS:
         QTRY_VERIFY(f.Item(title, 0).Italic);
         f.TypeProperty(QStringLiteral("X"), QStringLiteral("12"));
         QCOMPARE(f.Item(title, 0).X, 12.0);
-
     }
 
     void testFormatPickerExamples()
@@ -584,9 +583,10 @@ private Q_SLOTS:
         f.PickBand(master);
         f.Trigger("actItemBarcode");
         const TRptItem code = f.Item(master, 0);
-        const QRect bars = QRectF(f.Canvas->BandPoint(master, code.X, code.Y), f.Canvas->BandPoint(master, code.X + code.W, code.Y + code.H))
-                               .toRect()
-                               .intersected(f.Canvas->rect());
+        const QRect bars =
+            QRectF(f.Canvas->BandPoint(master, code.X, code.Y), f.Canvas->BandPoint(master, code.X + code.W, code.Y + code.H))
+                .toRect()
+                .intersected(f.Canvas->rect());
         QVERIFY(darkPixels(f.Canvas->grab().toImage(), bars) > 50);
     }
 
@@ -614,7 +614,8 @@ private Q_SLOTS:
     {
         ZkTest::TFreshHome home;
         TRptDocument doc;
-        for (const QString &text : {QStringLiteral("First page"), QStringLiteral("Second target 第二页"), QStringLiteral("Third target 第三页")}) {
+        for (const QString &text :
+             {QStringLiteral("First page"), QStringLiteral("Second target 第二页"), QStringLiteral("Third target 第三页")}) {
             TRptDocPage page;
             TRptShape s;
             s.Rect = QRectF(20, 20, 120, 8);
@@ -656,8 +657,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(view->pixmap().width() - scroll->viewport()->width()) <= 2);
         preview.findChild<QAction *>(QStringLiteral("actFitPage"))->trigger();
         QVERIFY(view->pixmap().height() <= scroll->maximumViewportSize().height());
-        QVERIFY(view->pixmap().height() >= scroll->maximumViewportSize().height() - 2
-                || view->pixmap().width() >= scroll->maximumViewportSize().width() - 2);
+        QVERIFY(view->pixmap().height() >= scroll->maximumViewportSize().height() - 2 ||
+                view->pixmap().width() >= scroll->maximumViewportSize().width() - 2);
         // Printing pages 2 to 3, two copies, to a PDF printer (which makes no copies itself).
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
@@ -908,8 +909,8 @@ private Q_SLOTS:
         TDesignerFixture f(1);
         QVERIFY(QTest::qWaitForWindowExposed(f.Designer.get()));
         const int width = f.Canvas->width();
-        QWheelEvent wheel(QPointF(50, 50), f.Canvas->mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton,
-                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(50, 50), f.Canvas->mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.Canvas, &wheel);
         QCOMPARE(f.Canvas->Zoom(), 1.25);
         QVERIFY(qAbs(f.Canvas->width() - 20 - (width - 20) * 1.25) <= 1);

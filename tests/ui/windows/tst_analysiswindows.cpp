@@ -1,5 +1,6 @@
 #include "LedgerUi.h"
 #include "ZkTest.h"
+#include "app/ReportFrontEnd.h"
 #include "app/Rights.h"
 #include "ledger/DepreciationSummary.h"
 #include "ledger/DepreciationTable.h"
@@ -7,27 +8,24 @@
 #include "reports/CollectedData.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "app/ReportFrontEnd.h"
+#include "reports/RollForward.h"
 #include "ui/commands/AnalysisCommands.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
+#include "ui/reportdesigner/ReportPreview.h"
 #include "ui/windows/analysis/AssetsSum.h"
 #include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/Regulater.h"
 #include "ui/windows/analysis/RollForwardFrm.h"
-#include "reports/RollForward.h"
-#include <QDateEdit>
-#include <QSpinBox>
 #include "ui/windows/main/Finder.h"
 #include "ui/windows/main/MainFrm.h"
-#include "ui/windows/analysis/Regulater.h"
-#include "ui/reportdesigner/ReportPreview.h"
-#include <QScreen>
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +35,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -73,10 +73,7 @@ void typeInto(TzoEdit *edit, const QString &text)
     TypeText(edit, text);
 }
 
-QString footer(TzoDBGrid *grid, const QString &field)
-{
-    return grid->FooterText(grid->FindColumn(grid->DataSet()->FieldByName(field)));
-}
+QString footer(TzoDBGrid *grid, const QString &field) { return grid->FooterText(grid->FindColumn(grid->DataSet()->FieldByName(field))); }
 
 void shot(QWidget *w, const QString &name)
 {

@@ -13,13 +13,13 @@
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/framework/photos/ImageBox.h"
+#include "ui/framework/photos/ImageDlg.h"
 #include "ui/framework/photos/ZoPhoto.h"
 #include "ui/windows/card/AccessoryEditor.h"
 #include "ui/windows/card/AssetAccessoriesPanel.h"
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetEditor.h"
 #include "ui/windows/card/AssetHistoryPanel.h"
-#include "ui/framework/photos/ImageDlg.h"
 #include "ui/windows/main/MainFrm.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -30,8 +30,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -98,9 +98,8 @@ void setDate(QWidget *window, const char *name, const QDate &date)
         QTest::mouseClick(p->CheckBox(), Qt::LeftButton, {}, QPoint(4, p->CheckBox()->height() / 2));
     QDateTimeEdit *e = p->Editor();
     e->setFocus();
-    const QPair<QDateTimeEdit::Section, QString> parts[] = {{QDateTimeEdit::YearSection, u"yyyy"_s},
-                                                            {QDateTimeEdit::MonthSection, u"MM"_s},
-                                                            {QDateTimeEdit::DaySection, u"dd"_s}};
+    const QPair<QDateTimeEdit::Section, QString> parts[] = {
+        {QDateTimeEdit::YearSection, u"yyyy"_s}, {QDateTimeEdit::MonthSection, u"MM"_s}, {QDateTimeEdit::DaySection, u"dd"_s}};
     for (const auto &[section, format] : parts) {
         e->setSelectedSection(section);
         QTest::keyClicks(e, date.toString(format));
@@ -222,7 +221,11 @@ void TestAssetCard::addAssetWithEveryField()
     typeInto(card, "edtCode1", u"B100"_s);
     typeInto(card, "edtBarCode1", u"690100"_s);
     typeInto(card, "cmbName1", u"服务器"_s);
-    pickWithKeys(card, "edtClass1", [](TComboBox *b) { RCatalog c; b->GetCatalog(c); return c.Name == u"电脑"_s; });
+    pickWithKeys(card, "edtClass1", [](TComboBox *b) {
+        RCatalog c;
+        b->GetCatalog(c);
+        return c.Name == u"电脑"_s;
+    });
     typeInto(card, "edtPartNo1", u"R740"_s);
     typeInto(card, "edtGBCode1", u"GB-1"_s);
     typeInto(card, "edtConfig1", u"2×CPU"_s);
@@ -232,7 +235,11 @@ void TestAssetCard::addAssetWithEveryField()
     typeInto(card, "edtPrice1", u"1500.5"_s);
     typeInto(card, "cmbUnit1", u"台"_s);
     typeInto(card, "cmbAddKind1", u"购入"_s);
-    pickWithKeys(card, "cmbUseDept1", [](TComboBox *b) { RDepartment d; b->GetDepartment(d); return d.Name == u"出纳组"_s; });
+    pickWithKeys(card, "cmbUseDept1", [](TComboBox *b) {
+        RDepartment d;
+        b->GetDepartment(d);
+        return d.Name == u"出纳组"_s;
+    });
     typeInto(card, "cmbUseState1", u"在用"_s);
     typeInto(card, "cmbLayPlace1", u"机房"_s);
     typeInto(card, "cmbDepositary1", u"王芳"_s);
@@ -243,7 +250,11 @@ void TestAssetCard::addAssetWithEveryField()
     typeInto(card, "edtEndValue1", u"150"_s);
     typeInto(card, "edtEndValueRate1", u"5"_s);
     typeInto(card, "edtUseYears1", u"6"_s);
-    pickWithKeys(card, "cmbMethodName1", [](TComboBox *b) { RMethod m; b->GetMethod(m); return m.Name == u"直线法"_s; });
+    pickWithKeys(card, "cmbMethodName1", [](TComboBox *b) {
+        RMethod m;
+        b->GetMethod(m);
+        return m.Name == u"直线法"_s;
+    });
     typeInto(card, "edtAssetNote1", u"主机房"_s);
     for (int i = 1; i <= 6; ++i)
         typeInto(card, qPrintable(u"edtStr%1"_s.arg(i)), u"s%1"_s.arg(i));
@@ -264,10 +275,10 @@ void TestAssetCard::addAssetWithEveryField()
     QCOMPARE(stored.CataName, u"电脑"_s);
     QCOMPARE(stored.UseDeptName, u"出纳组"_s);
     QCOMPARE(stored.MethodName, u"直线法"_s);
-    QCOMPARE(QStringList({stored.PartNo, stored.GBCode, stored.Config, stored.Factory, stored.BuildDate, stored.Unit,
-                          stored.AddKind, stored.UseState, stored.LayPlace, stored.Depositary, stored.AssetNote}),
-             QStringList({u"R740"_s, u"GB-1"_s, u"2×CPU"_s, u"戴尔"_s, u"2020年"_s, u"台"_s, u"购入"_s, u"在用"_s, u"机房"_s,
-                          u"王芳"_s, u"主机房"_s}));
+    QCOMPARE(QStringList({stored.PartNo, stored.GBCode, stored.Config, stored.Factory, stored.BuildDate, stored.Unit, stored.AddKind,
+                          stored.UseState, stored.LayPlace, stored.Depositary, stored.AssetNote}),
+             QStringList({u"R740"_s, u"GB-1"_s, u"2×CPU"_s, u"戴尔"_s, u"2020年"_s, u"台"_s, u"购入"_s, u"在用"_s, u"机房"_s, u"王芳"_s,
+                          u"主机房"_s}));
     QCOMPARE(stored.Qty, 2);
     QCOMPARE(stored.Price, 1500.5);
     QCOMPARE(stored.OriginValue, TMoney::FromDouble(3001));
@@ -314,7 +325,11 @@ void TestAssetCard::checksAndSuggestions()
     QCOMPARE(ledger.Prompter().LastText(), u"\r\n资产名称必须填写.\t"_s);
 
     typeInto(card, "cmbName1", u"叉车"_s);
-    pickWithKeys(card, "cmbMethodName1", [](TComboBox *b) { RMethod m; b->GetMethod(m); return m.Id > 0; });
+    pickWithKeys(card, "cmbMethodName1", [](TComboBox *b) {
+        RMethod m;
+        b->GetMethod(m);
+        return m.Id > 0;
+    });
     typeInto(card, "edtOriginValue1", u"0"_s);
     clickButton(card, "OkBtn1");
     // An empty residual value is 0, which is allowed; only a negative one is refused.
@@ -414,8 +429,8 @@ void TestAssetCard::anotherOperatorsSaveIsNotOverwritten()
     {
         TDatabase other; // the other operator's program
         other.Connect(ledger.ConnectionString());
-        QCOMPARE(other.ExecSQL(u"update assets set AssetNote='对方的备注', LayPlace='仓库' where Id=:Id"_s,
-                               {DBParam(u"Id"_s, read.Id)}), 1);
+        QCOMPARE(other.ExecSQL(u"update assets set AssetNote='对方的备注', LayPlace='仓库' where Id=:Id"_s, {DBParam(u"Id"_s, read.Id)}),
+                 1);
     }
     clickButton(card.EditPanel(), "OkBtn1");
     QCOMPARE(prompter.Messages.size(), 1);

@@ -8,25 +8,25 @@
 #include "ledger/Repair.h"
 #include "ui/commands/AssetLifeCommands.h"
 #include "ui/commands/ExtrasCommands.h"
-#include "ui/windows/main/HelpViewer.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoMemo.h"
+#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/windows/card/AccessoryEditor.h"
-#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/card/AssetChangesPanel.h"
 #include "ui/windows/card/AssetDisposalPanel.h"
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetEditor.h"
 #include "ui/windows/card/AssetRepairsPanel.h"
-#include "ui/windows/maintenance/ClearData2.h"
-#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/changes/ModiReports.h"
 #include "ui/windows/changes/ModifyEdit.h"
 #include "ui/windows/changes/ReduceEdit.h"
 #include "ui/windows/changes/RepairEdit.h"
 #include "ui/windows/changes/RepairReports.h"
+#include "ui/windows/main/HelpViewer.h"
+#include "ui/windows/main/MainFrm.h"
+#include "ui/windows/maintenance/ClearData2.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -81,10 +81,7 @@ void ReduceAgain(const RAsset &asset) { QVERIFY(TAssetsSet::SaveReduce(asset)); 
 
 int assetId(const QString &code) { return QueryValue(u"select Id from assets where Code=:c"_s, {DBParam(u"c"_s, code)}).toInt(); }
 
-int historyCount(THistoryKind kind)
-{
-    return Scalar(u"select count(*) from assethistory where Kind=%1"_s.arg(int(kind))).toInt();
-}
+int historyCount(THistoryKind kind) { return Scalar(u"select count(*) from assethistory where Kind=%1"_s.arg(int(kind))).toInt(); }
 
 // Answers Yes/No/Cancel questions from a script; the other questions as the fixture's prompter does.
 class TThreeWayPrompter : public TScriptedPrompter {
@@ -392,7 +389,8 @@ void TestAssetLifeWindows::editorsKeepWhatTheyDidNotChange()
          DBParam(u"d1"_s, QDateTime(QDate(2021, 2, 3), QTime(8, 0))), DBParam(u"d2"_s, QDateTime(QDate(2022, 4, 5), QTime(0, 0))),
          DBParam(u"id"_s, id)});
     AppDatabase().Execute(u"insert into accessories (Id, AssetId, ProductName, PartNo, Unit, Qty, Fund, Remark) "
-                          "values (1, :id, '电源', 'P-90', '个', 2, 99.1234, '原装')"_s, {DBParam(u"id"_s, id)});
+                          "values (1, :id, '电源', 'P-90', '个', 2, 99.1234, '原装')"_s,
+                          {DBParam(u"id"_s, id)});
     const QString table = editor == u"accessory"_s ? u"accessories"_s : u"assets"_s;
     const int rowId = editor == u"accessory"_s ? 1 : id;
     const QMap<QString, QString> before = rowOf(table, rowId);

@@ -54,12 +54,10 @@ void TestCardFollow::amountsFollowTyping_data()
     QTest::newRow("a typed cost is kept, the price follows")
         << QStringList{u"edtQty1"_s, u"3"_s, u"edtPrice1"_s, u"100"_s, u"edtEndValueRate1"_s, u"5"_s, u"edtOriginValue1"_s, u"1000"_s}
         << QStringList{u"3"_s, u"333.3333"_s, u"1000"_s, u"5"_s, u"50"_s};
-    QTest::newRow("a typed residual sets the rate")
-        << QStringList{u"edtOriginValue1"_s, u"5800"_s, u"edtEndValue1"_s, u"290"_s}
-        << QStringList{QString(), QString(), u"5800"_s, u"5"_s, u"290"_s};
-    QTest::newRow("a zero rate gives a zero residual")
-        << QStringList{u"edtOriginValue1"_s, u"800"_s, u"edtEndValueRate1"_s, u"0"_s}
-        << QStringList{QString(), QString(), u"800"_s, u"0"_s, u"0"_s};
+    QTest::newRow("a typed residual sets the rate") << QStringList{u"edtOriginValue1"_s, u"5800"_s, u"edtEndValue1"_s, u"290"_s}
+                                                    << QStringList{QString(), QString(), u"5800"_s, u"5"_s, u"290"_s};
+    QTest::newRow("a zero rate gives a zero residual") << QStringList{u"edtOriginValue1"_s, u"800"_s, u"edtEndValueRate1"_s, u"0"_s}
+                                                       << QStringList{QString(), QString(), u"800"_s, u"0"_s, u"0"_s};
 }
 
 void TestCardFollow::amountsFollowTyping()
@@ -92,14 +90,16 @@ void TestCardFollow::newCardTakesClassDefaults()
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
         frm.N_AddSibling->trigger(); // an empty tree adds at the top
         TypeText(frm.edtName1, u"电子设备"_s);
-        for (const auto &[name, text] : {std::pair{"edtUseYears1", u"3"_s}, std::pair{"edtEndValueRate1", u"4"_s},
-                                         std::pair{"edtMethod1", u"直线法"_s}, std::pair{"edtUnit1", u"台"_s},
-                                         std::pair{"edtTaxCategory1", u"电子设备"_s}})
+        for (const auto &[name, text] :
+             {std::pair{"edtUseYears1", u"3"_s}, std::pair{"edtEndValueRate1", u"4"_s}, std::pair{"edtMethod1", u"直线法"_s},
+              std::pair{"edtUnit1", u"台"_s}, std::pair{"edtTaxCategory1", u"电子设备"_s}})
             TypeText(frm.findChild<TzoEdit *>(QString::fromLatin1(name)), text);
         QTest::mouseClick(frm.btnOk1, Qt::LeftButton);
     }
-    QCOMPARE(Scalar(u"select DefUseYears || '/' || DefEndValueRate || '/' || DefMethodId || '/' || DefUnit || '/' || TaxCategory from catalog"_s).toString(),
-             u"3/4/1/台/电子设备"_s);
+    QCOMPARE(
+        Scalar(u"select DefUseYears || '/' || DefEndValueRate || '/' || DefMethodId || '/' || DefUnit || '/' || TaxCategory from catalog"_s)
+            .toString(),
+        u"3/4/1/台/电子设备"_s);
 
     TAssetEditPanel panel;
     panel.EditAsset(RAsset());

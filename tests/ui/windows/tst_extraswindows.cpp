@@ -1,14 +1,14 @@
 #include "LedgerUi.h"
+#include "LocalHttpServer.h"
 #include "ZkTest.h"
 #include "app/Gbk.h"
+#include "app/KeyValue.h"
 #include "app/Launcher.h"
 #include "app/Prompter.h"
-#include "extras/Link.h"
-#include "LocalHttpServer.h"
-#include "app/KeyValue.h"
 #include "extras/Httper.h"
-#include "ui/framework/application/ZoApplication.h"
+#include "extras/Link.h"
 #include "ui/commands/ExtrasCommands.h"
+#include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/windows/main/About.h"
 #include "ui/windows/main/Bugger.h"
@@ -20,19 +20,19 @@
 #include "ui/windows/main/Tools.h"
 #include <QAction>
 #include <QApplication>
-#include <QScreen>
 #include <QCheckBox>
-#include <QPlainTextEdit>
-#include <QTcpServer>
-#include <QTextBrowser>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace ZkTest;
@@ -86,8 +86,7 @@ void TestExtrasWindows::editorRefusesWithMessagesInOrder_data()
     QTest::addColumn<QStringList>("messages");
     const QString title = u"\"标题\" 不能为空"_s, address = u"\"网址\" 不能为空且应以 \"http://\" 开头"_s,
                   noFile = u"\"文件地址\" 不能为空"_s;
-    QTest::newRow("empty title, no scheme") << QString() << true << u"www.example.com"_s << QString()
-                                             << QStringList{title, address};
+    QTest::newRow("empty title, no scheme") << QString() << true << u"www.example.com"_s << QString() << QStringList{title, address};
     QTest::newRow("empty address") << u"网站"_s << true << QString() << QString() << QStringList{address};
     QTest::newRow("empty title and file") << QString() << false << u"http://"_s << QString() << QStringList{title, noFile};
     QTest::newRow("missing file") << u"文档"_s << false << u"http://"_s << u"/nonexistent/说明.pdf"_s
@@ -113,8 +112,7 @@ void TestExtrasWindows::editorRefusesWithMessagesInOrder()
     click(&editor, "OkBtn1");
     QVERIFY(editor.isVisible());
     QCOMPARE(ledger.Prompter().Messages.size(), 1);
-    QCOMPARE(ledger.Prompter().LastText(),
-             u"请按以下提示完成各项内容:\t\r"_s + u"\r"_s + messages.join(u"\r"_s) + u"."_s);
+    QCOMPARE(ledger.Prompter().LastText(), u"请按以下提示完成各项内容:\t\r"_s + u"\r"_s + messages.join(u"\r"_s) + u"."_s);
     // Shown one problem a line.
     const QStringList lines = PlainMessageText(ledger.Prompter().LastText()).split(u'\n');
     QCOMPARE(lines.size(), messages.size() + 2);
@@ -171,7 +169,10 @@ void TestExtrasWindows::toolsWindowAndMenu()
     const int web = storeLink(u"网站"_s, u"IEXPLORE.EXE"_s, u"http://www.example.com"_s);
     const int doc = storeLink(u"制度"_s, document, u"http://"_s);
     QStringList opened;
-    Launcher::SetOpener([&](const QString &p) { opened << p; return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened << p;
+        return true;
+    });
 
     TmainFrm frm;
     QMenu *tools = frm.Menu(u"N_Tools"_s);
@@ -227,7 +228,10 @@ void TestExtrasWindows::aboutOpensTheInstallDirectory()
 {
     TLedger ledger;
     QStringList opened;
-    Launcher::SetOpener([&](const QString &p) { opened << p; return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened << p;
+        return true;
+    });
     TaboutFrm about;
     QCOMPARE(child<QLabel>(&about, "lblDataSource1")->text(), AppDatabase().DataSourceName());
     QVERIFY(child<QLabel>(&about, "lblVersion1")->text().contains(u" Build"_s));
@@ -317,7 +321,10 @@ void TestExtrasWindows::helpOpensInTheProgramsOwnWindow()
 {
     TLedger ledger;
     QStringList opened;
-    Launcher::SetOpener([&](const QString &p) { opened << p; return true; });
+    Launcher::SetOpener([&](const QString &p) {
+        opened << p;
+        return true;
+    });
     ExtrasCommands::InstallHelpViewer();
     auto restore = qScopeGuard([] { TaFrm::SetHelpViewer({}); });
     TToolsFrm tools;
@@ -354,7 +361,7 @@ void TestExtrasWindows::helpOpensInTheProgramsOwnWindow()
     click(help, "btnSearch1");
     QCOMPARE(topics->count(), 1);
     QVERIFY(topics->item(0)->data(Qt::UserRole).toString().isEmpty()); // only the note that nothing was found
-    QVERIFY(opened.isEmpty()); // no outside program was asked
+    QVERIFY(opened.isEmpty());                                         // no outside program was asked
     help->close();
 }
 

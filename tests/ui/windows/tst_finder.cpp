@@ -1,17 +1,17 @@
+#include "LedgerFixture.h"
 #include "LedgerUi.h"
 #include "ZkTest.h"
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
-#include "LedgerFixture.h"
 #include "ledger/AssetWhere.h"
 #include "ledger/Disposal.h"
 #include "ledger/Modification.h"
 #include "ui/framework/editors/Lookups.h"
-#include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/windows/changes/AssetPick.h"
 #include "ui/windows/main/Finder.h"
 #include "ui/windows/main/MainFrm.h"
@@ -76,13 +76,13 @@ void TestFinder::okHandsEveryControlToTheChoice()
 
     pick(frm.cmbReduced1, u"已减少资产"_s);
     const QList<std::pair<QString, QString>> typed = {
-        {u"edtKeyword1"_s, u"键"_s},     {u"edtAssetCode1"_s, u"A0"_s},   {u"edtAssetName1"_s, u"资产"_s},
-        {u"edtAssetPartNo1"_s, u"HP"_s}, {u"edtGBCode1"_s, u"GB"_s},      {u"edtFactory1"_s, u"厂"_s},
-        {u"edtUseState1"_s, u"在用"_s},  {u"cmbLayPlace1"_s, u"库房"_s}, {u"cmbDepositary1"_s, u"张三"_s},
+        {u"edtKeyword1"_s, u"键"_s},       {u"edtAssetCode1"_s, u"A0"_s},    {u"edtAssetName1"_s, u"资产"_s},
+        {u"edtAssetPartNo1"_s, u"HP"_s},   {u"edtGBCode1"_s, u"GB"_s},       {u"edtFactory1"_s, u"厂"_s},
+        {u"edtUseState1"_s, u"在用"_s},    {u"cmbLayPlace1"_s, u"库房"_s},   {u"cmbDepositary1"_s, u"张三"_s},
         {u"edtOriginValue1"_s, u"10.5"_s}, {u"edtOriginValue2"_s, u"200"_s}, {u"edtEndValue1"_s, u"1"_s},
-        {u"edtEndValue2"_s, u"2"_s},     {u"edtUseYears1"_s, u"3"_s},     {u"edtUseYears2"_s, u"4"_s},
-        {u"edtYearR1"_s, u"2025"_s},     {u"edtMonthR1"_s, u"7"_s},       {u"edtStr1"_s, u"s1"_s},
-        {u"edtStr6"_s, u"s6"_s},         {u"edtFloat11"_s, u"5"_s},       {u"edtFloat32"_s, u"6"_s},
+        {u"edtEndValue2"_s, u"2"_s},       {u"edtUseYears1"_s, u"3"_s},      {u"edtUseYears2"_s, u"4"_s},
+        {u"edtYearR1"_s, u"2025"_s},       {u"edtMonthR1"_s, u"7"_s},        {u"edtStr1"_s, u"s1"_s},
+        {u"edtStr6"_s, u"s6"_s},           {u"edtFloat11"_s, u"5"_s},        {u"edtFloat32"_s, u"6"_s},
         {u"edtDate11"_s, u"2021-02-03"_s}, {u"edtDate32"_s, u"2022-12-31"_s}};
     for (const auto &[name, text] : typed)
         type(&frm, name, text);

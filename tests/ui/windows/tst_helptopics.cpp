@@ -7,40 +7,40 @@
 #include "ui/framework/grid/FltrDlgFrm.h"
 #include "ui/framework/grid/SortFrm.h"
 #include "ui/framework/grid/VisibleFrm.h"
-#include "ui/windows/main/About.h"
+#include "ui/framework/photos/ImageDlg.h"
+#include "ui/windows/analysis/AssetsSum.h"
+#include "ui/windows/analysis/Depreciation.h"
+#include "ui/windows/analysis/Regulater.h"
+#include "ui/windows/analysis/RepDesigner.h"
+#include "ui/windows/analysis/RollForwardFrm.h"
 #include "ui/windows/card/AccessoryEditor.h"
 #include "ui/windows/card/AssetEditor.h"
 #include "ui/windows/changes/AssetPick.h"
-#include "ui/windows/analysis/AssetsSum.h"
-#include "ui/windows/maintenance/Backup.h"
-#include "ui/windows/main/Bugger.h"
-#include "ui/windows/settings/Catalog.h"
-#include "ui/windows/maintenance/ClearData2.h"
-#include "ui/windows/settings/CompanyInfo.h"
-#include "ui/windows/settings/Department.h"
-#include "ui/windows/analysis/Depreciation.h"
-#include "ui/windows/analysis/RollForwardFrm.h"
-#include "ui/windows/maintenance/DirPicker.h"
-#include "ui/windows/main/Feedback.h"
-#include "ui/windows/main/Finder.h"
-#include "ui/framework/photos/ImageDlg.h"
-#include "ui/windows/main/KamoTips.h"
-#include "ui/windows/settings/Login.h"
 #include "ui/windows/changes/ImpairEdit.h"
 #include "ui/windows/changes/ModiReports.h"
 #include "ui/windows/changes/ModifyEdit.h"
+#include "ui/windows/changes/ReduceEdit.h"
+#include "ui/windows/changes/RepairEdit.h"
+#include "ui/windows/changes/RepairReports.h"
+#include "ui/windows/main/About.h"
+#include "ui/windows/main/Bugger.h"
+#include "ui/windows/main/Feedback.h"
+#include "ui/windows/main/Finder.h"
+#include "ui/windows/main/KamoTips.h"
+#include "ui/windows/main/Tips.h"
+#include "ui/windows/main/ToolEditor.h"
+#include "ui/windows/main/Tools.h"
+#include "ui/windows/maintenance/Backup.h"
+#include "ui/windows/maintenance/ClearData2.h"
+#include "ui/windows/maintenance/DirPicker.h"
+#include "ui/windows/settings/Catalog.h"
+#include "ui/windows/settings/CompanyInfo.h"
+#include "ui/windows/settings/Department.h"
+#include "ui/windows/settings/Login.h"
 #include "ui/windows/settings/OperatorEditor.h"
 #include "ui/windows/settings/Operators.h"
 #include "ui/windows/settings/OptionEditor.h"
 #include "ui/windows/settings/PasswordChanger.h"
-#include "ui/windows/changes/ReduceEdit.h"
-#include "ui/windows/analysis/Regulater.h"
-#include "ui/windows/analysis/RepDesigner.h"
-#include "ui/windows/changes/RepairEdit.h"
-#include "ui/windows/changes/RepairReports.h"
-#include "ui/windows/main/Tips.h"
-#include "ui/windows/main/ToolEditor.h"
-#include "ui/windows/main/Tools.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -58,8 +58,8 @@ private Q_SLOTS:
 namespace {
 
 // Windows that are no TaFrm answer F1 through a topic of their own.
-const QStringList otherTopics = {u"main"_s, u"DBConfig"_s, u"DBUpgrade"_s, u"DataImport"_s, u"Reporter"_s,
-                                 u"ReportPreview"_s, u"ReportDesigner"_s, u"faq"_s};
+const QStringList otherTopics = {u"main"_s,     u"DBConfig"_s,      u"DBUpgrade"_s,      u"DataImport"_s,
+                                 u"Reporter"_s, u"ReportPreview"_s, u"ReportDesigner"_s, u"faq"_s};
 
 QString pageOf(const QString &topic) { return ZoPaths::Resource(u"help/%1.htm"_s.arg(topic)); }
 

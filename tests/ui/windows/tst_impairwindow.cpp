@@ -56,7 +56,10 @@ void TestImpairWindow::editorFromTheCard()
     WhenModal("TImpairEditFrm", [&](QWidget *dlg) {
         ran = true;
         auto *editor = static_cast<TImpairEditFrm *>(dlg);
-        const auto closeOnFailure = qScopeGuard([editor] { if (editor->isVisible()) editor->reject(); });
+        const auto closeOnFailure = qScopeGuard([editor] {
+            if (editor->isVisible())
+                editor->reject();
+        });
         QCOMPARE(editor->edtCode1->text(), u"X"_s);
         editor->dtpImpairDate1->SetDateTime(QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
         QCOMPARE(editor->edtCarrying1->text(), u"原值 12,000.00 − 累计折旧 570.00 − 减值准备 0.00 = 账面价值 11,430.00"_s);
@@ -71,7 +74,8 @@ void TestImpairWindow::editorFromTheCard()
         retype(editor->edtAmount1, u"0"_s);
         PressButton(dlg, "OkBtn1");
         QVERIFY(dlg->isVisible());
-        QVERIFY2(ledger.Prompter().LastText().contains(u"不得转回"_s), qPrintable(editor->edtAmount1->text() + u" | "_s + ledger.Prompter().LastText()));
+        QVERIFY2(ledger.Prompter().LastText().contains(u"不得转回"_s),
+                 qPrintable(editor->edtAmount1->text() + u" | "_s + ledger.Prompter().LastText()));
         retype(editor->edtAmount1, u"1000"_s);
         PressButton(dlg, "OkBtn1");
     });
@@ -103,7 +107,8 @@ void TestImpairWindow::openingBalancesOnTheCard()
     TypeInto(face, "edtOpenMonths1", u"130"_s);
     TypeInto(face, "edtOpenImpairment1", u"2000"_s);
     PressButton(face, "OkBtn1");
-    QVERIFY2(ledger.Prompter().LastText().contains(u"已提月份 130 超过了折旧年限 10 年(120 个月)"_s), qPrintable(ledger.Prompter().LastText()));
+    QVERIFY2(ledger.Prompter().LastText().contains(u"已提月份 130 超过了折旧年限 10 年(120 个月)"_s),
+             qPrintable(ledger.Prompter().LastText()));
     QVERIFY(card.Editing());
     QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 0);
     retype(face->findChild<TEdit *>(u"edtOpenMonths1"_s), u"50"_s);

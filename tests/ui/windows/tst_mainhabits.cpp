@@ -2,6 +2,7 @@
 #include "ZkTest.h"
 #include "app/GridLayout.h"
 #include "app/KeyValue.h"
+#include "app/ReportFrontEnd.h"
 #include "app/Rights.h"
 #include "app/Startup.h"
 #include "data/BatchUpdate.h"
@@ -12,7 +13,6 @@
 #include "ledger/DemoLedger.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "app/ReportFrontEnd.h"
 #include "ui/framework/application/MessageBoxPrompter.h"
 #include "ui/framework/application/WindowMemory.h"
 #include "ui/framework/editors/Lookups.h"
@@ -356,8 +356,8 @@ void TestMainHabits::destructiveQuestionsDefaultToCancel()
     });
     TMessageBoxPrompter prompter;
     const QString text = u"\r\n您确定要删除该记录吗?\t\t"_s;
-    const bool answer = destructive ? prompter.OkCancelDestructive(TPrompter::Icon::Warning, text)
-                                    : prompter.OkCancel(TPrompter::Icon::Warning, text);
+    const bool answer =
+        destructive ? prompter.OkCancelDestructive(TPrompter::Icon::Warning, text) : prompter.OkCancel(TPrompter::Icon::Warning, text);
     QCOMPARE(shownDefault, defaultCaption);
     QCOMPARE(answer, enterAnswers);
 }

@@ -1,6 +1,5 @@
 #include "LedgerUi.h"
 #include "ZkTest.h"
-#include "ui/framework/application/WindowMemory.h"
 #include "app/AppEvents.h"
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
@@ -8,14 +7,15 @@
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "ledger/Asset.h"
-#include "ui/framework/grid/KamoDBGrid.h"
+#include "ledger/DemoLedger.h"
+#include "ui/framework/application/WindowMemory.h"
 #include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
-#include "ledger/DemoLedger.h"
-#include "ui/windows/settings/Catalog.h"
 #include "ui/windows/main/Finder.h"
 #include "ui/windows/main/MainFrm.h"
+#include "ui/windows/settings/Catalog.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
@@ -273,7 +273,8 @@ void TestMainList::listMenuAndDisabledCommands()
         items.append(a->isSeparator() ? u"-"_s : a->text());
     QCOMPARE(items.mid(0, 8), (QStringList{u"增加"_s, u"复制增加"_s, u"打开"_s, u"-"_s, u"变更"_s, u"维修"_s, u"减少"_s, u"-"_s}));
     QCOMPARE(items.mid(items.size() - 2), (QStringList{u"-"_s, u"删除"_s}));
-    for (const char *name : {"N_Catalog", "N_Department", "N_Find", "N_AddAsset", "N_CopyAddAsset", "N_OpenAsset", "N_DeleteAsset", "btnReduce1", "N_Sort", "N_ChooseColumns", "N_SaveListStyle", "N_ViewTree"})
+    for (const char *name : {"N_Catalog", "N_Department", "N_Find", "N_AddAsset", "N_CopyAddAsset", "N_OpenAsset", "N_DeleteAsset",
+                             "btnReduce1", "N_Sort", "N_ChooseColumns", "N_SaveListStyle", "N_ViewTree"})
         QVERIFY2(frm.Action(QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(frm.Assets().DataSet()->IsEmpty());
     QCOMPARE(frm.StatusText(2), u"共 0 条"_s);
@@ -292,7 +293,8 @@ void TestMainList::demoLedgerCountsMatchTheDatabase()
     frm.Tree()->setCurrentItem(first);
     const QString code = first->data(0, Qt::UserRole).value<RCatalog>().Code;
     const int inClass = Scalar(u"select count(*) from assets a join catalog c on a.CataId=c.Id "
-                               "where a.ReduceDate is null and c.Code like '%1%'"_s.arg(code)).toInt();
+                               "where a.ReduceDate is null and c.Code like '%1%'"_s.arg(code))
+                            .toInt();
     QCOMPARE(frm.Assets().DataSet()->RecordCount(), inClass);
     const QString dir = qEnvironmentVariable("ZK_SHOT_DIR");
     if (dir.isEmpty())

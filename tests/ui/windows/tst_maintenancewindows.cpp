@@ -1,15 +1,14 @@
 #include "LedgerFixture.h"
 #include "LedgerUi.h"
-#include "app/Launcher.h"
-#include "ui/windows/main/MainFrm.h"
-#include <QPointer>
 #include "ZkTest.h"
+#include "app/Launcher.h"
 #include "app/Paths.h"
 #include "data/Database.h"
 #include "maintenance/AssetImporter.h"
 #include "maintenance/Backup.h"
 #include "maintenance/RepairImporter.h"
 #include "ui/framework/application/WindowMemory.h"
+#include "ui/windows/main/MainFrm.h"
 #include "ui/windows/maintenance/Backup.h"
 #include "ui/windows/maintenance/DataImport.h"
 #include "ui/windows/maintenance/Upgrade.h"
@@ -17,13 +16,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -166,8 +166,8 @@ void TestMaintenanceWindows::repairTemplateWithAnUnknownCodeLeftOut()
     // A repair of no asset in the register is an error of its row: the wizard stays on the mapping.
     click(wizard.pnlFields1, u"btnNext3"_s);
     QCOMPARE(wizard.Page(), 2);
-    QVERIFY2(ledger.Prompter().LastText().contains(u"第 2 行“资产编码”列的值“ZC000001”"_s)
-                 && ledger.Prompter().LastText().contains(u"资产编码“ZC000001”不存在"_s),
+    QVERIFY2(ledger.Prompter().LastText().contains(u"第 2 行“资产编码”列的值“ZC000001”"_s) &&
+                 ledger.Prompter().LastText().contains(u"资产编码“ZC000001”不存在"_s),
              qPrintable(ledger.Prompter().LastText()));
     QCOMPARE(wizard.DBGrid1->model()->rowCount(), 0);
     QCOMPARE(Scalar(u"select count(*) from repair"_s).toInt(), 0);

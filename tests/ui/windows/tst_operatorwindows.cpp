@@ -251,7 +251,8 @@ void TestOperatorWindows::failedCompanySaveRestoresTheCompany()
     CurrentCompany().Load();
     AppDatabase().Execute(QStringLiteral("update Company set CompanyName='旧公司名称'"));
     CurrentCompany().Load();
-    AppDatabase().Execute(QStringLiteral("create trigger company_locked before update on Company begin select raise(abort, '公司信息已锁定'); end"));
+    AppDatabase().Execute(
+        QStringLiteral("create trigger company_locked before update on Company begin select raise(abort, '公司信息已锁定'); end"));
     onEachShowing<TCompanyInfoFrm>({
         [](TCompanyInfoFrm *d) {
             child<QLineEdit>(d, "EdtCompany1")->setText(QStringLiteral("新公司名称"));

@@ -13,9 +13,9 @@
 #include "ui/windows/analysis/Reporter.h"
 #include <QAction>
 #include <QCursor>
-#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -103,7 +103,10 @@ private Q_SLOTS:
     {
         ZkTest::TLedger ledger;
         QStringList opened;
-        Launcher::SetOpener([&](const QString &path) { opened.append(path); return true; });
+        Launcher::SetOpener([&](const QString &path) {
+            opened.append(path);
+            return true;
+        });
         TRepDesignerFrm manager;
         manager.SetGroupId(1);
         QCOMPARE(manager.findChild<QListWidget *>(QStringLiteral("lstReports"))->count(), 2);

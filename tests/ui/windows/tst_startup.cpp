@@ -4,9 +4,9 @@
 #include "data/ConnectionString.h"
 #include "data/RecordSet.h"
 #include "ui/Entry.h"
-#include "ui/windows/settings/DBConfig.h"
-#include "ui/windows/main/Splash.h"
 #include "ui/windows/main/MainFrm.h"
+#include "ui/windows/main/Splash.h"
+#include "ui/windows/settings/DBConfig.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,9 +98,7 @@ void TestStartup::cancellingTheDialogGivesUp()
 {
     TFreshHome home;
     saveUnreachableServer();
-    whenDialogShows([](TDBConfigFrm *dlg) {
-        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
-    });
+    whenDialogShows([](TDBConfigFrm *dlg) { QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton); });
     QVERIFY(!ZoEntry::ConnectDatabase());
     QVERIFY(!AppDatabase().Connected());
     QVERIFY(!QFile::exists(ZoPaths::DefaultDatabase()));
@@ -175,8 +173,9 @@ void TestStartup::mainWindowShell()
     const auto actions = frm->menuBar()->actions();
     for (const QAction *a : actions)
         menus.append(a->text());
-    QCOMPARE(menus, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("资产(&M)"), QStringLiteral("视图(&V)"), QStringLiteral("输出(&O)"),
-                                 QStringLiteral("报表(&J)"), QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
+    QCOMPARE(menus,
+             (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("资产(&M)"), QStringLiteral("视图(&V)"), QStringLiteral("输出(&O)"),
+                          QStringLiteral("报表(&J)"), QStringLiteral("工具(&T)"), QStringLiteral("帮助(&H)")}));
     QVERIFY(frm->Action(QStringLiteral("N_Exit"))->isEnabled());
     if (const QString dir = qEnvironmentVariable("ZK_SHOT_DIR"); !dir.isEmpty())
         frm->grab().save(dir + QStringLiteral("/main.png"));

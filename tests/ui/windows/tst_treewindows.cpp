@@ -94,7 +94,11 @@ void TestTreeWindows::catalogAddEditMoveDelete()
     QCOMPARE(rows(u"catalog"_s), (QStringList{u"00 办公设备"_s, u"0000 电脑"_s, u"0001 打印机"_s, u"000100 激光"_s}));
 
     // 打印机 moves above 电脑, its child with it.
-    LedgerFixture::Save([] { RAsset a = LedgerFixture::Asset(u"L1"_s, 1, QDate(2020, 1, 1), 5, 10, 0); a.CataId = 4; return a; }());
+    LedgerFixture::Save([] {
+        RAsset a = LedgerFixture::Asset(u"L1"_s, 1, QDate(2020, 1, 1), 5, 10, 0);
+        a.CataId = 4;
+        return a;
+    }());
     select(frm, u"打印机"_s);
     QTest::mouseClick(frm.btnUp1, Qt::LeftButton);
     QCOMPARE(rows(u"catalog"_s), (QStringList{u"00 办公设备"_s, u"0000 打印机"_s, u"000000 激光"_s, u"0001 电脑"_s}));

@@ -114,8 +114,9 @@ void TestVoucherWindows::voucherWindowBuildsAndPrints()
     Node(u"department"_s, 1, u"01"_s, u"财务部"_s);
     Node(u"catalog"_s, 1, u"01"_s, u"设备"_s);
     AppDatabase().Execute(u"insert into monthclose (Period, Operator, Time) values (202603, 'sa', '2026-03-31 18:00:00')"_s);
-    AppDatabase().Execute(u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
-                          "values (202603, 1, 1004.05, 1004.05, 0, 0, 0, 1, 1)"_s);
+    AppDatabase().Execute(
+        u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, UseDeptId, CataId) "
+        "values (202603, 1, 1004.05, 1004.05, 0, 0, 0, 1, 1)"_s);
     QList<int> groups;
     QStringList variables;
     SetReportFrontEnd(std::make_unique<TRecordingFrontEnd>(&groups, &variables));

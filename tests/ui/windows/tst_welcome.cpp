@@ -94,7 +94,8 @@ void TestWelcome::standardClassificationLoadedIntoAnEmptyLedger()
     // 房屋 sits under 土地、房屋及构筑物, the standard's second-level classes under their first-level one.
     const QString land = Scalar(u"select Code from catalog where Name='土地、房屋及构筑物'"_s).toString();
     QCOMPARE(Scalar(u"select Code from catalog where Name='房屋'"_s).toString().left(2), land);
-    QCOMPARE(Scalar(u"select count(*) from catalog where Code like '%1__'"_s.arg(Scalar(u"select Code from catalog where Name='通用设备'"_s).toString()))
+    QCOMPARE(Scalar(u"select count(*) from catalog where Code like '%1__'"_s.arg(
+                        Scalar(u"select Code from catalog where Name='通用设备'"_s).toString()))
                  .toInt(),
              12);
     // The main tree shows them at once.
@@ -112,7 +113,8 @@ void TestWelcome::standardClassificationRefusedWhenClassesExist()
     frm.show();
     QVERIFY(welcome(frm)->isVisible()); // no assets yet
     click(frm, "btnWelcomeStandard");
-    QVERIFY2(ledger.Prompter().LastText().contains(u"账套中已有资产分类, 不能再装入国家标准分类."_s), qPrintable(ledger.Prompter().LastText()));
+    QVERIFY2(ledger.Prompter().LastText().contains(u"账套中已有资产分类, 不能再装入国家标准分类."_s),
+             qPrintable(ledger.Prompter().LastText()));
     QCOMPARE(Scalar(u"select count(*) from catalog"_s).toInt(), 1);
     QCOMPARE(frm.Tree()->topLevelItem(0)->childCount(), 1);
 }

@@ -3,13 +3,13 @@
 #include "data/Database.h"
 #include "ledger/AssetBook.h"
 #include "ledger/Periods.h"
+#include "ui/framework/editors/Edit.h"
+#include "ui/framework/editors/Lookups.h"
 #include "ui/windows/analysis/MonthCloseFrm.h"
 #include "ui/windows/analysis/WorkloadFrm.h"
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetEditor.h"
 #include "ui/windows/card/WorkloadFields.h"
-#include "ui/framework/editors/Edit.h"
-#include "ui/framework/editors/Lookups.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -41,7 +41,7 @@ void typeCell(QTableWidget *grid, int row, int column, const QString &text)
     QTest::keyClick(editor, Qt::Key_Delete);
     TypeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the delegate commits the text after the key
+    QCoreApplication::processEvents();                                   // the delegate commits the text after the key
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // and the closed editor goes
     QCOMPARE(grid->item(row, column)->text(), text);
 }

@@ -14,10 +14,14 @@ bool callerAsksBeforeReplacing = false;
 QMessageBox::Icon toIcon(TPrompter::Icon icon)
 {
     switch (icon) {
-    case TPrompter::Icon::Warning: return QMessageBox::Warning;
-    case TPrompter::Icon::Question: return QMessageBox::Question;
-    case TPrompter::Icon::Error: return QMessageBox::Critical;
-    default: return QMessageBox::Information;
+    case TPrompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case TPrompter::Icon::Question:
+        return QMessageBox::Question;
+    case TPrompter::Icon::Error:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Information;
     }
 }
 
@@ -25,8 +29,7 @@ QMessageBox::Icon toIcon(TPrompter::Icon icon)
 // Enter presses the button at `defaultIndex`.
 int ask(TPrompter::Icon icon, const QString &text, const QStringList &captions, int escapeIndex, int defaultIndex = 0)
 {
-    QMessageBox box(toIcon(icon), ZoIdentity::AppTitle(), PlainMessageText(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(toIcon(icon), ZoIdentity::AppTitle(), PlainMessageText(text), QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPushButton *> buttons;
     for (int i = 0; i < captions.size(); ++i)
         buttons.append(box.addButton(captions[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
@@ -38,10 +41,7 @@ int ask(TPrompter::Icon icon, const QString &text, const QStringList &captions, 
 
 } // namespace
 
-void TMessageBoxPrompter::Message(Icon icon, const QString &text)
-{
-    ask(icon, text, {QStringLiteral("确定")}, 0);
-}
+void TMessageBoxPrompter::Message(Icon icon, const QString &text) { ask(icon, text, {QStringLiteral("确定")}, 0); }
 
 bool TMessageBoxPrompter::OkCancel(Icon icon, const QString &text)
 {
@@ -85,7 +85,4 @@ TMessageBoxPrompter::TCallerAsksBeforeReplacing::TCallerAsksBeforeReplacing() : 
     callerAsksBeforeReplacing = true;
 }
 
-TMessageBoxPrompter::TCallerAsksBeforeReplacing::~TCallerAsksBeforeReplacing()
-{
-    callerAsksBeforeReplacing = m_before;
-}
+TMessageBoxPrompter::TCallerAsksBeforeReplacing::~TCallerAsksBeforeReplacing() { callerAsksBeforeReplacing = m_before; }

@@ -31,8 +31,7 @@ QString windowName(const QWidget *window)
 // One group per operator and window; login names may hold any character.
 class TWindowSettings : public QSettings {
 public:
-    explicit TWindowSettings(const QWidget *window)
-        : QSettings(ZoPaths::DataHome() + u"/windows.ini"_s, QSettings::IniFormat)
+    explicit TWindowSettings(const QWidget *window) : QSettings(ZoPaths::DataHome() + u"/windows.ini"_s, QSettings::IniFormat)
     {
         const QString login = CurrentOperator().LoginId;
         beginGroup(QString::fromLatin1(QUrl::toPercentEncoding(login.isEmpty() ? u"-"_s : login)));
@@ -56,10 +55,7 @@ QString gridKey(const TzoDBGrid *grid) { return u"grid/"_s + grid->objectName();
 
 // A plain table (not a ledger grid) keeps its column widths by name and
 // column count: one window may show tables of other columns at other times.
-QString tableKey(const QTableView *table)
-{
-    return u"table/%1/%2"_s.arg(table->objectName()).arg(table->horizontalHeader()->count());
-}
+QString tableKey(const QTableView *table) { return u"table/%1/%2"_s.arg(table->objectName()).arg(table->horizontalHeader()->count()); }
 
 QList<QTableView *> plainTablesOf(const QWidget *window)
 {
@@ -163,8 +159,8 @@ namespace {
 bool isWatched(const QWidget *w)
 {
     const Qt::WindowType type = w->windowType();
-    return (type == Qt::Window || type == Qt::Dialog) && w->metaObject()->className()[0] == 'T'
-        && w->objectName() != u"mainFrm"_s && IsResizable(w);
+    return (type == Qt::Window || type == Qt::Dialog) && w->metaObject()->className()[0] == 'T' && w->objectName() != u"mainFrm"_s &&
+           IsResizable(w);
 }
 
 class TWatcher : public QObject {

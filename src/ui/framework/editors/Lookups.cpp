@@ -68,10 +68,7 @@ void TComboBox::LoadDepartments() { loadTree<TDepartmentSet, RDepartment>(*this)
 void TComboBox::LoadAssetNames() { LoadItems(TAssetsSet::NameList(), rememberedHint); }
 void TComboBox::LoadAssetUnits() { LoadItems(TAssetsSet::UnitList(), rememberedHint); }
 
-void TComboBox::LoadPickList(int listId)
-{
-    LoadItems(Lines(TKeyValue2::ReadStr(listId, QString())), u"请在文件菜单下\r\n选项中设置"_s);
-}
+void TComboBox::LoadPickList(int listId) { LoadItems(Lines(TKeyValue2::ReadStr(listId, QString())), u"请在文件菜单下\r\n选项中设置"_s); }
 
 void TComboBox::LoadAssetStates()
 {

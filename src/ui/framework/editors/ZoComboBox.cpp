@@ -5,10 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 
-TzoComboBox::TzoComboBox(QWidget *parent) : QComboBox(parent)
-{
-    setInsertPolicy(QComboBox::NoInsert);
-}
+TzoComboBox::TzoComboBox(QWidget *parent) : QComboBox(parent) { setInsertPolicy(QComboBox::NoInsert); }
 
 QString TzoComboBox::SelectedText() const
 {
@@ -17,10 +14,7 @@ QString TzoComboBox::SelectedText() const
     return itemText(currentIndex());
 }
 
-void TzoComboBox::SelectText(const QString &text)
-{
-    setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
+void TzoComboBox::SelectText(const QString &text) { setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive)); }
 
 QStringList TzoComboBox::Lines(const QString &text)
 {

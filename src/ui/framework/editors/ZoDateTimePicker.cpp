@@ -51,20 +51,11 @@ void TzoDateTimePicker::SetChecked(bool checked) { m_check->setChecked(checked);
 QDateTime TzoDateTimePicker::DateTime() const { return m_edit->dateTime(); }
 void TzoDateTimePicker::SetDateTime(const QDateTime &value) { m_edit->setDateTime(value); }
 
-QVariant TzoDateTimePicker::AsDate() const
-{
-    return hasValue() ? QVariant(m_edit->date()) : QVariant();
-}
+QVariant TzoDateTimePicker::AsDate() const { return hasValue() ? QVariant(m_edit->date()) : QVariant(); }
 
-QVariant TzoDateTimePicker::AsTime() const
-{
-    return hasValue() ? QVariant(m_edit->time()) : QVariant();
-}
+QVariant TzoDateTimePicker::AsTime() const { return hasValue() ? QVariant(m_edit->time()) : QVariant(); }
 
-QVariant TzoDateTimePicker::AsDateTime() const
-{
-    return hasValue() ? QVariant(m_edit->dateTime()) : QVariant();
-}
+QVariant TzoDateTimePicker::AsDateTime() const { return hasValue() ? QVariant(m_edit->dateTime()) : QVariant(); }
 
 void TzoDateTimePicker::SetAsDate(const QVariant &value)
 {

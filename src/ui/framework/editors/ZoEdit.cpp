@@ -23,9 +23,12 @@ QString valueText(const QVariant &value)
 QDateTime toDateTime(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
-    default: return ValueText::ParseDateTime(value.toString());
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    default:
+        return ValueText::ParseDateTime(value.toString());
     }
 }
 
@@ -33,10 +36,7 @@ bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 } // namespace
 
-TzoEdit::TzoEdit(QWidget *parent)
-    : QLineEdit(parent), m_colorOnEnter(ZoColors::Aqua()), m_colorOnReadOnly(ZoColors::Yellow())
-{
-}
+TzoEdit::TzoEdit(QWidget *parent) : QLineEdit(parent), m_colorOnEnter(ZoColors::Aqua()), m_colorOnReadOnly(ZoColors::Yellow()) {}
 
 bool TzoEdit::Accepts(TEditType type, const QString &text, QChar c)
 {
@@ -86,15 +86,9 @@ void TzoEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
-double TzoEdit::AsDouble() const
-{
-    return ValueText::ToNumber(text());
-}
+double TzoEdit::AsDouble() const { return ValueText::ToNumber(text()); }
 
-void TzoEdit::SetAsDouble(double value)
-{
-    setText(value == 0 ? QString() : QString::number(value, 'g', 15));
-}
+void TzoEdit::SetAsDouble(double value) { setText(value == 0 ? QString() : QString::number(value, 'g', 15)); }
 
 int TzoEdit::AsInteger() const
 {
@@ -104,11 +98,7 @@ int TzoEdit::AsInteger() const
     return int(v);
 }
 
-void TzoEdit::SetAsInteger(int value)
-{
-    setText(value == 0 ? QString() : QString::number(value));
-}
-
+void TzoEdit::SetAsInteger(int value) { setText(value == 0 ? QString() : QString::number(value)); }
 
 // The text of a date value in `format`; empty for Null.
 static QString dateText(const QVariant &value, const QString &format)
@@ -156,8 +146,14 @@ void TzoEdit::SetAsVariant(const QVariant &value)
         return;
     }
     switch (m_editType) {
-    case etNumber: setText(QString::number(value.toDouble(), 'g', 15)); break;
-    case etInteger: setText(QString::number(value.toLongLong())); break;
-    default: setText(valueText(value)); break;
+    case etNumber:
+        setText(QString::number(value.toDouble(), 'g', 15));
+        break;
+    case etInteger:
+        setText(QString::number(value.toLongLong()));
+        break;
+    default:
+        setText(valueText(value));
+        break;
     }
 }

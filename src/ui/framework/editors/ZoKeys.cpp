@@ -6,8 +6,8 @@ namespace ZoKeys {
 
 bool IsEnter(const QKeyEvent *event)
 {
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 void MoveFocus(QWidget *from, bool backwards)
@@ -18,8 +18,8 @@ void MoveFocus(QWidget *from, bool backwards)
         w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
         if (w->focusProxy())
             continue;
-        if (w != from && w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus)
-            && w->isVisibleTo(from->window()) && w->isEnabled()) {
+        if (w != from && w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) &&
+            w->isEnabled()) {
             w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }

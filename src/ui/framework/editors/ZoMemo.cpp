@@ -1,10 +1,7 @@
 #include "ui/framework/editors/ZoMemo.h"
 #include "ui/framework/editors/ZoColors.h"
 
-TzoMemo::TzoMemo(QWidget *parent) : QPlainTextEdit(parent)
-{
-    setTabChangesFocus(true);
-}
+TzoMemo::TzoMemo(QWidget *parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
 void TzoMemo::focusInEvent(QFocusEvent *event)
 {

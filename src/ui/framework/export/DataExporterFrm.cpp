@@ -1,14 +1,13 @@
 #include "ui/framework/export/DataExporterFrm.h"
-#include "ui/framework/application/MessageBoxPrompter.h"
 #include "app/Launcher.h"
 #include "app/Prompter.h"
 #include "data/DataSet.h"
 #include "data/FieldFormats.h"
 #include "reports/ExportWriters.h"
+#include "ui/framework/application/MessageBoxPrompter.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include <QButtonGroup>
-#include <algorithm>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -59,8 +59,8 @@ QString withSuffix(const QString &path, const QString &suffix)
 } // namespace
 
 TDataExporterFrm::TDataExporterFrm(TDataSet *dataSet, QWidget *parent)
-    : TaFrm(parent), PageControl1(new QTabWidget(this)), lstAvailable(new QListWidget(this)),
-      lstChosen(new QListWidget(this)), rgFormat(new QButtonGroup(this)), edtFile(new TzoEdit(this)), m_dataSet(dataSet)
+    : TaFrm(parent), PageControl1(new QTabWidget(this)), lstAvailable(new QListWidget(this)), lstChosen(new QListWidget(this)),
+      rgFormat(new QButtonGroup(this)), edtFile(new TzoEdit(this)), m_dataSet(dataSet)
 {
     setObjectName(QStringLiteral("DataExporterFrm"));
     setWindowTitle(QStringLiteral("导出..."));
@@ -128,7 +128,8 @@ QWidget *TDataExporterFrm::buildColumnsPage()
     for (QPushButton *b : {btnAdd, btnRemove, btnAddAll, btnRemoveAll, btnUp, btnDown})
         grid->addWidget(b, row++, 1);
     grid->setRowStretch(row, 1);
-    auto *note = new QLabel(QStringLiteral("请从左边列表框中双击或点击\">\"按纽选择您将要导出的列,上下移动按纽可以调整列的前后位置."), page);
+    auto *note =
+        new QLabel(QStringLiteral("请从左边列表框中双击或点击\">\"按纽选择您将要导出的列,上下移动按纽可以调整列的前后位置."), page);
     note->setWordWrap(true);
     grid->addWidget(note, 9, 0, 1, 3);
 
@@ -208,10 +209,7 @@ void TDataExporterFrm::moveRows(QListWidget *from, QListWidget *to, const QList<
     updateButtons();
 }
 
-void TDataExporterFrm::move(QListWidget *from, QListWidget *to, bool byButton)
-{
-    moveRows(from, to, selectedRows(from), byButton);
-}
+void TDataExporterFrm::move(QListWidget *from, QListWidget *to, bool byButton) { moveRows(from, to, selectedRows(from), byButton); }
 
 void TDataExporterFrm::moveAll(QListWidget *from, QListWidget *to)
 {
@@ -284,10 +282,7 @@ void TDataExporterFrm::showPage(int page)
 
 // ---- output ----
 
-int TDataExporterFrm::Format() const
-{
-    return rgFormat->checkedId();
-}
+int TDataExporterFrm::Format() const { return rgFormat->checkedId(); }
 
 void TDataExporterFrm::SetFormat(int format)
 {
@@ -298,20 +293,11 @@ void TDataExporterFrm::SetFormat(int format)
         edtFile->setText(withSuffix(edtFile->text(), defaultSuffix()));
 }
 
-void TDataExporterFrm::SetRows(const QList<int> &rows)
-{
-    m_rows = rows;
-}
+void TDataExporterFrm::SetRows(const QList<int> &rows) { m_rows = rows; }
 
-QString TDataExporterFrm::defaultSuffix() const
-{
-    return Format() < 0 ? QString() : QString::fromUtf16(Formats[Format()].suffix);
-}
+QString TDataExporterFrm::defaultSuffix() const { return Format() < 0 ? QString() : QString::fromUtf16(Formats[Format()].suffix); }
 
-QString TDataExporterFrm::FileName() const
-{
-    return edtFile->text().trimmed();
-}
+QString TDataExporterFrm::FileName() const { return edtFile->text().trimmed(); }
 
 void TDataExporterFrm::browse()
 {
@@ -340,10 +326,18 @@ void TDataExporterFrm::writeFile(const QString &path) const
     else if (parentWidget())
         table.SetCaption(parentWidget()->window()->windowTitle());
     switch (Format()) {
-    case fmtExcel: ExportWriters::WriteXlsx(table, path); break;
-    case fmtHtml: ExportWriters::WriteHtml(table, path); break;
-    case fmtCsv: ExportWriters::WriteCsv(table, path); break;
-    default: ExportWriters::WriteDelimited(table, path, u'\t'); break;
+    case fmtExcel:
+        ExportWriters::WriteXlsx(table, path);
+        break;
+    case fmtHtml:
+        ExportWriters::WriteHtml(table, path);
+        break;
+    case fmtCsv:
+        ExportWriters::WriteCsv(table, path);
+        break;
+    default:
+        ExportWriters::WriteDelimited(table, path, u'\t');
+        break;
     }
 }
 
@@ -363,12 +357,14 @@ bool TDataExporterFrm::Export()
         edtFile->setFocus();
         return false;
     }
-    if (QFileInfo::exists(path)
-        && !Prompter().YesNo(TPrompter::Icon::Warning, QStringLiteral("\r\n该文件已经存在,是否继续执行并覆盖文件?")))
+    if (QFileInfo::exists(path) &&
+        !Prompter().YesNo(TPrompter::Icon::Warning, QStringLiteral("\r\n该文件已经存在,是否继续执行并覆盖文件?")))
         return false;
     writeFile(path);
     const QString question = QStringLiteral("\r\n数据导出成功,共 %1条记录,是否现在就打开?    ")
-                                 .arg(!m_dataSet->Active() ? 0 : m_rows ? int(m_rows->size()) : m_dataSet->RecordCount());
+                                 .arg(!m_dataSet->Active() ? 0
+                                      : m_rows             ? int(m_rows->size())
+                                                           : m_dataSet->RecordCount());
     if (Prompter().OkCancel(TPrompter::Icon::Question, question))
         Launcher::OpenFile(path);
     return true;

@@ -1,8 +1,8 @@
 #include "ui/framework/forms/ADlgFrm.h"
+#include "ui/framework/editors/ZoKeys.h"
 #include "ui/framework/forms/DialogBand.h"
 #include "ui/framework/forms/PeriodState.h"
 #include "ui/framework/forms/TypedInput.h"
-#include "ui/framework/editors/ZoKeys.h"
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -55,8 +55,7 @@ void TADlgFrm::keyPressEvent(QKeyEvent *event)
     // Enter that a plain entry field passed on moves to the next field, as
     // the typed editors do; nothing else gives it a meaning in a dialog.
     QWidget *focus = focusWidget();
-    const bool entryField = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus)
-        || qobject_cast<QComboBox *>(focus);
+    const bool entryField = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QComboBox *>(focus);
     if (entryField && ZoKeys::IsEnter(event)) {
         ZoKeys::MoveFocus(focus, event->modifiers() & Qt::ShiftModifier);
         return;

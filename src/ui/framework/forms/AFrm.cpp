@@ -1,7 +1,7 @@
 #include "ui/framework/forms/AFrm.h"
-#include "ui/framework/forms/ScreenFit.h"
 #include "app/Launcher.h"
 #include "app/Paths.h"
+#include "ui/framework/forms/ScreenFit.h"
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
@@ -50,10 +50,7 @@ void TaFrm::OpenTopicPage(const QString &page)
         Launcher::OpenFile(page);
 }
 
-void TaFrm::ShowHelp(const QString &topic)
-{
-    OpenTopicPage(HelpPage(topic));
-}
+void TaFrm::ShowHelp(const QString &topic) { OpenTopicPage(HelpPage(topic)); }
 
 QPoint TaFrm::PointerPlacement(const QPoint &pointer, const QSize &size, const QRect &screen)
 {
@@ -73,14 +70,22 @@ QPoint TaFrm::PointerPlacement(const QPoint &pointer, const QSize &size, const Q
 
 Qt::Edges TaFrm::BorderlessEdges(int x, int y, int w, int h)
 {
-    if (x < 10 && y < 10) return Qt::TopEdge | Qt::LeftEdge;
-    if (x > w - 10 && y < 10) return Qt::TopEdge | Qt::RightEdge;
-    if (x > w - 10 && y > h - 10) return Qt::BottomEdge | Qt::RightEdge;
-    if (x < 10 && y > h - 10) return Qt::BottomEdge | Qt::LeftEdge;
-    if (x <= 4) return Qt::LeftEdge;
-    if (y <= 4) return Qt::TopEdge;
-    if (x > w - 5) return Qt::RightEdge;
-    if (y > h - 5) return Qt::BottomEdge;
+    if (x < 10 && y < 10)
+        return Qt::TopEdge | Qt::LeftEdge;
+    if (x > w - 10 && y < 10)
+        return Qt::TopEdge | Qt::RightEdge;
+    if (x > w - 10 && y > h - 10)
+        return Qt::BottomEdge | Qt::RightEdge;
+    if (x < 10 && y > h - 10)
+        return Qt::BottomEdge | Qt::LeftEdge;
+    if (x <= 4)
+        return Qt::LeftEdge;
+    if (y <= 4)
+        return Qt::TopEdge;
+    if (x > w - 5)
+        return Qt::RightEdge;
+    if (y > h - 5)
+        return Qt::BottomEdge;
     return {};
 }
 

@@ -3,8 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TTitle1Fra::TTitle1Fra(QWidget *parent)
-    : QFrame(parent), Image1(new QLabel(this)), LblTitle1(new QLabel(this)), Shape1(new QFrame(this))
+TTitle1Fra::TTitle1Fra(QWidget *parent) : QFrame(parent), Image1(new QLabel(this)), LblTitle1(new QLabel(this)), Shape1(new QFrame(this))
 {
     setObjectName(QStringLiteral("Title1Fra"));
     setFixedHeight(49);

@@ -39,10 +39,7 @@ TField *TBatchUpdateFrm::Field() const
     return i >= 0 && i < m_fields.size() ? m_fields[i] : nullptr;
 }
 
-QString TBatchUpdateFrm::Value() const
-{
-    return edtValue->text();
-}
+QString TBatchUpdateFrm::Value() const { return edtValue->text(); }
 
 void TBatchUpdateFrm::done(int result)
 {

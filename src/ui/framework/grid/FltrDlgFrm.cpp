@@ -80,7 +80,4 @@ QString TFltrDlgFrm::FieldName() const
     return lstFields->currentItem() ? lstFields->currentItem()->data(Qt::UserRole).toString() : QString();
 }
 
-QString TFltrDlgFrm::Keyword() const
-{
-    return edtKeyword->text();
-}
+QString TFltrDlgFrm::Keyword() const { return edtKeyword->text(); }

@@ -1,8 +1,8 @@
 #include "ui/framework/grid/ZoDBGrid.h"
 #include "data/DataSet.h"
 #include "data/RecordSetModel.h"
-#include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/application/Boundary.h"
+#include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/grid/ZoGridParts.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include <QAbstractButton>
@@ -11,8 +11,7 @@
 
 TzoDBGrid::TzoDBGrid(QWidget *parent)
     : QTableView(parent), m_model(new TRecordSetModel(nullptr, this)), m_view(new TRecordFilterModel(m_model, this)),
-      m_menu(new TzoPopupMenu(this)),
-      m_header(new TzoGridHeader(this)), m_footer(new TzoGridFooter(this))
+      m_menu(new TzoPopupMenu(this)), m_header(new TzoGridHeader(this)), m_footer(new TzoGridFooter(this))
 {
     setHorizontalHeader(m_header);
     setVerticalHeader(new TzoGridIndicator(this));
@@ -32,8 +31,7 @@ TzoDBGrid::TzoDBGrid(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_footer->hide();
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popup(viewport()->mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { m_menu->popup(viewport()->mapToGlobal(pos)); });
     createActions();
 
     // The corner above the indicator column reads "NO".
@@ -132,10 +130,7 @@ void TzoDBGrid::SetDataSet(TDataSet *dataSet)
     followDataSetCursor(dataSet ? dataSet->RecNo() : -1);
 }
 
-TDataSet *TzoDBGrid::DataSet() const
-{
-    return m_model->DataSet();
-}
+TDataSet *TzoDBGrid::DataSet() const { return m_model->DataSet(); }
 
 void TzoDBGrid::followDataSetCursor(int row)
 {
@@ -149,8 +144,7 @@ void TzoDBGrid::followDataSetCursor(int row)
         column = shown.isEmpty() ? 0 : shown.first();
     }
     m_syncingCursor = true;
-    selectionModel()->setCurrentIndex(m_view->index(shown, column),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(m_view->index(shown, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_syncingCursor = false;
 }
 
@@ -163,12 +157,6 @@ QList<int> TzoDBGrid::SelectedRows() const
     return rows;
 }
 
-QList<int> TzoDBGrid::ShownRows() const
-{
-    return m_view->ShownRows();
-}
+QList<int> TzoDBGrid::ShownRows() const { return m_view->ShownRows(); }
 
-int TzoDBGrid::RecordOfRow(int viewRow) const
-{
-    return viewRow >= 0 && viewRow < m_view->rowCount() ? m_view->RecordOf(viewRow) : -1;
-}
+int TzoDBGrid::RecordOfRow(int viewRow) const { return viewRow >= 0 && viewRow < m_view->rowCount() ? m_view->RecordOf(viewRow) : -1; }

@@ -90,8 +90,7 @@ public:
     int RecordOfRow(int viewRow) const;
 
     TzoPopupMenu *PopupMenuZo() const { return m_menu; }
-    QAction *ActionExport, *ActionExport2Excel, *ActionExport2Html, *ActionColVisible, *ActionTableStyleSave,
-        *ActionSort;
+    QAction *ActionExport, *ActionExport2Excel, *ActionExport2Html, *ActionColVisible, *ActionTableStyleSave, *ActionSort;
 
     // Called after each record that a batch update changed (the current record is that one).
     std::function<void()> BatchProc;
@@ -155,7 +154,7 @@ private:
     TzoGridFooter *m_footer;
     RLayoutColumns m_columns;
     RSortKeys m_sortKeys;
-    QHash<QString, QString> m_footerFormats; // field name (lower case) -> number format, "" = field's own
+    QHash<QString, QString> m_footerFormats;   // field name (lower case) -> number format, "" = field's own
     mutable QHash<int, QString> m_footerTexts; // model column -> sum shown, until the rows change
     QHash<QString, bool> m_hiddenByDefault;    // field name (lower case) -> its flag when the columns were made
     QString m_filterText;

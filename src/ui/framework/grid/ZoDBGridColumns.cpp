@@ -1,7 +1,7 @@
-#include "ui/framework/grid/ZoDBGrid.h"
 #include "data/DataSet.h"
 #include "data/FieldFormats.h"
 #include "data/RecordSetModel.h"
+#include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoGridParts.h"
 #include <QRegularExpression>
 
@@ -167,20 +167,11 @@ void TzoDBGrid::SetLayoutId(int id)
     LoadLayout(LayoutKey());
 }
 
-void TzoDBGrid::LoadLayout(int key)
-{
-    ApplyLayout(GridLayout::Load(key));
-}
+void TzoDBGrid::LoadLayout(int key) { ApplyLayout(GridLayout::Load(key)); }
 
-bool TzoDBGrid::SaveLayout(int key)
-{
-    return GridLayout::Save(key, LayoutText());
-}
+bool TzoDBGrid::SaveLayout(int key) { return GridLayout::Save(key, LayoutText()); }
 
-void TzoDBGrid::RefreshTitles()
-{
-    m_header->viewport()->update();
-}
+void TzoDBGrid::RefreshTitles() { m_header->viewport()->update(); }
 
 int TzoDBGrid::FindColumn(const TField *field) const
 {
@@ -223,8 +214,7 @@ void TzoDBGrid::TitleClick(int modelColumn)
     if (!ds || !ds->Active() || !f || f->Calculated())
         return;
     // None, ascending, descending, none; the text keeps the order of marking.
-    auto it = std::find_if(m_sortKeys.begin(), m_sortKeys.end(),
-                           [&](const RSortKey &k) { return k.FieldName == f->FieldName(); });
+    auto it = std::find_if(m_sortKeys.begin(), m_sortKeys.end(), [&](const RSortKey &k) { return k.FieldName == f->FieldName(); });
     if (it == m_sortKeys.end())
         m_sortKeys.append({f->FieldName(), false});
     else if (!it->Descending)

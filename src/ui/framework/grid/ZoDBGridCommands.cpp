@@ -1,4 +1,3 @@
-#include "ui/framework/grid/ZoDBGrid.h"
 #include "app/Launcher.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
@@ -12,6 +11,7 @@
 #include "ui/framework/grid/FltrDlgFrm.h"
 #include "ui/framework/grid/SortFrm.h"
 #include "ui/framework/grid/VisibleFrm.h"
+#include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoGridParts.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include <QFileInfo>
@@ -204,8 +204,7 @@ QString TzoDBGrid::ExportToExcel()
 
 void TzoDBGrid::ExportToHtml()
 {
-    QString path = Prompter().FileName(true, QStringLiteral("导出到Html网页文件"),
-                                       QStringLiteral("网页文件(*.htm *.html)"), QString());
+    QString path = Prompter().FileName(true, QStringLiteral("导出到Html网页文件"), QStringLiteral("网页文件(*.htm *.html)"), QString());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

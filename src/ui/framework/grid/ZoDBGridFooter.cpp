@@ -1,16 +1,13 @@
-#include "ui/framework/grid/ZoDBGrid.h"
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
 #include "data/RecordSetModel.h"
+#include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/grid/ZoGridParts.h"
 
 // The footer under the rows: its caption, the sums of the chosen columns,
 // and the room the indicator column and the footer take.
 
-QString TzoDBGrid::FooterCaption()
-{
-    return QStringLiteral("合计");
-}
+QString TzoDBGrid::FooterCaption() { return QStringLiteral("合计"); }
 
 void TzoDBGrid::SetFooterVisible(bool visible)
 {
@@ -119,8 +116,8 @@ QString TzoDBGrid::sumText(const TField &field, int modelColumn) const
 void TzoDBGrid::updateGeometries()
 {
     const int footerHeight = m_footerVisible ? verticalHeader()->defaultSectionSize() + 4 : 0;
-    setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->width() : 0,
-                       m_header->isVisible() ? m_header->height() : 0, 0, footerHeight);
+    setViewportMargins(verticalHeader()->isVisible() ? verticalHeader()->width() : 0, m_header->isVisible() ? m_header->height() : 0, 0,
+                       footerHeight);
     QTableView::updateGeometries();
     if (m_footerVisible) {
         const QRect vp = viewport()->geometry();

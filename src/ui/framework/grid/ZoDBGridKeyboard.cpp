@@ -1,6 +1,6 @@
-#include "ui/framework/grid/ZoDBGrid.h"
 #include "data/DataSet.h"
 #include "data/RecordSetModel.h"
+#include "ui/framework/grid/ZoDBGrid.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>

@@ -5,17 +5,14 @@
 #include "ui/framework/grid/ZoDBGrid.h"
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 // ---- titles ----
 
 TzoGridHeader::TzoGridHeader(TzoDBGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {}
 
-QString TzoGridHeader::title(int logical) const
-{
-    return model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
-}
+QString TzoGridHeader::title(int logical) const { return model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString(); }
 
 bool TzoGridHeader::HasTwoLevels() const
 {
@@ -209,7 +206,6 @@ void TzoGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
 void TzoGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (m_grid->OnDrawColumnCell)
-        m_grid->OnDrawColumnCell(painter, option.rect, index.column(), option.state,
-                                 m_grid->RecordModel()->FieldAt(index.column()));
+        m_grid->OnDrawColumnCell(painter, option.rect, index.column(), option.state, m_grid->RecordModel()->FieldAt(index.column()));
     QStyledItemDelegate::paint(painter, option, index);
 }

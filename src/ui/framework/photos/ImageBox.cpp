@@ -4,15 +4,14 @@
 #include "data/Exceptions.h"
 #include "ledger/AssetImages.h"
 #include "ui/framework/application/Boundary.h"
-#include "ui/framework/photos/ZoPhoto.h"
 #include "ui/framework/photos/ImageDlg.h"
+#include "ui/framework/photos/ZoPhoto.h"
 #include <QContextMenuEvent>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
 
-TImageBox::TImageBox(QWidget *parent)
-    : QScrollArea(parent), m_images(std::make_unique<TAssetImageSet>())
+TImageBox::TImageBox(QWidget *parent) : QScrollArea(parent), m_images(std::make_unique<TAssetImageSet>())
 {
     setObjectName(u"ImageBox1"_s);
     m_strip = new QWidget;

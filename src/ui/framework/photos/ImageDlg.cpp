@@ -1,7 +1,7 @@
 #include "ui/framework/photos/ImageDlg.h"
-#include "data/OutputFile.h"
 #include "app/Prompter.h"
 #include "data/Exceptions.h"
+#include "data/OutputFile.h"
 #include "ledger/AssetImages.h"
 #include "ui/framework/application/Boundary.h"
 #include <QFile>

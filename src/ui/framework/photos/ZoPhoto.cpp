@@ -154,10 +154,7 @@ void TzoPhoto::SetVisible(bool visible)
             w->setVisible(visible);
 }
 
-QPoint TzoPhoto::ClientToScreen(const QPoint &point) const
-{
-    return m_parent ? m_parent->mapToGlobal(m_frame.topLeft() + point) : point;
-}
+QPoint TzoPhoto::ClientToScreen(const QPoint &point) const { return m_parent ? m_parent->mapToGlobal(m_frame.topLeft() + point) : point; }
 
 QWidget *TzoPhoto::PictureControl() const { return m_image; }
 

@@ -1,6 +1,6 @@
 #include "ui/windows/analysis/AssetsSum.h"
-#include "data/OutputFile.h"
 #include "app/Prompter.h"
+#include "data/OutputFile.h"
 #include "ledger/Asset.h"
 #include "reports/AssetSum.h"
 #include "reports/PrintMenu.h"
@@ -29,17 +29,22 @@ using namespace Qt::StringLiterals;
 TAssetsSumFrm::TAssetsSumFrm(QWidget *parent)
     : TWinFrm(parent), Title1(new TTitle1Fra(this)), edtRange1(new QLineEdit(this)), btnRange1(new QPushButton(u"..."_s, this)),
       cmbItem1(new QComboBox(this)), cmbShowType1(new QComboBox(this)), btnOk1(new QPushButton(u"确定"_s, this)),
-      Button2(new QPushButton(u"功能 ▼"_s, this)), btnSaveChart1(new QPushButton(u"保存图表..."_s, this)),
-      Pages1(new QStackedWidget(this)), DBGrid1(new TKamoDBGrid(this)), Chart1(new QChartView(this)),
-      m_sum(std::make_unique<TCustomAssetSumset>())
+      Button2(new QPushButton(u"功能 ▼"_s, this)), btnSaveChart1(new QPushButton(u"保存图表..."_s, this)), Pages1(new QStackedWidget(this)),
+      DBGrid1(new TKamoDBGrid(this)), Chart1(new QChartView(this)), m_sum(std::make_unique<TCustomAssetSumset>())
 {
     setObjectName(u"AssetsSumFrm"_s);
     setWindowTitle(u"报表"_s);
     resize(900, 600);
     Title1->LblTitle1->setText(u"资产构成分析"_s);
-    for (auto [w, name] : {std::pair<QWidget *, const char *>{edtRange1, "edtRange1"}, {btnRange1, "btnRange1"}, {cmbItem1, "cmbItem1"},
-                           {cmbShowType1, "cmbShowType1"}, {btnOk1, "btnOk1"}, {Button2, "Button2"}, {btnSaveChart1, "btnSaveChart1"},
-                           {DBGrid1, "DBGrid1"}, {Chart1, "Chart1"}})
+    for (auto [w, name] : {std::pair<QWidget *, const char *>{edtRange1, "edtRange1"},
+                           {btnRange1, "btnRange1"},
+                           {cmbItem1, "cmbItem1"},
+                           {cmbShowType1, "cmbShowType1"},
+                           {btnOk1, "btnOk1"},
+                           {Button2, "Button2"},
+                           {btnSaveChart1, "btnSaveChart1"},
+                           {DBGrid1, "DBGrid1"},
+                           {Chart1, "Chart1"}})
         w->setObjectName(QLatin1StringView(name));
     edtRange1->setReadOnly(true);
     edtRange1->setMinimumWidth(220);
@@ -176,7 +181,8 @@ void TAssetsSumFrm::SaveChart(const QString &path)
             QPainter painter;
             ok = painter.begin(&pdf);
             if (ok) // scaled onto the page, keeping the proportions
-                static_cast<QGraphicsView *>(Chart1)->render(&painter, QRectF(0, 0, pdf.width(), pdf.height()), QRect(), Qt::KeepAspectRatio);
+                static_cast<QGraphicsView *>(Chart1)->render(&painter, QRectF(0, 0, pdf.width(), pdf.height()), QRect(),
+                                                             Qt::KeepAspectRatio);
             ok = ok && painter.end();
         } else {
             const QByteArray format = QFileInfo(path).suffix().toLatin1();

@@ -48,9 +48,8 @@ TDepreciationFrm::TDepreciationFrm(QWidget *parent)
       cmbAssetKind1(new TComboBox(this)), cmbUseDept1(new TComboBox(this)), Edit1(new TzoEdit(this)), Edit2(new TzoEdit(this)),
       Label2(new QLabel(u"月"_s, this)), Button1(new QPushButton(u"打开"_s, this)), Button2(new QPushButton(u"功能 ▼"_s, this)),
       Pages1(new QStackedWidget(this)), MonthGrid1(namedGrid(u"MonthGrid1"_s, this)), YearGrid1(namedGrid(u"YearGrid1"_s, this)),
-      SummaryGrid1(namedGrid(u"SummaryGrid1"_s, this)), ProgressBar1(new QProgressBar(this)),
-      m_monthly(std::make_unique<TDepreciation>()), m_yearly(std::make_unique<TDepreciationByYear>()),
-      m_summary(std::make_unique<TDepreciationSummary>())
+      SummaryGrid1(namedGrid(u"SummaryGrid1"_s, this)), ProgressBar1(new QProgressBar(this)), m_monthly(std::make_unique<TDepreciation>()),
+      m_yearly(std::make_unique<TDepreciationByYear>()), m_summary(std::make_unique<TDepreciationSummary>())
 {
     setObjectName(u"DepreciationFrm"_s);
     setWindowTitle(u"固定资产折旧表"_s);

@@ -25,7 +25,8 @@ TMonthCloseFrm::TMonthCloseFrm(QWidget *parent) : QDialog(parent)
     StateLabel = new QLabel(this);
     StateLabel->setObjectName(u"StateLabel"_s);
     layout->addWidget(StateLabel);
-    layout->addWidget(new QLabel(u"结账时计提该月全部资产的折旧并锁定该月: 启用日期、变更、维修费用和减少的日期不能再落在已结账的月份里."_s, this));
+    layout->addWidget(
+        new QLabel(u"结账时计提该月全部资产的折旧并锁定该月: 启用日期、变更、维修费用和减少的日期不能再落在已结账的月份里."_s, this));
     ClosedGrid = new QTableWidget(0, 4, this);
     ClosedGrid->setObjectName(u"ClosedGrid"_s);
     ClosedGrid->setHorizontalHeaderLabels({u"已结账月份"_s, u"操作员"_s, u"结账时间"_s, u"计提折旧"_s});

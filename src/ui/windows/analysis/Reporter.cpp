@@ -1,7 +1,7 @@
 #include "ui/windows/analysis/Reporter.h"
+#include "app/ReportFrontEnd.h"
 #include "reports/PrintMenu.h"
 #include "reports/Rep.h"
-#include "app/ReportFrontEnd.h"
 #include "ui/reportdesigner/ReportDesigner.h"
 #include "ui/reportdesigner/ReportPreview.h"
 #include <QApplication>

@@ -14,9 +14,8 @@ using namespace Qt::StringLiterals;
 
 TRollForwardFrm::TRollForwardFrm(QWidget *parent)
     : TBookTableFrm(u"固定资产增减变动表"_s, parent), cmbPeriod1(new QComboBox(this)), edtYear1(new QSpinBox(this)),
-      edtPart1(new QSpinBox(this)), dtFrom1(new QDateEdit(this)), dtTo1(new QDateEdit(this)),
-      rbClass1(new QRadioButton(u"按类别"_s, this)), rbDept1(new QRadioButton(u"按部门"_s, this)),
-      m_table(std::make_unique<TRollForward>())
+      edtPart1(new QSpinBox(this)), dtFrom1(new QDateEdit(this)), dtTo1(new QDateEdit(this)), rbClass1(new QRadioButton(u"按类别"_s, this)),
+      rbDept1(new QRadioButton(u"按部门"_s, this)), m_table(std::make_unique<TRollForward>())
 {
     setObjectName(u"RollForwardFrm"_s);
     resize(1000, 600);
@@ -29,8 +28,13 @@ TRollForwardFrm::~TRollForwardFrm() { DBGrid1->SetDataSet(nullptr); }
 
 QHBoxLayout *TRollForwardFrm::buildBand()
 {
-    for (auto [w, name] : {std::pair<QWidget *, const char *>{cmbPeriod1, "cmbPeriod1"}, {edtYear1, "edtYear1"}, {edtPart1, "edtPart1"},
-                           {dtFrom1, "dtFrom1"}, {dtTo1, "dtTo1"}, {rbClass1, "rbClass1"}, {rbDept1, "rbDept1"}})
+    for (auto [w, name] : {std::pair<QWidget *, const char *>{cmbPeriod1, "cmbPeriod1"},
+                           {edtYear1, "edtYear1"},
+                           {edtPart1, "edtPart1"},
+                           {dtFrom1, "dtFrom1"},
+                           {dtTo1, "dtTo1"},
+                           {rbClass1, "rbClass1"},
+                           {rbDept1, "rbDept1"}})
         w->setObjectName(QLatin1StringView(name));
     cmbPeriod1->addItems({u"月"_s, u"季度"_s, u"年"_s, u"起止日期"_s});
     const QDate today = QDate::currentDate();
@@ -99,4 +103,3 @@ void TRollForwardFrm::Print()
     rep.AddVariable(u"m_Period"_s, m_table->Caption());
     ShowPrintMenu(rep, ReportGroup);
 }
-

@@ -11,8 +11,7 @@
 using namespace Qt::StringLiterals;
 
 TTaxDifferenceFrm::TTaxDifferenceFrm(QWidget *parent)
-    : TBookTableFrm(u"资产折旧、摊销及纳税调整明细表"_s, parent), edtYear1(new QSpinBox(this)),
-      m_table(std::make_unique<TTaxDifference>())
+    : TBookTableFrm(u"资产折旧、摊销及纳税调整明细表"_s, parent), edtYear1(new QSpinBox(this)), m_table(std::make_unique<TTaxDifference>())
 {
     setObjectName(u"TaxDifferenceFrm"_s);
     resize(1000, 480);

@@ -26,8 +26,13 @@ TVoucherFrm::TVoucherFrm(QWidget *parent)
     setWindowTitle(u"记账凭证"_s);
     resize(960, 600);
     Title1->LblTitle1->setText(u"记账凭证"_s);
-    for (auto [w, name] : {std::pair<QWidget *, const char *>{spnYear1, "spnYear1"}, {spnMonth1, "spnMonth1"}, {cmbKind1, "cmbKind1"},
-                           {btnBuild1, "btnBuild1"}, {btnPrint1, "btnPrint1"}, {btnExport1, "btnExport1"}, {lblTotal1, "lblTotal1"},
+    for (auto [w, name] : {std::pair<QWidget *, const char *>{spnYear1, "spnYear1"},
+                           {spnMonth1, "spnMonth1"},
+                           {cmbKind1, "cmbKind1"},
+                           {btnBuild1, "btnBuild1"},
+                           {btnPrint1, "btnPrint1"},
+                           {btnExport1, "btnExport1"},
+                           {lblTotal1, "lblTotal1"},
                            {DBGrid1, "DBGrid1"}})
         w->setObjectName(QLatin1StringView(name));
     spnYear1->setRange(1900, 9999);
@@ -93,7 +98,7 @@ void TVoucherFrm::Build()
     m_lines->Build(Month(), Kinds());
     m_built = Month();
     lblTotal1->setText(u"合计  借方 %1  贷方 %2    大写: %3"_s.arg(m_lines->TotalDebit().Format(), m_lines->TotalCredit().Format(),
-                                                                 m_lines->TotalDebit().Capitals()));
+                                                                   m_lines->TotalDebit().Capitals()));
 }
 
 void TVoucherFrm::Print()

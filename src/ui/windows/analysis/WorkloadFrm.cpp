@@ -91,7 +91,11 @@ void TWorkloadFrm::Reload()
     for (const RWorkloadLine &line : lines) {
         const int row = WorkloadGrid->rowCount();
         WorkloadGrid->insertRow(row);
-        const QStringList cells = {line.Code, line.Name, line.Unit, quantity(line.Total), quantity(line.DoneBefore),
+        const QStringList cells = {line.Code,
+                                   line.Name,
+                                   line.Unit,
+                                   quantity(line.Total),
+                                   quantity(line.DoneBefore),
                                    line.Amount ? line.Amount->ToText() : QString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
@@ -104,7 +108,7 @@ void TWorkloadFrm::Reload()
         missing += line.Amount ? 0 : 1;
     }
     WorkloadGrid->resizeColumnsToContents();
-    StateLabel->setText(closed ? u"%1已结账, 工作量不能修改"_s.arg(month.Text())
+    StateLabel->setText(closed          ? u"%1已结账, 工作量不能修改"_s.arg(month.Text())
                         : lines.empty() ? u"%1没有计提折旧的工作量法资产"_s.arg(month.Text())
                                         : u"工作量法资产 %1 项, 未录入 %2 项"_s.arg(lines.size()).arg(missing));
     SaveBtn->setEnabled(!closed && !lines.empty());
@@ -134,8 +138,8 @@ void TWorkloadFrm::save()
 void TWorkloadFrm::import()
 {
     Rights::Require(TRight::AssetEdit);
-    const QString path = Prompter().FileName(false, u"导入工作量 (列: 资产编码, 工作量)"_s,
-                                             u"Excel 文件 (*.xlsx *.xls);;CSV 文件 (*.csv)"_s, QString());
+    const QString path =
+        Prompter().FileName(false, u"导入工作量 (列: 资产编码, 工作量)"_s, u"Excel 文件 (*.xlsx *.xls);;CSV 文件 (*.csv)"_s, QString());
     if (path.isEmpty())
         return;
     const int stored = WorkloadImport::FromFile(AppDatabase(), Month(), path);

@@ -17,8 +17,7 @@ T *addRow(QFormLayout *form, const char *name, const QString &caption)
 }
 } // namespace
 
-TAccessoryEditorFrm::TAccessoryEditorFrm(const TSaveHandler &save, QWidget *parent)
-    : TADlgFrm(parent), m_save(save)
+TAccessoryEditorFrm::TAccessoryEditorFrm(const TSaveHandler &save, QWidget *parent) : TADlgFrm(parent), m_save(save)
 {
     setObjectName(u"AccessoryEditorFrm"_s);
     setWindowTitle(u"附件"_s);

@@ -16,8 +16,7 @@ namespace {
 constexpr int AccessoryLayout = 8;
 }
 
-TAssetAccessoriesPanel::TAssetAccessoriesPanel(QWidget *parent)
-    : TAssetTabPanel(parent), m_set(std::make_unique<TAccessoriesSet>())
+TAssetAccessoriesPanel::TAssetAccessoriesPanel(QWidget *parent) : TAssetTabPanel(parent), m_set(std::make_unique<TAccessoriesSet>())
 {
     setObjectName(u"pnlAccessories1"_s);
     auto *layout = new QVBoxLayout(this);
@@ -60,7 +59,8 @@ void TAssetAccessoriesPanel::AddClick()
 {
     RAccessory a;
     a.AssetId = Asset().Id;
-    ShowAccessoryEditor(a, [this](RAccessory &r) { return m_set->SaveAndRefresh(r); }, this);
+    ShowAccessoryEditor(
+        a, [this](RAccessory &r) { return m_set->SaveAndRefresh(r); }, this);
 }
 
 void TAssetAccessoriesPanel::EditClick()
@@ -69,7 +69,8 @@ void TAssetAccessoriesPanel::EditClick()
         return;
     RAccessory a;
     m_set->ReadCurrent(a);
-    ShowAccessoryEditor(a, [this](RAccessory &r) { return m_set->SaveAndRefresh(r); }, this);
+    ShowAccessoryEditor(
+        a, [this](RAccessory &r) { return m_set->SaveAndRefresh(r); }, this);
 }
 
 void TAssetAccessoriesPanel::DeleteClick()

@@ -59,9 +59,8 @@ void TAssetChangesPanel::NewClick()
 {
     if (Asset().Id <= 0)
         return;
-    const bool confirmed = ShowChangeEditor(Asset(), [this](const RAsset &newAsset, RModification &change) {
-        return m_set->ConfirmAndRefresh(newAsset, change);
-    }, window());
+    const bool confirmed = ShowChangeEditor(
+        Asset(), [this](const RAsset &newAsset, RModification &change) { return m_set->ConfirmAndRefresh(newAsset, change); }, window());
     if (confirmed)
         Q_EMIT AssetChanged();
 }

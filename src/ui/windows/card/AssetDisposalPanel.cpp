@@ -88,10 +88,7 @@ void TAssetDisposalPanel::ShowAsset(const RAsset &asset)
     Edit41->setText(asset.ReduceNote);
 }
 
-QWidget *TAssetDisposalPanel::ShownPanel() const
-{
-    return m_pages->currentWidget();
-}
+QWidget *TAssetDisposalPanel::ShownPanel() const { return m_pages->currentWidget(); }
 
 bool TAssetDisposalPanel::store(RAsset &asset)
 {
@@ -104,7 +101,8 @@ bool TAssetDisposalPanel::store(RAsset &asset)
 
 void TAssetDisposalPanel::ReduceClick()
 {
-    ShowDisposalEditor(m_asset, [this](RAsset &a) { return store(a); }, window());
+    ShowDisposalEditor(
+        m_asset, [this](RAsset &a) { return store(a); }, window());
 }
 
 void TAssetDisposalPanel::UndoClick()

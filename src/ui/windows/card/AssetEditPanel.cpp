@@ -1,5 +1,4 @@
 #include "ui/windows/card/AssetEditPanel.h"
-#include "ui/windows/card/TaxBookFields.h"
 #include "app/CustomLabels.h"
 #include "data/Exceptions.h"
 #include "data/FieldRules.h"
@@ -10,6 +9,7 @@
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/forms/Title1Fra.h"
+#include "ui/windows/card/TaxBookFields.h"
 #include "ui/windows/card/WorkloadFields.h"
 #include "ui/windows/settings/Catalog.h"
 #include <QEvent>
@@ -27,7 +27,10 @@ namespace {
 constexpr int DepositaryList = 16, AddKindList = 17, LayPlaceList = 18, UseStateList = 19;
 
 template <typename T>
-QVariant variantOf(const std::optional<T> &v) { return v ? QVariant(*v) : QVariant(); }
+QVariant variantOf(const std::optional<T> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
 
 QVariant dateOf(const std::optional<QDateTime> &v) { return v ? QVariant(*v) : QVariant(); }
 
@@ -429,9 +432,7 @@ void TAssetEditPanel::pickClass()
 // values set here do not start it again.
 void TAssetEditPanel::followTypedValues()
 {
-    const auto guarded = [this](void (TAssetEditPanel::*follow)()) {
-        return Boundary::Guarded([this, follow] { (this->*follow)(); });
-    };
+    const auto guarded = [this](void (TAssetEditPanel::*follow)()) { return Boundary::Guarded([this, follow] { (this->*follow)(); }); };
     connect(edtQty1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followQuantityAndPrice));
     connect(edtPrice1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followQuantityAndPrice));
     connect(edtOriginValue1, &QLineEdit::textEdited, this, guarded(&TAssetEditPanel::followOriginValue));

@@ -39,11 +39,10 @@ public:
     void LoadLists();
 
     TTitle1Fra *Title1Fra1;
-    TEdit *edtCode1, *edtBarCode1, *edtPartNo1, *edtGBCode1, *edtConfig1, *edtFactory1, *edtBuildDate1, *edtQty1,
-        *edtPrice1, *edtOriginValue1, *edtEndValue1, *edtEndValueRate1, *edtUseYears1, *edtAssetNote1;
+    TEdit *edtCode1, *edtBarCode1, *edtPartNo1, *edtGBCode1, *edtConfig1, *edtFactory1, *edtBuildDate1, *edtQty1, *edtPrice1,
+        *edtOriginValue1, *edtEndValue1, *edtEndValueRate1, *edtUseYears1, *edtAssetNote1;
     TEdit *edtStr[6], *edtFloat[3];
-    TComboBox *cmbName1, *edtClass1, *cmbUnit1, *cmbAddKind1, *cmbUseDept1, *cmbUseState1, *cmbLayPlace1,
-        *cmbDepositary1, *cmbMethodName1;
+    TComboBox *cmbName1, *edtClass1, *cmbUnit1, *cmbAddKind1, *cmbUseDept1, *cmbUseState1, *cmbLayPlace1, *cmbDepositary1, *cmbMethodName1;
     TzoDateTimePicker *edtAccountDate1, *edtDate[3];
     QPushButton *Button1, *OkBtn1, *CancelBtn1;
     TTaxBookFields *TaxBookFields1;

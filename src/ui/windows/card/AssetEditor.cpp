@@ -1,16 +1,16 @@
 #include "ui/windows/card/AssetEditor.h"
-#include "ui/framework/forms/PeriodState.h"
 #include "app/CustomLabels.h"
 #include "app/Prompter.h"
+#include "data/Database.h"
 #include "data/Field.h"
 #include "ledger/AssetCardData.h"
 #include "ledger/EditConflict.h"
-#include "data/Database.h"
 #include "ledger/TaxBook.h"
 #include "reports/PrintMenu.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoColors.h"
+#include "ui/framework/forms/PeriodState.h"
 #include "ui/framework/forms/TypedInput.h"
 #include "ui/framework/photos/ImageBox.h"
 #include "ui/windows/card/AssetAccessoriesPanel.h"
@@ -19,10 +19,9 @@
 #include "ui/windows/card/AssetEditPanel.h"
 #include "ui/windows/card/AssetHistoryPanel.h"
 #include "ui/windows/card/AssetRepairsPanel.h"
+#include "ui/windows/card/ImpairmentFields.h"
 #include "ui/windows/card/TaxBookFields.h"
 #include "ui/windows/card/WorkloadFields.h"
-#include "ui/windows/card/ImpairmentFields.h"
-#include "data/Database.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -40,7 +39,10 @@ namespace {
 QString dateText(const std::optional<QDateTime> &d) { return d ? d->date().toString(u"yyyy-MM-dd"_s) : QString(); }
 QString moneyText(const std::optional<TMoney> &c) { return c ? c->Format() : QString(); }
 template <typename T>
-QString numberText(const std::optional<T> &v) { return v ? QString::number(*v, 'g', 15) : QString(); }
+QString numberText(const std::optional<T> &v)
+{
+    return v ? QString::number(*v, 'g', 15) : QString();
+}
 QString numberText(const std::optional<int> &v) { return v ? QString::number(*v) : QString(); }
 
 struct TShownField {
@@ -254,7 +256,10 @@ QWidget *TAssetEditorFrm::buildImagePage()
     return page;
 }
 
-TAssetAccessoriesPanel *TAssetEditorFrm::AccessoriesPanel() const { return qobject_cast<TAssetAccessoriesPanel *>(m_pages[tabAccessories]); }
+TAssetAccessoriesPanel *TAssetEditorFrm::AccessoriesPanel() const
+{
+    return qobject_cast<TAssetAccessoriesPanel *>(m_pages[tabAccessories]);
+}
 TImageBox *TAssetEditorFrm::ImageBox() const { return m_pages[tabImages] ? m_pages[tabImages]->findChild<TImageBox *>() : nullptr; }
 TAssetHistoryPanel *TAssetEditorFrm::HistoryPanel() const { return qobject_cast<TAssetHistoryPanel *>(m_pages[tabHistory]); }
 
@@ -265,30 +270,58 @@ void TAssetEditorFrm::showTab(int index)
     QWidget *&page = m_pages[index];
     if (!page) {
         switch (index) {
-        case tabOther: page = buildOtherPage(); break;
-        case tabAccessories: page = new TAssetAccessoriesPanel(m_tabStack); break;
-        case tabImages: page = buildImagePage(); break;
-        case tabModify: page = buildChangesPage(); break;
-        case tabRepair: page = new TAssetRepairsPanel(m_tabStack); break;
-        case tabReduce: page = buildDisposalPage(); break;
-        case tabHistory: page = new TAssetHistoryPanel(m_tabStack); break;
-        default: break;
+        case tabOther:
+            page = buildOtherPage();
+            break;
+        case tabAccessories:
+            page = new TAssetAccessoriesPanel(m_tabStack);
+            break;
+        case tabImages:
+            page = buildImagePage();
+            break;
+        case tabModify:
+            page = buildChangesPage();
+            break;
+        case tabRepair:
+            page = new TAssetRepairsPanel(m_tabStack);
+            break;
+        case tabReduce:
+            page = buildDisposalPage();
+            break;
+        case tabHistory:
+            page = new TAssetHistoryPanel(m_tabStack);
+            break;
+        default:
+            break;
         }
         m_tabStack->addWidget(page);
     }
     m_tabStack->setCurrentWidget(page);
     switch (index) {
-    case tabOther: fillOther(); break;
-    case tabAccessories: AccessoriesPanel()->ShowAsset(m_asset); break;
+    case tabOther:
+        fillOther();
+        break;
+    case tabAccessories:
+        AccessoriesPanel()->ShowAsset(m_asset);
+        break;
     case tabImages:
         if (TImageBox *box = ImageBox(); box->AssetId() != m_asset.Id || box->AssetId() == 0)
             box->SetAssetId(m_asset.Id);
         break;
-    case tabModify: qobject_cast<TAssetChangesPanel *>(page)->ShowAsset(m_asset); break;
-    case tabRepair: qobject_cast<TAssetRepairsPanel *>(page)->ShowAsset(m_asset); break;
-    case tabReduce: qobject_cast<TAssetDisposalPanel *>(page)->ShowAsset(m_asset); break;
-    case tabHistory: HistoryPanel()->ShowAsset(m_asset.Id); break;
-    default: break;
+    case tabModify:
+        qobject_cast<TAssetChangesPanel *>(page)->ShowAsset(m_asset);
+        break;
+    case tabRepair:
+        qobject_cast<TAssetRepairsPanel *>(page)->ShowAsset(m_asset);
+        break;
+    case tabReduce:
+        qobject_cast<TAssetDisposalPanel *>(page)->ShowAsset(m_asset);
+        break;
+    case tabHistory:
+        HistoryPanel()->ShowAsset(m_asset.Id);
+        break;
+    default:
+        break;
     }
 }
 

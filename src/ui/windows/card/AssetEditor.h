@@ -82,6 +82,6 @@ private:
     QTabBar *TabControl1;
     QStackedWidget *m_tabStack;
     QWidget *m_pages[7] = {};
-    QHash<QString, TEdit *> m_viewEdits; // by object name
+    QHash<QString, TEdit *> m_viewEdits;        // by object name
     TImpairmentFields *m_bookView, *m_bookEdit; // 减值与期初
 };

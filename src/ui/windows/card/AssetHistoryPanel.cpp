@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-TAssetHistoryPanel::TAssetHistoryPanel(QWidget *parent)
-    : QWidget(parent), m_set(std::make_unique<TAssetHistorySet>())
+TAssetHistoryPanel::TAssetHistoryPanel(QWidget *parent) : QWidget(parent), m_set(std::make_unique<TAssetHistorySet>())
 {
     setObjectName(u"pnlHistory1"_s);
     auto *layout = new QVBoxLayout(this);

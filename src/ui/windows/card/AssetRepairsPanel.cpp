@@ -64,7 +64,8 @@ TRepairEditFrm *TAssetRepairsPanel::openEditor()
     editor->OnNext = [set](RRepair &r) { return set->NextOf(r); };
     editor->OnDelete = [set](RRepair &r) { return set->DeleteAndRefresh(r); };
     // The list belongs to this panel: an editor that outlives it works on the table itself.
-    connect(this, &QObject::destroyed, editor, [editor] { editor->OnSave = editor->OnPrior = editor->OnNext = editor->OnDelete = nullptr; });
+    connect(this, &QObject::destroyed, editor,
+            [editor] { editor->OnSave = editor->OnPrior = editor->OnNext = editor->OnDelete = nullptr; });
     return editor;
 }
 

@@ -2,8 +2,8 @@
 #include "app/Prompter.h"
 #include "ledger/AssetWhere.h"
 #include "ui/framework/application/Boundary.h"
-#include "ui/framework/grid/ZoDBGrid.h"
 #include "ui/framework/editors/ZoEdit.h"
+#include "ui/framework/grid/ZoDBGrid.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

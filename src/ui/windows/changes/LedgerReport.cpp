@@ -45,11 +45,13 @@ TLedgerReportFrm::TLedgerReportFrm(int reportGroup, QWidget *parent) : TWinFrm(p
     layout->addWidget(DBGrid1, 1);
 
     Boundary::Connect(btnWareClass1, &QToolButton::clicked, this, [this] {
-        TAssetPickFrm picker([this](const RAsset &asset) {
-            edtAssetCode1->setText(asset.Code);
-            edtAssetCode1->SetAsset(asset);
-            return true;
-        }, this);
+        TAssetPickFrm picker(
+            [this](const RAsset &asset) {
+                edtAssetCode1->setText(asset.Code);
+                edtAssetCode1->SetAsset(asset);
+                return true;
+            },
+            this);
         picker.exec();
     });
     Boundary::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { SearchClick(); });

@@ -13,8 +13,7 @@ constexpr int ChangeReportGroup = 9;
 constexpr int ChangeReportLayout = 10;
 } // namespace
 
-TModiReportsFrm::TModiReportsFrm(QWidget *parent)
-    : TLedgerReportFrm(ChangeReportGroup, parent), m_set(std::make_unique<TModificationSet>())
+TModiReportsFrm::TModiReportsFrm(QWidget *parent) : TLedgerReportFrm(ChangeReportGroup, parent), m_set(std::make_unique<TModificationSet>())
 {
     setObjectName(u"ModiReportsFrm"_s);
     QGridLayout *g = SearchGrid();

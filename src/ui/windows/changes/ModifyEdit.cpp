@@ -56,8 +56,10 @@ TModifyEditFrm::TModifyEditFrm(const TConfirmHandler &confirm, QWidget *parent) 
     layout->addWidget(changeBox);
 
     edtUseDept1->LoadDepartments();
-    const QList<QPair<TComboBox *, int>> lists = {{edtUseState1, kPickUseState}, {edtDepositary1, kPickStaff},
-                                                  {edtHandman1, kPickStaff}, {edtSanctionman1, kPickStaff},
+    const QList<QPair<TComboBox *, int>> lists = {{edtUseState1, kPickUseState},
+                                                  {edtDepositary1, kPickStaff},
+                                                  {edtHandman1, kPickStaff},
+                                                  {edtSanctionman1, kPickStaff},
                                                   {edtLayplace1, kPickLayPlace}};
     for (const auto &[box, list] : lists) {
         box->setEditable(true);

@@ -1,5 +1,4 @@
 #include "ui/windows/changes/RepairEdit.h"
-#include "ui/framework/forms/PeriodState.h"
 #include "app/KeyValue.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
@@ -11,6 +10,7 @@
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/editors/ZoMemo.h"
 #include "ui/framework/forms/FormFields.h"
+#include "ui/framework/forms/PeriodState.h"
 #include "ui/windows/changes/AssetPick.h"
 #include "ui/windows/changes/RepairReports.h"
 #include <QCloseEvent>
@@ -63,8 +63,8 @@ void TRepairEditFrm::buildActions(QToolBar *bar)
     actExit1 = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), u"退出"_s, this);
     actExit1->setObjectName(u"actExit1"_s);
     connect(actExit1, &QAction::triggered, this, &QWidget::close);
-    for (QAction *a : {actAdd1, actDelete1, (QAction *)nullptr, actPrior1, actNext1, (QAction *)nullptr, actPrint1,
-                       (QAction *)nullptr, actExit1}) {
+    for (QAction *a :
+         {actAdd1, actDelete1, (QAction *)nullptr, actPrior1, actNext1, (QAction *)nullptr, actPrint1, (QAction *)nullptr, actExit1}) {
         if (a)
             bar->addAction(a);
         else
@@ -90,8 +90,8 @@ void TRepairEditFrm::buildBill()
     edtUseDept1 = AddGridField<TEdit>(a, 4, 0, "edtUseDept1", u"使用部门"_s);
     edtDepositary1 = AddGridField<TEdit>(a, 4, 2, "edtDepositary1", u"保管人员"_s);
     edtConfig1 = AddGridField<TEdit>(a, 5, 0, "edtConfig1", u"详细配置"_s, 3);
-    for (TEdit *e : {edtCode1, edtName1, edtPartNo1, edtGBCode1, edtFactory1, edtBuildDate1, edtAddKind1,
-                     edtUseState1, edtUseDept1, edtDepositary1, edtConfig1}) {
+    for (TEdit *e : {edtCode1, edtName1, edtPartNo1, edtGBCode1, edtFactory1, edtBuildDate1, edtAddKind1, edtUseState1, edtUseDept1,
+                     edtDepositary1, edtConfig1}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
@@ -114,8 +114,8 @@ void TRepairEditFrm::buildBill()
     edtFund1->SetEditType(TzoEdit::etNumber);
     memMalfunction1->setFixedHeight(54);
     MemDetails1->setFixedHeight(54);
-    const QList<QPair<TComboBox *, int>> lists = {{edtRepairKind1, kPickRepairKind}, {edtRepairDept1, kPickRepairDept},
-                                                  {edtHandman1, kPickStaff}, {edtSanctionman1, kPickStaff}};
+    const QList<QPair<TComboBox *, int>> lists = {
+        {edtRepairKind1, kPickRepairKind}, {edtRepairDept1, kPickRepairDept}, {edtHandman1, kPickStaff}, {edtSanctionman1, kPickStaff}};
     for (const auto &[combo, list] : lists) {
         combo->setEditable(true);
         combo->LoadPickList(list);
@@ -147,11 +147,18 @@ void TRepairEditFrm::display(const RRepair &repair, TMode mode)
     m_shownId = repair.Id;
     m_shownAssetId = repair.AssetId;
     m_shownSendDate = repair.SendDate;
-    const QList<QPair<TEdit *, QString>> shown = {
-        {edtCode1, repair.Code}, {edtName1, repair.Name}, {edtPartNo1, repair.PartNo}, {edtGBCode1, repair.GBCode},
-        {edtFactory1, repair.Factory}, {edtBuildDate1, repair.BuildDate}, {edtAddKind1, repair.AddKind},
-        {edtConfig1, repair.Config}, {edtUseState1, repair.UseState}, {edtUseDept1, repair.UseDept},
-        {edtDepositary1, repair.Depositary}, {edtNote1, repair.Note}};
+    const QList<QPair<TEdit *, QString>> shown = {{edtCode1, repair.Code},
+                                                  {edtName1, repair.Name},
+                                                  {edtPartNo1, repair.PartNo},
+                                                  {edtGBCode1, repair.GBCode},
+                                                  {edtFactory1, repair.Factory},
+                                                  {edtBuildDate1, repair.BuildDate},
+                                                  {edtAddKind1, repair.AddKind},
+                                                  {edtConfig1, repair.Config},
+                                                  {edtUseState1, repair.UseState},
+                                                  {edtUseDept1, repair.UseDept},
+                                                  {edtDepositary1, repair.Depositary},
+                                                  {edtNote1, repair.Note}};
     for (const auto &[edit, text] : shown)
         edit->setText(text);
     dtpSendDate1->SetDateTime(repair.SendDate.isNull() ? QDateTime::currentDateTime() : repair.SendDate.toDateTime());
@@ -182,8 +189,8 @@ void TRepairEditFrm::setMode(TMode mode)
     setWindowTitle(u"固定资产维修 - %1"_s.arg(words[mode]));
     const bool open = mode < mdClosed;
     pnlBill1->setEnabled(open);
-    const QList<QWidget *> inputs = {dtpSendDate1, edtRepairKind1, memMalfunction1, edtHandman1, edtSanctionman1,
-                                     dtpRepairDate1, MemDetails1, edtFund1, edtNote1};
+    const QList<QWidget *> inputs = {dtpSendDate1,   edtRepairKind1, memMalfunction1, edtHandman1, edtSanctionman1,
+                                     dtpRepairDate1, MemDetails1,    edtFund1,        edtNote1};
     for (QWidget *w : inputs) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, open ? QApplication::palette().color(QPalette::Base) : Cream);
@@ -197,10 +204,7 @@ void TRepairEditFrm::inputChanged()
         setMode(mdModify);
 }
 
-void TRepairEditFrm::NewFor(const RAsset &asset)
-{
-    display(RRepair::ForAsset(asset), mdNew);
-}
+void TRepairEditFrm::NewFor(const RAsset &asset) { display(RRepair::ForAsset(asset), mdNew); }
 
 void TRepairEditFrm::Browse(const RRepair &repair)
 {
@@ -246,10 +250,12 @@ void TRepairEditFrm::AddClick()
         NewFor(m_fixedAsset);
         return;
     }
-    auto *picker = new TAssetPickFrm([this](const RAsset &asset) {
-        NewFor(asset);
-        return true;
-    }, this);
+    auto *picker = new TAssetPickFrm(
+        [this](const RAsset &asset) {
+            NewFor(asset);
+            return true;
+        },
+        this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->exec();
 }

@@ -47,8 +47,8 @@ public:
     QAction *actAdd1, *actDelete1, *actSave1, *actCancel1, *actPrior1, *actNext1, *actPrint1, *actExit1, *actFind1;
     QPushButton *btnSave1, *btnCancel1;
     QWidget *pnlBill1;
-    TEdit *edtCode1, *edtName1, *edtPartNo1, *edtGBCode1, *edtFactory1, *edtBuildDate1, *edtAddKind1, *edtConfig1,
-        *edtUseState1, *edtUseDept1, *edtDepositary1;
+    TEdit *edtCode1, *edtName1, *edtPartNo1, *edtGBCode1, *edtFactory1, *edtBuildDate1, *edtAddKind1, *edtConfig1, *edtUseState1,
+        *edtUseDept1, *edtDepositary1;
     TzoDateTimePicker *dtpSendDate1, *dtpRepairDate1;
     TComboBox *edtRepairKind1, *edtHandman1, *edtSanctionman1, *edtRepairDept1;
     TzoMemo *memMalfunction1, *MemDetails1;

@@ -19,8 +19,7 @@ constexpr int RepairReportLayout = 9;
 std::optional<TMoney> amount(const TEdit *edit) { return TMoney::FromNullable(edit->AsVariant()); }
 } // namespace
 
-TRepairReportsFrm::TRepairReportsFrm(QWidget *parent)
-    : TLedgerReportFrm(RepairReportGroup, parent), m_set(std::make_unique<TRepairSet>())
+TRepairReportsFrm::TRepairReportsFrm(QWidget *parent) : TLedgerReportFrm(RepairReportGroup, parent), m_set(std::make_unique<TRepairSet>())
 {
     setObjectName(u"RepairReportsFrm"_s);
     QGridLayout *g = SearchGrid();

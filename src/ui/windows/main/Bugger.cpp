@@ -17,10 +17,7 @@ QString nameOf(const QWidget *w)
 }
 } // namespace
 
-TBuggerFrm::RPlace TBuggerFrm::CurrentPlace()
-{
-    return {nameOf(QApplication::activeWindow()), nameOf(QApplication::focusWidget())};
-}
+TBuggerFrm::RPlace TBuggerFrm::CurrentPlace() { return {nameOf(QApplication::activeWindow()), nameOf(QApplication::focusWidget())}; }
 
 // Taken before this window becomes the active one.
 TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, QWidget *parent)
@@ -28,8 +25,7 @@ TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, QWidg
 {
 }
 
-TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, const RPlace &place, QWidget *parent)
-    : TADlgFrm(parent)
+TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, const RPlace &place, QWidget *parent) : TADlgFrm(parent)
 {
     const Reports::RErrorReport error{message, senderClass, place.Form, place.Control};
     setObjectName(u"BuggerFrm"_s);
@@ -42,10 +38,7 @@ TBuggerFrm::TBuggerFrm(const QString &message, const QString &senderClass, const
     resize(560, 480);
 }
 
-QString TBuggerFrm::ReportText() const
-{
-    return Memo1->toPlainText().split(u'\n').join(u"\r\n"_s);
-}
+QString TBuggerFrm::ReportText() const { return Memo1->toPlainText().split(u'\n').join(u"\r\n"_s); }
 
 void TBuggerFrm::OkBtn1Click()
 {

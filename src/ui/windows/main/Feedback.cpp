@@ -77,8 +77,13 @@ void TFeedbackFrm::showEvent(QShowEvent *event)
 
 Reports::RFeedback TFeedbackFrm::Feedback() const
 {
-    return {edtCompany1->text(), edtAddress1->text(), edtZip1->text(), edtLinkman1->text(),
-            edtTel1->text(),     edtEmail1->text(),   Memo1->toPlainText().replace(u'\n', u"\r\n"_s)};
+    return {edtCompany1->text(),
+            edtAddress1->text(),
+            edtZip1->text(),
+            edtLinkman1->text(),
+            edtTel1->text(),
+            edtEmail1->text(),
+            Memo1->toPlainText().replace(u'\n', u"\r\n"_s)};
 }
 
 void TFeedbackFrm::OkBtn1Click()
@@ -87,7 +92,6 @@ void TFeedbackFrm::OkBtn1Click()
     QString reply;
     const bool sent = Reports::SendText(Reports::FeedbackText(Feedback()), reply);
     QApplication::restoreOverrideCursor();
-    Prompter().Message(TPrompter::Icon::Information,
-                       sent ? u":) 反馈成功！谢谢您的支持！"_s : Reports::FailureMessage(reply));
+    Prompter().Message(TPrompter::Icon::Information, sent ? u":) 反馈成功！谢谢您的支持！"_s : Reports::FailureMessage(reply));
     done(Accepted);
 }

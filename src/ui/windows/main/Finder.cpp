@@ -2,8 +2,8 @@
 #include "app/CustomLabels.h"
 #include "app/KeyValue.h"
 #include "ledger/Asset.h"
-#include "ui/framework/editors/Lookups.h"
 #include "ui/framework/application/ZoApplication.h"
+#include "ui/framework/editors/Lookups.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/editors/ZoEdit.h"
 #include <QCheckBox>
@@ -96,10 +96,9 @@ TFinderFrm::TFinderFrm(TChoice choice, QWidget *parent) : TaFrm(parent), m_choic
     cmbDepositary1->LoadPickList(kPickStaff);
 
     const QList<std::pair<QString, QWidget *>> left = {
-        {u"范围"_s, cmbReduced1},       {u"关键字"_s, edtKeyword1},     {u"资产编码"_s, edtAssetCode1},
-        {u"资产名称"_s, edtAssetName1}, {u"型号规格"_s, edtAssetPartNo1}, {u"国标编号"_s, edtGBCode1},
-        {u"生产厂家"_s, edtFactory1},   {u"资产类别"_s, edtAssetKind1}, {u"使用部门"_s, edtUseDept1},
-        {u"使用情况"_s, edtUseState1},  {u"存放地点"_s, cmbLayPlace1},  {u"保管人员"_s, cmbDepositary1}};
+        {u"范围"_s, cmbReduced1},         {u"关键字"_s, edtKeyword1},    {u"资产编码"_s, edtAssetCode1}, {u"资产名称"_s, edtAssetName1},
+        {u"型号规格"_s, edtAssetPartNo1}, {u"国标编号"_s, edtGBCode1},   {u"生产厂家"_s, edtFactory1},   {u"资产类别"_s, edtAssetKind1},
+        {u"使用部门"_s, edtUseDept1},     {u"使用情况"_s, edtUseState1}, {u"存放地点"_s, cmbLayPlace1},  {u"保管人员"_s, cmbDepositary1}};
     for (int i = 0; i < left.size(); ++i) {
         grid->addWidget(new QLabel(left[i].first, this), i, 0);
         grid->addWidget(left[i].second, i, 1);
@@ -179,8 +178,8 @@ TFinderFrm::TFinderFrm(TChoice choice, QWidget *parent) : TaFrm(parent), m_choic
 
 void TFinderFrm::Reset()
 {
-    QList<TzoEdit *> edits{edtKeyword1, edtAssetCode1, edtAssetPartNo1, edtGBCode1, edtFactory1, edtOriginValue1,
-                           edtOriginValue2, edtEndValue1, edtEndValue2, edtUseYears1, edtUseYears2, edtYearR1, edtMonthR1};
+    QList<TzoEdit *> edits{edtKeyword1,  edtAssetCode1, edtAssetPartNo1, edtGBCode1,   edtFactory1, edtOriginValue1, edtOriginValue2,
+                           edtEndValue1, edtEndValue2,  edtUseYears1,    edtUseYears2, edtYearR1,   edtMonthR1};
     edits << edtStr << edtFloat << edtDate;
     for (TzoEdit *e : std::as_const(edits))
         e->clear();

@@ -24,8 +24,7 @@ public:
     void Reset();
     void OkClick();
 
-    TComboBox *cmbReduced1, *edtAssetName1, *edtAssetKind1, *edtUseDept1, *edtUseState1, *cmbLayPlace1,
-        *cmbDepositary1;
+    TComboBox *cmbReduced1, *edtAssetName1, *edtAssetKind1, *edtUseDept1, *edtUseState1, *cmbLayPlace1, *cmbDepositary1;
     TzoEdit *edtKeyword1, *edtAssetCode1, *edtAssetPartNo1, *edtGBCode1, *edtFactory1;
     TzoDateTimePicker *edtAccountDate1, *edtAccountDate2;
     TzoDateTimePicker *edtAsOf1; // 截至日期: the register as it stood at the end of that day

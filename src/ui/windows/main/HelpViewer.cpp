@@ -1,9 +1,8 @@
 #include "ui/windows/main/HelpViewer.h"
-#include "extras/HelpPages.h"
 #include "app/Launcher.h"
+#include "extras/HelpPages.h"
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -75,8 +75,7 @@ THelpFrm::THelpFrm(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(btnForward1, &QPushButton::clicked, Browser1, &QTextBrowser::forward);
     connect(Browser1, &QTextBrowser::backwardAvailable, btnBack1, &QPushButton::setEnabled);
     connect(Browser1, &QTextBrowser::forwardAvailable, btnForward1, &QPushButton::setEnabled);
-    connect(btnHome1, &QPushButton::clicked, this,
-            [this] { Open(QDir(HelpPages::Folder()).filePath(u"index.htm"_s)); });
+    connect(btnHome1, &QPushButton::clicked, this, [this] { Open(QDir(HelpPages::Folder()).filePath(u"index.htm"_s)); });
     connect(btnSearch1, &QPushButton::clicked, this, &THelpFrm::Search);
     connect(edtSearch1, &QLineEdit::returnPressed, this, &THelpFrm::Search);
     connect(lstTopics1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
@@ -149,8 +148,7 @@ void THelpFrm::listPages(const QString &query)
     const QSignalBlocker quiet(lstTopics1);
     lstTopics1->clear();
     const QString folder = HelpPages::Folder();
-    const QList<HelpPages::RPage> pages =
-        query.trimmed().isEmpty() ? HelpPages::List(folder) : HelpPages::Search(folder, query);
+    const QList<HelpPages::RPage> pages = query.trimmed().isEmpty() ? HelpPages::List(folder) : HelpPages::Search(folder, query);
     for (const HelpPages::RPage &page : pages) {
         auto *item = new QListWidgetItem(page.Title, lstTopics1);
         item->setData(Qt::UserRole, page.Path);

@@ -1,6 +1,6 @@
 #pragma once
-#include <QMainWindow>
 #include <QHash>
+#include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,4 +1,3 @@
-#include "ui/windows/main/MainFrm.h"
 #include "app/Identity.h"
 #include "app/KeyValue.h"
 #include "data/RecordSet.h"
@@ -10,6 +9,7 @@
 #include "ui/framework/grid/KamoDBGrid.h"
 #include "ui/framework/grid/ZoPopupMenu.h"
 #include "ui/windows/main/Finder.h"
+#include "ui/windows/main/MainFrm.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -253,10 +253,7 @@ bool TmainFrm::ApplyWhere(const RAssetWhere &where)
     return true;
 }
 
-void TmainFrm::updateCount()
-{
-    SetStatusText(2, u"共 %1 条"_s.arg(DBGrid1->ShownModel()->rowCount()));
-}
+void TmainFrm::updateCount() { SetStatusText(2, u"共 %1 条"_s.arg(DBGrid1->ShownModel()->rowCount())); }
 
 // The filter boxes, the tree and the condition line say what the list holds,
 // also after a keyword or an advanced search that ignored them.
@@ -290,15 +287,9 @@ void TmainFrm::showConditions(const RAssetWhere &where)
     DBGrid1->SetCondition(lblCondition->text());
 }
 
-QString TmainFrm::ConditionText() const
-{
-    return lblCondition->text();
-}
+QString TmainFrm::ConditionText() const { return lblCondition->text(); }
 
-void TmainFrm::RerunSearch()
-{
-    ApplyWhere(*m_lastWhere);
-}
+void TmainFrm::RerunSearch() { ApplyWhere(*m_lastWhere); }
 
 void TmainFrm::FocusKeyword()
 {

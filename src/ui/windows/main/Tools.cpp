@@ -32,8 +32,8 @@ TToolsFrm::TToolsFrm(QWidget *parent) : TAInfoDlgFrm(parent)
     btnProp1 = button("btnProp1", u"属性..."_s);
     btnDelete1 = button("btnDelete1", u"删除(&D)"_s);
     buttons->addStretch();
-    for (const QString &note : {u"要新建链接，请单击“创建新链接”按钮。"_s,
-                                u"要删除或修改项目，请先选定列表中的项目，然后单击“删除”或“属性”按钮"_s}) {
+    for (const QString &note :
+         {u"要新建链接，请单击“创建新链接”按钮。"_s, u"要删除或修改项目，请先选定列表中的项目，然后单击“删除”或“属性”按钮"_s}) {
         auto *label = new QLabel(note, Body());
         label->setWordWrap(true);
         column->addWidget(label);

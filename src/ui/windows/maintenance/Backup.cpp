@@ -108,8 +108,9 @@ TFrmBackup::TFrmBackup(QWidget *parent) : TADlgFrm(parent)
     dirRow->addWidget(btnBrowse1);
     dv->addLayout(dirRow);
     // On the server back end the client program pg_dump writes the file here, not on the server.
-    lblDirNote1 = new QLabel(AppDatabase().IsServerBackEnd() ? u"注意：备份文件写在运行本程序的这台电脑上(不在数据库服务器上), 这里指的是本机的目录."_s
-                                                           : u"注意：这里指的是数据库所在机器的目录."_s,
+    lblDirNote1 = new QLabel(AppDatabase().IsServerBackEnd()
+                                 ? u"注意：备份文件写在运行本程序的这台电脑上(不在数据库服务器上), 这里指的是本机的目录."_s
+                                 : u"注意：这里指的是数据库所在机器的目录."_s,
                              dirBox);
     lblDirNote1->setObjectName(u"lblDirNote1"_s);
     lblDirNote1->setWordWrap(true);
@@ -145,15 +146,13 @@ TFrmBackup::TFrmBackup(QWidget *parent) : TADlgFrm(parent)
     edtBackDir1->setText(s.BackDir);
     edtKeep1->setValue(s.Keep);
 
-    connect(btnBrowse1, &QPushButton::clicked, this, [this] { edtBackDir1->setText(TDirPickerFrm::PickDirectory(edtBackDir1->text(), this)); });
+    connect(btnBrowse1, &QPushButton::clicked, this,
+            [this] { edtBackDir1->setText(TDirPickerFrm::PickDirectory(edtBackDir1->text(), this)); });
     connect(btnBackup1, &QPushButton::clicked, this, [this] { BackupNow(); });
     connect(btnRestore1, &QPushButton::clicked, this, [this] { RestoreNow(); });
 }
 
-QString TFrmBackup::directory() const
-{
-    return edtBackDir1->text().trimmed();
-}
+QString TFrmBackup::directory() const { return edtBackDir1->text().trimmed(); }
 
 bool TFrmBackup::CheckInput()
 {

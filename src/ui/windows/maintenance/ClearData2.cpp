@@ -8,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TClearData2Frm::TClearData2Frm(const QStringList &ranges, const TClearHandler &clear, QWidget *parent)
-    : TADlgFrm(parent), m_clear(clear)
+TClearData2Frm::TClearData2Frm(const QStringList &ranges, const TClearHandler &clear, QWidget *parent) : TADlgFrm(parent), m_clear(clear)
 {
     setObjectName(u"ClearData2Frm"_s);
     setWindowTitle(u"数据清理"_s);

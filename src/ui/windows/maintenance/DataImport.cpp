@@ -36,7 +36,10 @@ public:
         endResetModel();
     }
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() || !m_sheet ? 0 : int(m_sheet->Rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() || !m_sheet ? 0 : int(m_sheet->Columns.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !m_sheet ? 0 : int(m_sheet->Columns.size());
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole)
@@ -62,7 +65,10 @@ private:
 // The prepared rows: a first column with the notes, then every target field; editable.
 class TImportRowsModel : public QAbstractTableModel {
 public:
-    TImportRowsModel(TImporter &importer, QObject *parent) : QAbstractTableModel(parent), m_importer(importer), m_fields(importer.ListFields()) {}
+    TImportRowsModel(TImporter &importer, QObject *parent)
+        : QAbstractTableModel(parent), m_importer(importer), m_fields(importer.ListFields())
+    {
+    }
     void Reload()
     {
         beginResetModel();
@@ -235,7 +241,8 @@ QWidget *TDataImportFrm::buildMappingPage()
     row->addWidget(ValueListEditor1);
     auto *help = new QLabel(u"目标字段\n    是指本系统中该资料的项目名称(中文)\n\n源字段\n    是指源文件中各列的标题名称\n\n"
                             "请从源字段列表中选择相应的项目来匹配目标字段\n但是有些目标字段是必须的\n"
-                            "若没有对应的源字段,则将该源字段设为空白即可"_s, page);
+                            "若没有对应的源字段,则将该源字段设为空白即可"_s,
+                            page);
     help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     row->addWidget(help, 1);
     v->addLayout(row);
@@ -286,7 +293,8 @@ QWidget *TDataImportFrm::buildDonePage()
     QAction *remove = menu->addAction(u"删除"_s);
     remove->setObjectName(u"N_DeleteRows"_s);
     connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &p) { menu->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &p) { menu->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     Boundary::Connect(ok, &QPushButton::clicked, this, [this] { SaveRows(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(prev, &QPushButton::clicked, this, [this] {
@@ -300,23 +308,17 @@ QWidget *TDataImportFrm::buildDonePage()
 
 int TDataImportFrm::Page() const { return Pages->currentIndex(); }
 
-void TDataImportFrm::showPage(int page)
-{
-    Pages->setCurrentIndex(page);
-}
+void TDataImportFrm::showPage(int page) { Pages->setCurrentIndex(page); }
 
 void TDataImportFrm::browse()
 {
-    const QString file = Prompter().FileName(false, u"选择 Excel 文件"_s,
-                                             u"Excel文件(*.xlsx *.xls);;CSV文件(*.csv);;所有文件(*)"_s, edtExcelFile1->text());
+    const QString file =
+        Prompter().FileName(false, u"选择 Excel 文件"_s, u"Excel文件(*.xlsx *.xls);;CSV文件(*.csv);;所有文件(*)"_s, edtExcelFile1->text());
     if (!file.isEmpty())
         edtExcelFile1->setText(file);
 }
 
-void TDataImportFrm::openExample()
-{
-    Launcher::OpenFile(m_templatePath);
-}
+void TDataImportFrm::openExample() { Launcher::OpenFile(m_templatePath); }
 
 bool TDataImportFrm::OpenWorkbook()
 {
@@ -397,8 +399,8 @@ void TDataImportFrm::showNotes()
 {
     const QStringList noted = m_importer.NotedRows();
     lblNotes1->setText(noted.isEmpty() ? QString()
-                                       : u"有 %1 行中的名称没有找到: %2%3"_s.arg(noted.size()).arg(QStringList(noted.mid(0, 3)).join(u"; "_s),
-                                                                        noted.size() > 3 ? u" ..."_s : QString()));
+                                       : u"有 %1 行中的名称没有找到: %2%3"_s.arg(noted.size())
+                                             .arg(QStringList(noted.mid(0, 3)).join(u"; "_s), noted.size() > 3 ? u" ..."_s : QString()));
     chkSkipNoted1->setVisible(!noted.isEmpty());
 }
 

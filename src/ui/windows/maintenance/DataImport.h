@@ -28,12 +28,12 @@ public:
 
     int Page() const;
     // The steps of the buttons, also used by the tests.
-    bool OpenWorkbook();          // page 1 "下一步"
-    void ChooseSheet(int index);  // page 2 list
-    void ShowMapping();           // page 2 "下一步(&N)"
-    bool PrepareRows();           // page 3 "下一步"
-    void DeleteSelectedRows();    // page 4 "删除"
-    bool SaveRows();              // page 4 "确定"
+    bool OpenWorkbook();         // page 1 "下一步"
+    void ChooseSheet(int index); // page 2 list
+    void ShowMapping();          // page 2 "下一步(&N)"
+    bool PrepareRows();          // page 3 "下一步"
+    void DeleteSelectedRows();   // page 4 "删除"
+    bool SaveRows();             // page 4 "确定"
 
     QStackedWidget *Pages;
     QWidget *pnlExcel1, *pnlTable1, *pnlFields1, *pnlDone1;

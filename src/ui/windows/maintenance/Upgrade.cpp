@@ -39,7 +39,8 @@ QPixmap upgradePicture()
     p.setPen(Qt::NoPen);
     p.drawEllipse(pix.rect().adjusted(2, 2, -2, -2));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygon({QPoint(36, 14), QPoint(56, 38), QPoint(44, 38), QPoint(44, 58), QPoint(28, 58), QPoint(28, 38), QPoint(16, 38)}));
+    p.drawPolygon(
+        QPolygon({QPoint(36, 14), QPoint(56, 38), QPoint(44, 38), QPoint(44, 58), QPoint(28, 58), QPoint(28, 38), QPoint(16, 38)}));
     return pix;
 }
 
@@ -68,7 +69,8 @@ TDBUpgradeFrm::TDBUpgradeFrm(TMode mode, const QString &version, QWidget *parent
         Pages->setCurrentIndex(1);
         resize(900, 600);
         const QList<QListWidgetItem *> found = lstVersions2->findItems(version, Qt::MatchExactly);
-        lstVersions2->setCurrentRow(version.isEmpty() || found.isEmpty() ? (lstVersions2->count() > 0 ? 0 : -1) : lstVersions2->row(found.first()));
+        lstVersions2->setCurrentRow(version.isEmpty() || found.isEmpty() ? (lstVersions2->count() > 0 ? 0 : -1)
+                                                                         : lstVersions2->row(found.first()));
     }
     selectVersion();
 }
@@ -155,9 +157,11 @@ QWidget *TDBUpgradeFrm::buildEditorPage()
     menu->addSeparator();
     connect(menu->addAction(u"重命名"_s), &QAction::triggered, this, [this] { RenameVersion(); });
     connect(menu->addAction(u"删除"_s), &QAction::triggered, this, [this] { DeleteVersion(); });
-    connect(lstVersions2, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &p) { menu->popup(lstVersions2->viewport()->mapToGlobal(p)); });
+    connect(lstVersions2, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &p) { menu->popup(lstVersions2->viewport()->mapToGlobal(p)); });
     connect(lstVersions2, &QListWidget::currentRowChanged, this, [this] { selectVersion(); });
-    connect(memScript2, &QPlainTextEdit::textChanged, this, [this] { btnTest2->setEnabled(lstVersions2->currentItem() && !memScript2->toPlainText().isEmpty()); });
+    connect(memScript2, &QPlainTextEdit::textChanged, this,
+            [this] { btnTest2->setEnabled(lstVersions2->currentItem() && !memScript2->toPlainText().isEmpty()); });
     connect(btnAdd2, &QPushButton::clicked, this, [this] { AddVersion(); });
     connect(btnRename2, &QPushButton::clicked, this, [this] { RenameVersion(); });
     connect(btnDelete2, &QPushButton::clicked, this, [this] { DeleteVersion(); });

@@ -25,12 +25,12 @@ public:
     static int ShowScriptEditor(const QString &version, QWidget *parent = nullptr);
 
     bool Upgraded() const { return m_upgraded; }
-    void RunUpgrade();     // "确定" on page 升级
-    void AddVersion();     // "新增"
-    void RenameVersion();  // "重命名"
-    void DeleteVersion();  // "删除"
-    void TestScript();     // "测试"
-    void SaveScripts();    // "确定" on page 编写
+    void RunUpgrade();    // "确定" on page 升级
+    void AddVersion();    // "新增"
+    void RenameVersion(); // "重命名"
+    void DeleteVersion(); // "删除"
+    void TestScript();    // "测试"
+    void SaveScripts();   // "确定" on page 编写
 
     QStackedWidget *Pages;
     QComboBox *cmbVersion1;

@@ -6,8 +6,12 @@ using namespace Qt::StringLiterals;
 
 TCatalogFrm::TCatalogFrm(QWidget *parent)
     : TTreeFrm(parent, u"上级分类"_s,
-               {{u"edtDescription1"_s, u"说明"_s, true}, {u"edtUseYears1"_s, u"折旧年限"_s}, {u"edtEndValueRate1"_s, u"净残值率(%)"_s},
-                {u"edtMethod1"_s, u"折旧方法"_s}, {u"edtUnit1"_s, u"计量单位"_s}, {u"edtTaxCategory1"_s, u"税法类别"_s, false, TaxBook::CategoryNames()}},
+               {{u"edtDescription1"_s, u"说明"_s, true},
+                {u"edtUseYears1"_s, u"折旧年限"_s},
+                {u"edtEndValueRate1"_s, u"净残值率(%)"_s},
+                {u"edtMethod1"_s, u"折旧方法"_s},
+                {u"edtUnit1"_s, u"计量单位"_s},
+                {u"edtTaxCategory1"_s, u"税法类别"_s, false, TaxBook::CategoryNames()}},
                true)
 {
     setObjectName(u"CatalogFrm"_s);

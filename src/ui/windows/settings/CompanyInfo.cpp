@@ -1,8 +1,8 @@
 #include "ui/windows/settings/CompanyInfo.h"
 #include "app/Company.h"
 #include "app/Prompter.h"
-#include "ui/framework/forms/FormRows.h"
 #include "data/Exceptions.h"
+#include "ui/framework/forms/FormRows.h"
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -36,10 +36,10 @@ TDBConfigFrm::TDBConfigFrm(QWidget *parent) : QDialog(parent), m_configer(std::m
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     auto *notes = new QVBoxLayout;
-    for (const QString &t : {QStringLiteral("注意，程序无法正常连接到指定的数据库。"),
-                             QStringLiteral("1.单机版用户，请检查数据库文件是否存在或者已被破坏；"),
-                             QStringLiteral("2.网络版用户，请检查网络是否畅通以及数据库服务器是否启动。"),
-                             QStringLiteral("另外，请检查以下连接参数是否正确：")})
+    for (const QString &t :
+         {QStringLiteral("注意，程序无法正常连接到指定的数据库。"), QStringLiteral("1.单机版用户，请检查数据库文件是否存在或者已被破坏；"),
+          QStringLiteral("2.网络版用户，请检查网络是否畅通以及数据库服务器是否启动。"),
+          QStringLiteral("另外，请检查以下连接参数是否正确：")})
         notes->addWidget(new QLabel(t, this));
     top->addWidget(icon);
     top->addLayout(notes, 1);
@@ -149,16 +149,13 @@ TDBConfigFrm::TDBConfigFrm(QWidget *parent) : QDialog(parent), m_configer(std::m
 
 TDBConfigFrm::~TDBConfigFrm() = default;
 
-void TDBConfigFrm::ComboBox1Select(int index)
-{
-    Notebook1->setCurrentIndex(index);
-}
+void TDBConfigFrm::ComboBox1Select(int index) { Notebook1->setCurrentIndex(index); }
 
 void TDBConfigFrm::jetDefaultCheckBox1Click()
 {
     const bool own = !jetDefaultCheckBox1->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(jetfileEdit1), static_cast<QWidget *>(jetFileButton1),
-                       static_cast<QWidget *>(jetUserEdit1), static_cast<QWidget *>(jetPwEdit1)})
+    for (QWidget *w : {static_cast<QWidget *>(jetfileEdit1), static_cast<QWidget *>(jetFileButton1), static_cast<QWidget *>(jetUserEdit1),
+                       static_cast<QWidget *>(jetPwEdit1)})
         w->setEnabled(own);
 }
 
@@ -207,8 +204,7 @@ void TDBConfigFrm::Button1Click()
 
 void TDBConfigFrm::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() != Button1
-        && focusWidget() != Button2) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() != Button1 && focusWidget() != Button2) {
         focusNextChild();
         return;
     }

@@ -6,8 +6,11 @@ using namespace Qt::StringLiterals;
 
 TDepartmentFrm::TDepartmentFrm(QWidget *parent)
     : TTreeFrm(parent, u"上级"_s,
-               {{u"edtManager1"_s, u"联系人"_s}, {u"edtTel1"_s, u"电话"_s}, {u"edtFax1"_s, u"传真"_s},
-                {u"edtAddress1"_s, u"地址"_s}, {u"edtNote1"_s, u"备注"_s}},
+               {{u"edtManager1"_s, u"联系人"_s},
+                {u"edtTel1"_s, u"电话"_s},
+                {u"edtFax1"_s, u"传真"_s},
+                {u"edtAddress1"_s, u"地址"_s},
+                {u"edtNote1"_s, u"备注"_s}},
                false)
 {
     setObjectName(u"DepartmentFrm"_s);
@@ -70,9 +73,10 @@ bool TDepartmentFrm::DeleteCode(const QString &code)
     try {
         return TDepartmentSet::DeleteSubtree(code);
     } catch (const EDatabaseError &e) {
-        Prompter().Message(TPrompter::Icon::Information,
-                           u"删除类别失败，可能的原因是该类别下已有资料，这种情况是不能被删除的.\r\n如果是初始使用，请选择“文件”菜单里的初始数据功能来清除. 系统描述如下:\r\n"_s
-                               + e.Message());
+        Prompter().Message(
+            TPrompter::Icon::Information,
+            u"删除类别失败，可能的原因是该类别下已有资料，这种情况是不能被删除的.\r\n如果是初始使用，请选择“文件”菜单里的初始数据功能来清除. 系统描述如下:\r\n"_s +
+                e.Message());
         return false;
     }
 }

@@ -32,9 +32,8 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget *parent) : TADlgFrm(parent)
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     rights->addWidget(CheckListBox1, 1);
     row->addLayout(rights, 1);
-    connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem *item) {
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    connect(CheckListBox1, &QListWidget::itemDoubleClicked, this,
+            [](QListWidgetItem *item) { item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); });
     resize(560, 380);
 }
 

@@ -98,8 +98,8 @@ void TOperatorsFrm::btnProp1Click()
     m_editor->SetEmpNote(m_operators->NoteField->AsString());
     m_editor->SetRights(m_operators->RightsField->AsString());
     runEditor([this] {
-        m_operators->UpdateOperator(m_editor->UserId(), m_editor->Passwd(), m_editor->Rights(), m_editor->EmpNote(),
-                                    m_editor->EmpTel(), m_editor->EmpName());
+        m_operators->UpdateOperator(m_editor->UserId(), m_editor->Passwd(), m_editor->Rights(), m_editor->EmpNote(), m_editor->EmpTel(),
+                                    m_editor->EmpName());
     });
 }
 
@@ -107,8 +107,8 @@ void TOperatorsFrm::Button2Click()
 {
     m_editor->Reset();
     const bool added = runEditor([this] {
-        m_operators->AddOperator(m_editor->UserId(), m_editor->Passwd(), m_editor->Rights(), m_editor->EmpNote(),
-                                 m_editor->EmpTel(), m_editor->EmpName());
+        m_operators->AddOperator(m_editor->UserId(), m_editor->Passwd(), m_editor->Rights(), m_editor->EmpNote(), m_editor->EmpTel(),
+                                 m_editor->EmpName());
     });
     if (added)
         new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogContentsView), m_editor->UserId(), ListView1);

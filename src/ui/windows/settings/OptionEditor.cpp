@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -47,7 +47,7 @@ TOptionEditorFrm::TOptionEditorFrm(QWidget *parent) : TaFrm(parent)
         m_labelEdits.append(edit);
         // As the note below says: the six texts two a row in the first three
         // rows, the three numbers in rows 4 and 5, the three dates in the last row.
-        const int first = i < 6 ? 0 : i < 9 ? 6 : 9;     // of the kind
+        const int first = i < 6 ? 0 : i < 9 ? 6 : 9; // of the kind
         const int perRow = i < 9 ? 2 : 3;
         const int row = (i < 6 ? 1 : i < 9 ? 4 : 6) + (i - first) / perRow;
         const int col = ((i - first) % perRow) * 2;
@@ -78,8 +78,8 @@ TOptionEditorFrm::TOptionEditorFrm(QWidget *parent) : TaFrm(parent)
     m_pages->addWidget(Panel2);
     m_pages->addWidget(buildNumberingPage());
 
-    m_lists = {{QStringLiteral("增加方式"), kPickAddKind, {}}, {QStringLiteral("使用情况"), kPickUseState, {}},
-               {QStringLiteral("存放地点"), kPickLayPlace, {}}, {QStringLiteral("职员"), kPickStaff, {}},
+    m_lists = {{QStringLiteral("增加方式"), kPickAddKind, {}},   {QStringLiteral("使用情况"), kPickUseState, {}},
+               {QStringLiteral("存放地点"), kPickLayPlace, {}},  {QStringLiteral("职员"), kPickStaff, {}},
                {QStringLiteral("减少方式"), kPickReduceWay, {}}, {QStringLiteral("维修类别"), kPickRepairKind, {}},
                {QStringLiteral("维修部门"), kPickRepairDept, {}}};
     for (PickList &list : m_lists) {
@@ -156,9 +156,10 @@ QWidget *TOptionEditorFrm::buildNumberingPage()
     form->addRow(QStringLiteral("编号范围"), cmbCodeScope1);
     cmbCodeDate1 = new QComboBox(page);
     cmbCodeDate1->setObjectName(QStringLiteral("cmbCodeDate1"));
-    for (const auto &[caption, format] : {std::pair{QStringLiteral("无"), QString()}, std::pair{QStringLiteral("年 (2024)"), QStringLiteral("yyyy")},
-                                          std::pair{QStringLiteral("年月 (202405)"), QStringLiteral("yyyyMM")},
-                                          std::pair{QStringLiteral("年月日 (20240531)"), QStringLiteral("yyyyMMdd")}})
+    for (const auto &[caption, format] :
+         {std::pair{QStringLiteral("无"), QString()}, std::pair{QStringLiteral("年 (2024)"), QStringLiteral("yyyy")},
+          std::pair{QStringLiteral("年月 (202405)"), QStringLiteral("yyyyMM")},
+          std::pair{QStringLiteral("年月日 (20240531)"), QStringLiteral("yyyyMMdd")}})
         cmbCodeDate1->addItem(caption, format);
     form->addRow(QStringLiteral("日期部分(取启用日期)"), cmbCodeDate1);
     spnCodeWidth1 = new QSpinBox(page);

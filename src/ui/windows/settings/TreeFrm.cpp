@@ -21,10 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-RTreeNode nodeOf(const QTreeWidgetItem *item)
-{
-    return item ? item->data(0, Qt::UserRole).value<RTreeNode>() : RTreeNode{};
-}
+RTreeNode nodeOf(const QTreeWidgetItem *item) { return item ? item->data(0, Qt::UserRole).value<RTreeNode>() : RTreeNode{}; }
 
 void setNode(QTreeWidgetItem *item, const RTreeNode &node)
 {
@@ -156,9 +153,7 @@ TTreeFrm::TTreeFrm(QWidget *parent, const QString &parentCaption, const QList<TD
     TreeView1->addActions({N_AddChild, N_AddSibling, N_Edit, N_Delete});
 
     // A refused right or a failed statement ends the command with its message.
-    const auto guarded = [this](void (TTreeFrm::*command)()) {
-        return Boundary::Guarded([this, command] { (this->*command)(); });
-    };
+    const auto guarded = [this](void (TTreeFrm::*command)()) { return Boundary::Guarded([this, command] { (this->*command)(); }); };
     connect(N_AddChild, &QAction::triggered, this, guarded(&TTreeFrm::AddChild));
     connect(N_AddSibling, &QAction::triggered, this, guarded(&TTreeFrm::AddSibling));
     connect(N_Edit, &QAction::triggered, this, guarded(&TTreeFrm::EditNode));
@@ -395,8 +390,8 @@ void TTreeFrm::move(int step)
     const int count = parent ? parent->childCount() : TreeView1->topLevelItemCount();
     const int other = index + step;
     if (other < 0 || other >= count) {
-        Prompter().Message(TPrompter::Icon::Information, step < 0 ? u"\r\n已经到顶了,只允许在同一个级别内移动."_s
-                                                                    : u"\r\n已经到尾了,只允许在同一个级别内移动."_s);
+        Prompter().Message(TPrompter::Icon::Information,
+                           step < 0 ? u"\r\n已经到顶了,只允许在同一个级别内移动."_s : u"\r\n已经到尾了,只允许在同一个级别内移动."_s);
         return;
     }
     QTreeWidgetItem *sibling = parent ? parent->child(other) : TreeView1->topLevelItem(other);
