@@ -4,6 +4,6 @@
 # tests and stopped afterwards, also when tests fail.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/build.sh" -DZK_WERROR=OFF -DZK_BUILD_BENCH=ON
+"$top/scripts/build.sh" -DZK_WERROR=ON -DZK_BUILD_BENCH=ON
 cd "$top/build"
 QT_QPA_PLATFORM=offscreen "$top/scripts/with-pg.sh" ctest --output-on-failure -j 2 "$@"
