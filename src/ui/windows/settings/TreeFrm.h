@@ -62,7 +62,7 @@ protected:
         QString objectName;
         QString caption;
         bool memo = false;
-        QStringList choices; // offered in a list beside the typed text
+        QStringList choices{}; // offered in a list beside the typed text
     };
     // parentCaption: the label of the parent's full name in the edit panel.
     TTreeFrm(QWidget *parent, const QString &parentCaption, const QList<TDetailField> &details, bool canMove);
