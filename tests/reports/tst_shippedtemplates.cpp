@@ -534,6 +534,8 @@ void TestShippedTemplates::printerPaper_data()
     QTest::newRow("landscape A4") << QSizeF(297, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << true << 1.0 << QString();
     QTest::newRow("letter only: scaled") << QSizeF(210, 297) << QList<QPageSize>{letter, a5} << int(QPageSize::Letter) << false
                                          << 279.4 / 297 << u"缩小到94%"_s;
+    QTest::newRow("A3 across on A4: scaled") << QSizeF(420, 297) << QList<QPageSize>{letter, a4} << int(QPageSize::A4) << true
+                                             << 297.0 / 420 << u"缩小到70%"_s;
     QTest::newRow("larger paper: as it is") << QSizeF(148, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << false << 1.0
                                             << u"按原大小"_s;
 }
