@@ -7,6 +7,7 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/Tree.h"
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -141,7 +142,7 @@ void Save(TDatabase &db, const RAssetBook &book)
     work.Commit();
 }
 
-void Post(TDatabase &db, RPeriod month)
+std::vector<RPostedTax> MonthOf(TDatabase &db, RPeriod month)
 {
     RAssetWhere where;
     ClearWhere(where);
@@ -149,11 +150,7 @@ void Post(TDatabase &db, RPeriod month)
     where.Depreciating = true;
     TTaxBook tax(db);
     tax.Load(month, month);
-    struct RRow {
-        int AssetId;
-        RDepreciationAmounts Amounts;
-    };
-    std::vector<RRow> rows; // written once the query has been read (a server connection cannot write while it streams)
+    std::vector<RPostedTax> rows;
     TAssetsSet assets;
     TQueryStream row = assets.Stream(where);
     while (row.Next()) {
@@ -165,18 +162,9 @@ void Post(TDatabase &db, RPeriod month)
             throw EZoError(u"资产 %1 的税法折旧无法计算, 不能结账: %2"_s.arg(value(assets.CodeFld).toString(), e.Message()));
         }
     }
-    static const QString sql = u"update depreposted set TaxAmount = ?, TaxAccumulated = ? where Period = ? and AssetId = ?"_s;
-    QSqlQuery q(db.Connection());
-    if (!q.prepare(sql))
-        RaiseQueryError(q, sql);
-    for (const RRow &r : rows) {
-        q.bindValue(0, r.Amounts.Month.ToDouble());
-        q.bindValue(1, r.Amounts.Total.ToDouble());
-        q.bindValue(2, month.Key());
-        q.bindValue(3, r.AssetId);
-        if (!q.exec())
-            RaiseQueryError(q, sql);
-    }
+    // The stream reads in the order of the keys; sorted all the same, as the posting looks rows up by key.
+    std::ranges::sort(rows, {}, &RPostedTax::AssetId);
+    return rows;
 }
 
 } // namespace TaxBook
