@@ -79,9 +79,19 @@ RDepreciationInput Input(const RDepreciationInput &accounting, const RAssetBook 
         in.EndValue = TMoney();
         return in;
     }
-    const int years = book.TaxUseYears > 0 ? book.TaxUseYears : MinYears(category);
-    if (years > 0)
-        in.UseYears = years;
+    if (book.TaxUseYears > 0) {
+        in.UseYears = book.TaxUseYears;
+        return in;
+    }
+    // The minimum life of the category. Straight line takes the accounting
+    // life where that is longer: a longer accounting life is the one deducted
+    // (国家税务总局公告2014年第29号 第五条). An accelerated method runs over the
+    // minimum life; a workload asset's years are no depreciation life.
+    const int minimum = MinYears(category);
+    if (minimum <= 0)
+        return in; // no category: the accounting life
+    const bool followsAccounting = in.MethodId == Depreciation::StraightLine && accounting.MethodId != Depreciation::UnitsOfProduction;
+    in.UseYears = followsAccounting ? std::max(minimum, accounting.UseYears) : minimum;
     return in;
 }
 
@@ -103,7 +113,7 @@ void Check(const RAssetBook &book, const QString &category, TMoney originValue, 
     if (book.TaxMethodId < 0 || book.TaxMethodId > Depreciation::DoubleDeclining)
         throw EZoError(u"税法折旧方法只能是年限平均法、年数总和法或双倍余额递减法."_s);
     if (book.TaxUseYears < 0 || book.TaxUseYears > 100)
-        throw EZoError(u"税法折旧年限必须是 0 到 100 之间的整数 (0: 按税法类别的最低年限)."_s);
+        throw EZoError(u"税法折旧年限必须是 0 到 100 之间的整数 (0: 按税法类别的最低年限, 会计折旧年限更长时按会计年限)."_s);
     const int minimum = MinYears(category);
     // 实施条例 第九十八条: a shortened life is at least 60 % of the minimum life.
     if (book.TaxUseYears > 0 && minimum > 0 && book.TaxUseYears * 10 < minimum * 6)
