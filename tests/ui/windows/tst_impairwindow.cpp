@@ -66,6 +66,7 @@ void TestImpairWindow::editorFromTheCard()
         // More than the carrying amount: refused, the window stays with what was typed.
         retype(editor->edtAmount1, u"11430.01"_s);
         TypeInto(dlg, "edtReason1", u"市价大幅下跌"_s);
+        Shot(dlg, u"impairment-editor"_s);
         PressButton(dlg, "OkBtn1");
         QVERIFY(dlg->isVisible());
         QVERIFY2(ledger.Prompter().LastText().contains(u"大于资产 X 在2024年3月末的账面价值"_s), qPrintable(ledger.Prompter().LastText()));
