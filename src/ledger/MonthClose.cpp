@@ -86,7 +86,7 @@ public:
             const RBookAdjustment *adjusted = adjustments.Of(row.AssetId);
             q.bindValue(7, (adjusted ? adjusted->ImpairmentAt(month) : TMoney()).ToDouble());
             const RDepreciationAmounts *taxed = taxOf(row.AssetId);
-            const QVariant none(QMetaType(QMetaType::Double));
+            const QVariant none{QMetaType(QMetaType::Double)};
             q.bindValue(8, taxed ? QVariant(taxed->Month.ToDouble()) : none);
             q.bindValue(9, taxed ? QVariant(taxed->Total.ToDouble()) : none);
             q.bindValue(10, row.AssetId);
