@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "LedgerFixture.h"
 #include "ZkTest.h"
 #include "data/Database.h"
@@ -6,7 +7,6 @@
 #include "ledger/StandardClasses.h"
 #include "ledger/TaxBook.h"
 #include "reports/TaxDifference.h"
-#include <QProcess>
 #include <QSqlQuery>
 
 using namespace ZkTest;
@@ -58,8 +58,8 @@ const QList<RHand> &hand()
     static const QList<RHand> assets = {
         {u"A"_s, electronics, 12000, runs({{24, 316.67}}), runs({{1, 12000}, {23, 0}}), runs({{24, 316.67}}), true},
         {u"B"_s, machines, 120000, runs({{24, 950}}), runs({{24, 1583.33}}), runs({{24, 950}}), false},
-        {u"C"_s, electronics, 30000, runs({{24, 475}}), runs({{11, 1666.67}, {1, 1666.63}, {11, 354.17}, {1, 354.13}}),
-         runs({{24, 475}}), false},
+        {u"C"_s, electronics, 30000, runs({{24, 475}}), runs({{11, 1666.67}, {1, 1666.63}, {11, 354.17}, {1, 354.13}}), runs({{24, 475}}),
+         false},
         {u"D"_s, machines, 50000, runs({{24, 791.67}}), runs({{24, 395.83}}), {}, false},
     };
     return assets;
@@ -192,21 +192,8 @@ void checkTable(int year)
     QCOMPARE(figures(lines[7]), expectedRow(year, [](const RHand &) { return true; }));
 }
 
-struct CliResult {
-    int exitCode;
-    QStringList lines;
-    QString errors;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZK_CLI), args);
-    if (!p.waitForFinished(300000))
-        qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts), QString::fromUtf8(p.readAllStandardError())};
-}
+using CliResult = ZkTest::RCliRun;
+const auto runCli = ZkTest::RunCli;
 
 QList<QVariantList> assetBookRows()
 {
