@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "data/Money.h"
 #include "ledger/Impairment.h"
+#include "ui/framework/application/Boundary.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
@@ -41,7 +42,7 @@ TImpairEditFrm::TImpairEditFrm(QWidget *parent) : TADlgFrm(parent)
                             Body());
     note->setWordWrap(true);
     layout->addWidget(note);
-    connect(dtpImpairDate1->Editor(), &QDateTimeEdit::dateChanged, this, [this] { TZoApplication::Guard([this] { showCarrying(); }); });
+    Boundary::Connect(dtpImpairDate1->Editor(), &QDateTimeEdit::dateChanged, this, [this] { showCarrying(); });
     resize(560, 300);
 }
 
