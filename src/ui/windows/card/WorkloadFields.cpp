@@ -59,10 +59,7 @@ TMoney TWorkloadFields::total() const
 
 void TWorkloadFields::Check(int methodId) const
 {
-    const TMoney work = total();
-    if (work.Units() < 0)
-        throw EZoError(u"总工作量不能为负数."_s);
-    Workload::RequireTotal(methodId, work);
+    Workload::RequireTotal(methodId, total());
 }
 
 void TWorkloadFields::Store(int assetId) const
