@@ -213,14 +213,11 @@ static const QList<std::pair<QString, QString>> &bookColumns()
             if (m.Id != 0)
                 method += u" when %1 then '%2'"_s.arg(m.Id).arg(m.Name);
         method += u" else '%1' end"_s.arg(TaxBook::MethodName(0));
-        return QList<std::pair<QString, QString>>{{u"WorkTotal"_s, u"nullif(b.WorkTotal, 0)"_s},
-                                                  {u"WorkUnit"_s, u"b.WorkUnit"_s},
-                                                  {u"OpenAccumulated"_s, u"b.OpenAccumulated"_s},
-                                                  {u"OpenMonths"_s, u"b.OpenMonths"_s},
-                                                  {u"OpenImpairment"_s, u"b.OpenImpairment"_s},
-                                                  {u"TaxMethodName"_s, method},
-                                                  {u"TaxUseYears"_s, u"nullif(b.TaxUseYears, 0)"_s},
-                                                  {u"TaxOneTimeText"_s, u"case when b.TaxOneTime then '是' else '否' end"_s}};
+        return QList<std::pair<QString, QString>>{
+            {u"WorkTotal"_s, u"nullif(b.WorkTotal, 0)"_s},     {u"WorkUnit"_s, u"b.WorkUnit"_s},
+            {u"OpenAccumulated"_s, u"b.OpenAccumulated"_s},    {u"OpenMonths"_s, u"b.OpenMonths"_s},
+            {u"OpenImpairment"_s, u"b.OpenImpairment"_s},      {u"TaxMethodName"_s, method},
+            {u"TaxUseYears"_s, u"nullif(b.TaxUseYears, 0)"_s}, {u"TaxOneTimeText"_s, u"case when b.TaxOneTime then '是' else '否' end"_s}};
     }();
     return columns;
 }
@@ -242,8 +239,11 @@ static RKeyedQuery assetQuery()
     q.KeyField = u"Id"_s;
     q.Order = u"a.Id"_s;
     q.TableAlias = u"a"_s;
-    q.Expressions = {{u"catacode"_s, u"c.Code"_s},    {u"cataname"_s, u"c.Name"_s},       {u"usedeptcode"_s, u"d.Code"_s},
-                     {u"usedeptname"_s, u"d.Name"_s}, {u"methodname"_s, u"m.Name"_s}};
+    q.Expressions = {{u"catacode"_s, u"c.Code"_s},
+                     {u"cataname"_s, u"c.Name"_s},
+                     {u"usedeptcode"_s, u"d.Code"_s},
+                     {u"usedeptname"_s, u"d.Name"_s},
+                     {u"methodname"_s, u"m.Name"_s}};
     for (const auto &[name, expression] : bookColumns())
         q.Expressions.insert(name.toLower(), expression);
     return q;

@@ -78,9 +78,9 @@ constexpr qsizetype WorkUnitLength = 20; // assetbook.WorkUnit
 const QList<std::pair<QString, QString>> &Columns()
 {
     static const QList<std::pair<QString, QString>> columns = {
-        {u"WorkTotal"_s, u"总工作量"_s},          {u"WorkUnit"_s, u"工作量单位"_s},       {u"OpenAccumulated"_s, u"期初累计折旧"_s},
-        {u"OpenMonths"_s, u"已提月份"_s},         {u"OpenImpairment"_s, u"期初减值准备"_s}, {u"TaxMethodId"_s, u"税法折旧方法"_s},
-        {u"TaxUseYears"_s, u"税法折旧年限"_s},    {u"TaxOneTime"_s, u"一次性税前扣除"_s}};
+        {u"WorkTotal"_s, u"总工作量"_s},       {u"WorkUnit"_s, u"工作量单位"_s},         {u"OpenAccumulated"_s, u"期初累计折旧"_s},
+        {u"OpenMonths"_s, u"已提月份"_s},      {u"OpenImpairment"_s, u"期初减值准备"_s}, {u"TaxMethodId"_s, u"税法折旧方法"_s},
+        {u"TaxUseYears"_s, u"税法折旧年限"_s}, {u"TaxOneTime"_s, u"一次性税前扣除"_s}};
     return columns;
 }
 

@@ -134,8 +134,8 @@ std::optional<FieldRules::RBreach> Breach(const RAssetBook &book, const QString 
     if (IsBuildings(category))
         return R{oneTime, u"房屋、建筑物不能一次性税前扣除: 一次性扣除只适用于房屋、建筑物以外的设备、器具."_s};
     if (originValue > OneTimeLimit())
-        return R{oneTime, u"原值 %1 元超过 500 万元, 不能一次性税前扣除 (单位价值不超过 500 万元的设备、器具才可以)."_s.arg(
-                              originValue.Format())};
+        return R{oneTime,
+                 u"原值 %1 元超过 500 万元, 不能一次性税前扣除 (单位价值不超过 500 万元的设备、器具才可以)."_s.arg(originValue.Format())};
     if (!accountDate.isValid() || accountDate < OneTimeFirstDay() || accountDate > OneTimeLastDay())
         return R{oneTime, u"启用日期 %1 不在 2018-01-01 至 2027-12-31 之间, 不能一次性税前扣除."_s.arg(
                               accountDate.isValid() ? accountDate.toString(u"yyyy-MM-dd"_s) : u"(空)"_s)};

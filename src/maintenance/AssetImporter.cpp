@@ -1,11 +1,11 @@
 #include "maintenance/AssetImporter.h"
 #include "app/CustomLabels.h"
 #include "data/Database.h"
+#include "ledger/AssetBookFields.h"
 #include "ledger/AssetBulkInsert.h"
 #include "ledger/AssetCodes.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetNumbering.h"
-#include "ledger/AssetBookFields.h"
 #include "ledger/OpeningBalance.h"
 #include "ledger/TaxBook.h"
 

@@ -398,7 +398,7 @@ void TestImport::badOtherBookRowsRefused()
     addTaxClasses();
     const int kept = LedgerFixture::WorkAsset(u"K1"_s, QDate(2024, 1, 10), 1000, 0, 500);
     const QMap<QString, QString> held = booksByCode();
-    const QMap<QString, QString> good = {{u"资产编码"_s, u"G1"_s}, {u"资产名称"_s, u"电脑"_s},    {u"资产分类"_s, u"电子设备"_s},
+    const QMap<QString, QString> good = {{u"资产编码"_s, u"G1"_s},   {u"资产名称"_s, u"电脑"_s},        {u"资产分类"_s, u"电子设备"_s},
                                          {u"折旧法"_s, u"直线法"_s}, {u"启用日期"_s, u"@2024-03-10"_s}, {u"原值"_s, u"#12000"_s},
                                          {u"残值"_s, u"#600"_s},     {u"折旧年限"_s, u"#5"_s}};
     struct RCase {
@@ -428,7 +428,10 @@ void TestImport::badOtherBookRowsRefused()
          {{u"启用日期"_s, u"2028-01-01"_s}, {oneTimeTitle, u"是"_s}},
          oneTimeTitle,
          u"启用日期 2028-01-01 不在 2018-01-01 至 2027-12-31 之间"_s},
-        {"one-time with a method", {{methodTitle, u"双倍余额递减法"_s}, {oneTimeTitle, u"是"_s}}, oneTimeTitle, u"不再按税法折旧方法和年限计提"_s},
+        {"one-time with a method",
+         {{methodTitle, u"双倍余额递减法"_s}, {oneTimeTitle, u"是"_s}},
+         oneTimeTitle,
+         u"不再按税法折旧方法和年限计提"_s},
         {"one-time neither yes nor no", {{oneTimeTitle, u"也许"_s}}, oneTimeTitle, u"只能填“是”或“否”, 不能是“也许”"_s},
         {"工作量法 without a total", {{u"折旧法"_s, u"工作量法"_s}}, u"总工作量"_s, u"工作量法的资产必须填写总工作量"_s},
         {"negative total", {{u"总工作量"_s, u"#-5"_s}}, u"总工作量"_s, u"总工作量不能为负数"_s},
@@ -454,8 +457,10 @@ void TestImport::badOtherBookRowsRefused()
             QFAIL(c.name);
         } catch (const EConvertError &e) {
             const QString expected = u"第 3 行“%1”列"_s.arg(c.column);
-            QVERIFY2(e.Message().startsWith(u"工作表“资产清单”中有 1 处错误"_s), qPrintable(QString::fromUtf8(c.name) + u": "_s + e.Message()));
-            QVERIFY2(e.Message().contains(expected) && e.Message().contains(c.reason), qPrintable(QString::fromUtf8(c.name) + u": "_s + e.Message()));
+            QVERIFY2(e.Message().startsWith(u"工作表“资产清单”中有 1 处错误"_s),
+                     qPrintable(QString::fromUtf8(c.name) + u": "_s + e.Message()));
+            QVERIFY2(e.Message().contains(expected) && e.Message().contains(c.reason),
+                     qPrintable(QString::fromUtf8(c.name) + u": "_s + e.Message()));
         }
         QCOMPARE(importer.Count(), 0);
     }

@@ -57,10 +57,7 @@ TMoney TWorkloadFields::total() const
     return *value;
 }
 
-void TWorkloadFields::Check(int methodId) const
-{
-    Workload::RequireTotal(methodId, total());
-}
+void TWorkloadFields::Check(int methodId) const { Workload::RequireTotal(methodId, total()); }
 
 void TWorkloadFields::Store(int assetId) const
 {
