@@ -64,17 +64,39 @@ def columns_row(cols, ds, header, font=None, height=None):
     return items
 
 
-def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None, row=None, carry=False):
+def block_header(cols, blocks, font=None):
+    """Two lines of column titles: a block's caption over its columns' titles, or a title alone over both lines."""
+    sized = dict(FontSize=font) if font else {}
+    x, at, items = 0, 0, []
+    for caption, count in blocks:
+        run = cols[at:at + count]
+        if caption:
+            items.append(text(caption, x, 0, sum(col[2] for col in run), 6, **HEAD, **sized))
+        for col in run:
+            items.append(text(col[0], x, 6 if caption else 0, col[2], 7 if caption else 13, **HEAD, **sized))
+            x += col[2]
+        at += count
+    return items
+
+
+def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=None, font=None, row=None, carry=False,
+                paper=None, blocks=None):
     """A framed list; `row` is the height of a data row (6 mm unless given). With `carry`, the running
-    totals close each page (过次页) and open the next (承前页), as an account book carries them."""
-    width = 277 if landscape else 190
+    totals close each page (过次页) and open the next (承前页), as an account book carries them.
+    `paper` names a sheet larger than A4 for a table too wide for it. `blocks` puts a caption over
+    runs of columns: (caption, count) in order, None for columns whose titles fill both lines."""
+    portrait, long_side = {None: (190, 277), 'A3': (277, 400)}[paper]
+    width = long_side if landscape else portrait
     bands = [band('ReportTitle', 18, [
         text('[u_Company]', 0, 0, width, 8, HAlign='center', FontSize=12),
         text(title, 0, 8, width, 9, HAlign='center', FontSize=16, Bold=1)])]
     bands.append(band('PageHeader', 6, [
         text(subtitle or '', 0, 0, width / 2, 6),
         text('打印日期:[Date]', width / 2, 0, width / 2, 6, HAlign='right')]))
-    bands.append(band('DataHeader', 7, columns_row(cols, ds, True, font)))
+    if blocks:
+        bands.append(band('DataHeader', 13, block_header(cols, blocks, font)))
+    else:
+        bands.append(band('DataHeader', 7, columns_row(cols, ds, True, font)))
     if group:
         bands.append(band('GroupHeader', 7, [text(group[1], 0, 0, width, 7, Bold=1, VAlign=1)],
                           Condition=group[0], ReprintOnNewPage=1))
@@ -111,7 +133,9 @@ def list_report(title, cols, ds, sums=(), subtitle=None, landscape=False, group=
     if sums:
         footer = sum_row('本页小计') + footer
     bands.append(band('PageFooter', top + 7, footer))
-    page = dict(Landscape=1) if landscape else {}
+    page = dict(Paper=paper) if paper else {}
+    if landscape:
+        page['Landscape'] = 1
     return report(bands, **page)
 
 
@@ -281,18 +305,25 @@ TEMPLATES = [
         ('序号', '[Row#]', 12, None), ('资产编码', '[d.Code]', 28, None), ('资产名称', '[d.Name]', 40, None),
         ('条形码', '[d.BarCode]', 30, None), ('原来数量', '[d.Qty]', 20, '0'), ('使用部门', '[d.UseDeptName]', 30, None),
         ('存放地点', '[d.LayPlace]', 30, None)], 'd', sums=('Qty',))),
+    # Three blocks of six columns and two figures: on A3, which a printer without it gets scaled to fit.
     (17, 17, '固定资产增减变动表', list_report('固定资产增减变动表', [
-        ('编码', '[d.GroupCode]', 13, None), ('类别/部门', '[d.GroupName]', 26, None),
+        ('编码', '[d.GroupCode]', 14, None), ('类别/部门', '[d.GroupName]', 26, None),
         ('期初原值', '[d.ValueOpening]', 18, ',0.00'), ('本期增加', '[d.ValueAdditions]', 18, ',0.00'),
         ('本期减少', '[d.ValueDisposals]', 18, ',0.00'), ('变动增加', '[d.ValueChangesUp]', 18, ',0.00'),
         ('变动减少', '[d.ValueChangesDown]', 18, ',0.00'), ('期末原值', '[d.ValueClosing]', 18, ',0.00'),
-        ('期初累计折旧', '[d.DepreOpening]', 18, ',0.00'), ('本期计提', '[d.DepreAdditions]', 17, ',0.00'),
-        ('本期减少', '[d.DepreDisposals]', 17, ',0.00'), ('变动增加', '[d.DepreChangesUp]', 17, ',0.00'),
-        ('变动减少', '[d.DepreChangesDown]', 17, ',0.00'), ('期末累计折旧', '[d.DepreClosing]', 18, ',0.00'),
-        ('期末净值', '[d.NetValue]', 18, ',0.00')], 'd',
-        sums=tuple(f'{block}{part}' for block in ('Value', 'Depre')
-                   for part in ('Opening', 'Additions', 'Disposals', 'ChangesUp', 'ChangesDown', 'Closing')) + ('NetValue',),
-        subtitle='[m_Period]', landscape=True, font=7, carry=True)),
+        ('期初累计折旧', '[d.DepreOpening]', 18, ',0.00'), ('本期计提', '[d.DepreAdditions]', 18, ',0.00'),
+        ('本期减少', '[d.DepreDisposals]', 18, ',0.00'), ('变动增加', '[d.DepreChangesUp]', 18, ',0.00'),
+        ('变动减少', '[d.DepreChangesDown]', 18, ',0.00'), ('期末累计折旧', '[d.DepreClosing]', 18, ',0.00'),
+        ('期末净值', '[d.NetValue]', 18, ',0.00'),
+        ('期初减值准备', '[d.ImpairOpening]', 18, ',0.00'), ('本期计提', '[d.ImpairAdditions]', 18, ',0.00'),
+        ('本期减少', '[d.ImpairDisposals]', 18, ',0.00'), ('变动增加', '[d.ImpairChangesUp]', 18, ',0.00'),
+        ('变动减少', '[d.ImpairChangesDown]', 18, ',0.00'), ('期末减值准备', '[d.ImpairClosing]', 18, ',0.00'),
+        ('期末账面价值', '[d.CarryingValue]', 18, ',0.00')], 'd',
+        sums=tuple(f'{block}{part}' for block in ('Value', 'Depre', 'Impair')
+                   for part in ('Opening', 'Additions', 'Disposals', 'ChangesUp', 'ChangesDown', 'Closing')) +
+        ('NetValue', 'CarryingValue'),
+        subtitle='[m_Period]', landscape=True, font=7, carry=True, paper='A3',
+        blocks=[(None, 2), ('原值', 6), ('累计折旧', 6), (None, 1), ('减值准备', 6), (None, 1)])),
     # The table's own rows carry the 合计 (the 其中 rows are parts of the category rows, so nothing is summed here).
     (22, 22, '资产折旧纳税调整明细表', list_report('资产折旧、摊销及纳税调整明细表', [
         ('项目', '[d.RowName]', 37, None),
@@ -306,8 +337,9 @@ TEMPLATES = [
 ]
 
 # Earlier shipped versions (SHA-1 of the file) that a ledger still holding one unchanged gets replaced:
-# 17 printed its 合计 as a data row before the table summed its own rows and carried them from page to page.
-SUPERSEDED = {17: ('b366bbf16cd7780585cdc5b21c66b4e87093f7f1',)}
+# 17 printed its 合计 as a data row before the table summed its own rows and carried them from page to page,
+# then printed no impairment (减值准备) block.
+SUPERSEDED = {17: ('b366bbf16cd7780585cdc5b21c66b4e87093f7f1', 'e1a0b3cfd1b8a771ad460d886e62db28e32a1d12')}
 
 if __name__ == '__main__':
     lines = ['# Id\tGrpId\tTitle\tfile\tSHA-1 of earlier versions (written by make_templates.py)']

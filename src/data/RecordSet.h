@@ -46,7 +46,6 @@ private:
 class TQuerySet : public TCachedQuery {
 public:
     using TCachedQuery::TCachedQuery;
-    int Tag = 0;
 
 protected:
     void InitField(TField *field) override { field->SetDisplayWidth(75); }

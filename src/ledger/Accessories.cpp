@@ -4,7 +4,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QVariant optionalValue(const auto &value) { return value ? QVariant(*value) : QVariant(); }
+QVariant optionalValue(const std::optional<int> &value) { return value ? QVariant(*value) : QVariant(); }
+// The amount goes to its column (a real) in yuan.
+QVariant optionalValue(const std::optional<TMoney> &value) { return value ? QVariant(value->ToDouble()) : QVariant(); }
 
 TDBParameters accessoryParams(const RAccessory &a)
 {
@@ -46,7 +48,7 @@ void TAccessoriesSet::ReadCurrent(RAccessory &a) const
     if (!QtyFld->Value().isNull())
         a.Qty = QtyFld->AsInteger();
     if (!FundFld->Value().isNull())
-        a.Fund = FundFld->AsFloat();
+        a.Fund = TMoney::FromDouble(FundFld->AsFloat());
     a.Remark = RemarkFld->AsString();
 }
 

@@ -8,7 +8,7 @@ struct RAccessory {
     int AssetId = 0;
     QString ProductName, PartNo, Unit;
     std::optional<int> Qty;
-    std::optional<double> Fund;
+    std::optional<TMoney> Fund;
     QString Remark;
 
     bool operator==(const RAccessory &) const = default;

@@ -37,9 +37,13 @@ void FromVariant(const QVariant &v, int &out) { out = isNull(v) ? 0 : v.toInt();
 void FromVariant(const QVariant &v, QString &out) { out = isNull(v) ? QString() : v.toString(); }
 void FromVariant(const QVariant &v, std::optional<int> &out) { out = isNull(v) ? std::nullopt : std::optional<int>(v.toInt()); }
 void FromVariant(const QVariant &v, std::optional<double> &out) { out = isNull(v) ? std::nullopt : std::optional<double>(v.toDouble()); }
+// A currency field's cache holds the scaled integer; a float column (单价) holds yuan.
 void FromVariant(const QVariant &v, std::optional<TMoney> &out)
 {
-    out = isNull(v) ? std::nullopt : std::optional<TMoney>(TMoney::FromCached(v));
+    if (isNull(v))
+        out = std::nullopt;
+    else
+        out = v.typeId() == QMetaType::Double ? TMoney::FromDouble(v.toDouble()) : TMoney::FromCached(v);
 }
 void FromVariant(const QVariant &v, std::optional<QDateTime> &out)
 {

@@ -20,7 +20,7 @@ struct RAsset {
     QString Code, Name, PartNo, GBCode, Config, Factory;
     QString BuildDate;
     std::optional<int> Qty;
-    std::optional<double> Price;
+    std::optional<TMoney> Price;
     QString Unit, AddKind, UseState, LayPlace, Depositary;
     int UseDeptId = 0;
     QString UseDeptName;

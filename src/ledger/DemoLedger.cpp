@@ -481,7 +481,7 @@ public:
         a.LayPlace = building ? a.Name : Pick(dept.Places);
         a.Depositary = Pick(dept.Keepers);
         const TMoney price = PriceBetween(variant.LowestPrice, variant.HighestPrice);
-        a.Price = price.ToDouble();
+        a.Price = price;
         const TMoney origin = price * *a.Qty;
         a.OriginValue = origin;
         a.EndValueRate = Chance(85) ? 5 : Chance(50) ? 3 : 0;

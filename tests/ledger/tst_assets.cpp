@@ -32,7 +32,7 @@ static RAsset fullAsset()
     a.Factory = QStringLiteral("联想");
     a.BuildDate = QStringLiteral("2011年");
     a.Qty = 0; // zero is a value, not NULL
-    a.Price = 12.5;
+    a.Price = Yuan(12.5);
     a.Unit = QStringLiteral("台");
     a.AddKind = QStringLiteral("购入");
     a.UseState = QStringLiteral("在用");

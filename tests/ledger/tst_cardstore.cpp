@@ -95,7 +95,7 @@ void TestCardStore::accessories()
     QCOMPARE(a.Id, 1); // the first in an empty table
     QCOMPARE(list.DataSet()->RecordCount(), 1);
 
-    a.Fund = 12.5;
+    a.Fund = Yuan(12.5);
     a.Qty.reset();
     QVERIFY(list.SaveAndRefresh(a)); // an update: no new row, no history entry
     QCOMPARE(list.DataSet()->RecordCount(), 1);

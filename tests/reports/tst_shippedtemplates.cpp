@@ -8,6 +8,7 @@
 #include "ledger/DemoLedger.h"
 #include "ledger/DepreciationSummary.h"
 #include "ledger/DepreciationTable.h"
+#include "ledger/Impairment.h"
 #include "ledger/Modification.h"
 #include "ledger/Repair.h"
 #include "maintenance/LedgerCatchUp.h"
@@ -39,8 +40,10 @@ private Q_SLOTS:
     void assetListHoldsThirtyFiveRowsToALandscapePage();
     void totalsCarryFromPageToPage_data();
     void totalsCarryFromPageToPage();
+    void rollForwardPrintsItsImpairment();
     void voucherCarriesItsOwnTotals();
     void labelWithoutBarCodePrintsTheAssetCode();
+    void anUnchangedEarlierTemplateIsRenewed_data();
     void anUnchangedEarlierTemplateIsRenewed();
     void printerPaper_data();
     void printerPaper();
@@ -194,11 +197,20 @@ QString pdfText(const TRptDocument &doc, const QString &path, int page = 0)
 
 } // namespace
 
-// A ledger still holding the roll-forward template as first shipped gets the
-// current one when it is opened; one the user changed stays as it is.
+// A ledger still holding the roll-forward template as first shipped, or as
+// shipped before it printed the impairment block, gets the current one when it
+// is opened; one the user changed stays as it is.
+void TestShippedTemplates::anUnchangedEarlierTemplateIsRenewed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("first shipped") << u"rollforward-first-shipped.zrt"_s;
+    QTest::newRow("without impairment") << u"rollforward-without-impairment.zrt"_s;
+}
+
 void TestShippedTemplates::anUnchangedEarlierTemplateIsRenewed()
 {
-    QFile old(QStringLiteral(ZK_TEST_DATA "/rollforward-first-shipped.zrt"));
+    QFETCH(QString, file);
+    QFile old(QStringLiteral(ZK_TEST_DATA "/") + file);
     QVERIFY(old.open(QIODevice::ReadOnly));
     const QByteArray first = old.readAll();
     const auto stored = [] { return QueryValue(u"select Fr3File from report where Id = 17"_s).toByteArray(); };
@@ -209,6 +221,7 @@ void TestShippedTemplates::anUnchangedEarlierTemplateIsRenewed()
     QVERIFY(current != first);
 
     const QByteArray changed = QByteArray(first).replace("期初原值", "年初原值");
+    QVERIFY(changed != first);
     store(changed);
     LedgerCatchUp::AfterConnect(AppDatabase());
     QCOMPARE(stored(), changed);
@@ -225,6 +238,21 @@ void TestShippedTemplates::initTestCase()
     AppDatabase().Execute(u"update Company set CompanyName='卓科机电设备有限公司'"_s);
     CurrentCompany().Load();
     m_firstAsset = ZkTest::Scalar(u"select min(Id) from assets"_s).toInt();
+    // A tenth of the carrying amount written down on up to a dozen assets held
+    // through 2016, at the end of 2015 where they were in use by then and in
+    // September 2016: the roll-forward of 2016 has an impairment standing at
+    // its start and impairments recorded in it.
+    QSqlQuery q = AppDatabase().Select(
+        u"select Id, AccountDate < '2015-12-01' from assets where AccountDate < '2016-06-01' and ReduceDate is null order by Id"_s);
+    std::vector<std::pair<int, bool>> held;
+    while (NextRow(q))
+        held.emplace_back(q.value(0).toInt(), q.value(1).toBool());
+    QVERIFY(held.size() >= 4);
+    for (size_t i = 0; i < held.size() && i < 12; ++i) {
+        const QDate day = i % 2 && held[i].second ? QDate(2015, 12, 31) : QDate(2016, 9, 30);
+        const TMoney carrying = Impairment::CarryingAt(held[i].first, RPeriod::Of(day)).Carrying;
+        Impairment::Record(held[i].first, day, carrying.Divide(10, TRounding::CentsHalfEven), u"市价下跌"_s);
+    }
 }
 
 void TestShippedTemplates::everyTemplateRendersItsWindowsData_data()
@@ -354,10 +382,13 @@ void TestShippedTemplates::totalsCarryFromPageToPage_data()
     QTest::addColumn<QStringList>("fields"); // the summed columns, left to right
     QTest::newRow("monthly table") << 3 << 2 << QStringList{u"OriginValue"_s, u"Depreciated"_s, u"TotalDepreciation"_s, u"NetValue"_s};
     QStringList rollForward;
-    for (const QString &block : {u"Value"_s, u"Depre"_s})
+    for (const QString &block : {u"Value"_s, u"Depre"_s, u"Impair"_s}) {
         for (const QString &part : {u"Opening"_s, u"Additions"_s, u"Disposals"_s, u"ChangesUp"_s, u"ChangesDown"_s, u"Closing"_s})
             rollForward.append(block + part);
-    QTest::newRow("roll-forward") << 17 << 17 << (rollForward << u"NetValue"_s);
+        if (block == u"Depre"_s)
+            rollForward.append(u"NetValue"_s);
+    }
+    QTest::newRow("roll-forward") << 17 << 17 << (rollForward << u"CarryingValue"_s);
 }
 
 // A table of many pages, as printed: each page but the first opens with 承前页,
@@ -372,9 +403,9 @@ void TestShippedTemplates::totalsCarryFromPageToPage()
     TProjRep rep;
     fillSources(group, m_firstAsset, data, rep);
     TDataSet *rows = rep.Sources().DataSet(u"d"_s);
-    if (group == 17) { // the ledger's departments fill one page: the same groups eight times over fill three
+    if (group == 17) { // the ledger's departments fill one page: the same groups twelve times over fill three
         std::vector<TDataSet::Row> longer;
-        for (int copy = 0; copy < 8; ++copy)
+        for (int copy = 0; copy < 12; ++copy)
             for (int r = 0; r < rows->RecordCount(); ++r) {
                 TDataSet::Row row;
                 for (int f = 0; f < rows->FieldCount(); ++f)
@@ -400,6 +431,35 @@ void TestShippedTemplates::totalsCarryFromPageToPage()
     QCOMPARE(carried, sums(*rows, fields));
     if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
         ReportPainter::SaveImages(doc, shots + u"/carried%1.png"_s.arg(id), 100);
+}
+
+// The roll-forward prints its impairment block and 期末账面价值 beside 原值 and
+// 累计折旧, on one A3 sheet across; its 合计 is the table's total, column by column.
+void TestShippedTemplates::rollForwardPrintsItsImpairment()
+{
+    TPrintData data;
+    TProjRep rep;
+    fillSources(17, m_firstAsset, data, rep);
+    rep.Load(17);
+    const TRptDocument doc = rep.Prepare();
+    QCOMPARE(doc.PageCount(), 1);
+    QCOMPARE(QSizeF(doc.Pages[0].Width, doc.Pages[0].Height), QSizeF(420, 297));
+    const QString text = pdfText(doc, m_ledger->Path() + u"/rollforward.pdf"_s);
+    for (const QString &title : {u"减值准备"_s, u"期初减值准备"_s, u"期末减值准备"_s, u"期末账面价值"_s})
+        QVERIFY2(text.contains(title), qPrintable(title));
+    const TRollForward::RLine &total = data.RollForward.Total();
+    QVERIFY(total.Impairment.Opening > TMoney() && total.Impairment.Additions > TMoney());
+    QStringList expected;
+    for (const TRollForward::RBlock *b : {&total.Value, &total.Depreciation, &total.Impairment}) {
+        for (const TMoney &m : {b->Opening, b->Additions, b->Disposals, b->ChangesUp, b->ChangesDown, b->Closing})
+            expected.append(m.Format());
+        if (b == &total.Depreciation)
+            expected.append(total.Net().Format());
+    }
+    expected.append(total.Carrying().Format());
+    QCOMPARE(amountsAfter(text, u"合计"_s), expected);
+    if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty())
+        ReportPainter::SavePdf(doc, shots + u"/rollforward.pdf"_s);
 }
 
 // A voucher longer than its page carries its own running totals to its next
@@ -474,6 +534,8 @@ void TestShippedTemplates::printerPaper_data()
     QTest::newRow("landscape A4") << QSizeF(297, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << true << 1.0 << QString();
     QTest::newRow("letter only: scaled") << QSizeF(210, 297) << QList<QPageSize>{letter, a5} << int(QPageSize::Letter) << false
                                          << 279.4 / 297 << u"缩小到94%"_s;
+    QTest::newRow("A3 across on A4: scaled") << QSizeF(420, 297) << QList<QPageSize>{letter, a4} << int(QPageSize::A4) << true
+                                             << 297.0 / 420 << u"缩小到70%"_s;
     QTest::newRow("larger paper: as it is") << QSizeF(148, 210) << QList<QPageSize>{a4, a3} << int(QPageSize::A4) << false << 1.0
                                             << u"按原大小"_s;
 }

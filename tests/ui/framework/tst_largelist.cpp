@@ -35,7 +35,7 @@ void buildFixture()
                          1000 + (i * 37 % 11) * 100.01, 5);
         a.Name = names[i % 3] + QString::number(i % 4);
         a.Qty = i % 5 == 0 ? std::optional<int>() : std::optional<int>(i % 4);
-        a.Price = i * 12.25;
+        a.Price = Yuan(i * 12.25);
         if (i == 7)
             a.OriginValue.reset();
         a.Id = Save(a);

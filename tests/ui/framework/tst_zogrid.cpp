@@ -228,7 +228,7 @@ void TestZoGrid::layoutSavedTwiceKeepsOneRow()
     TzoDBGrid grid;
     grid.SetDataSet(&f.ds);
     grid.SetColumnVisible(QStringLiteral("Note"), false);
-    grid.Tag = 7;
+    grid.KeepLayoutAs(7);
     grid.SaveLayoutClick();
     grid.SaveLayoutClick();
     QCOMPARE(ZkTest::Scalar(QStringLiteral("select count(*) from syscols")).toInt(), 1);
@@ -370,7 +370,7 @@ void TestZoGrid::refusedRightShowsDenialOnce()
     TFixture f;
     TKamoDBGrid grid;
     grid.SetDataSet(&f.ds);
-    grid.Tag = 3;
+    grid.KeepLayoutAs(3);
     grid.ActionTableStyleSave->trigger(); // the refusal ends at the boundary, shown once
     Rights::SetChecker([](TRight) { return true; });
     QCOMPARE(ledger.Prompter().Messages.size(), 1);

@@ -280,7 +280,7 @@ void TestAssetCard::addAssetWithEveryField()
              QStringList({u"R740"_s, u"GB-1"_s, u"2×CPU"_s, u"戴尔"_s, u"2020年"_s, u"台"_s, u"购入"_s, u"在用"_s, u"机房"_s, u"王芳"_s,
                           u"主机房"_s}));
     QCOMPARE(stored.Qty, 2);
-    QCOMPARE(stored.Price, 1500.5);
+    QCOMPARE(stored.Price, LedgerFixture::Yuan(1500.5));
     QCOMPARE(stored.OriginValue, TMoney::FromDouble(3001));
     QCOMPARE(stored.EndValue, TMoney::FromDouble(150.05)); // the residual follows the rate typed last: 3001 × 5 %
     QCOMPARE(stored.EndValueRate, 5);
@@ -345,8 +345,10 @@ void TestAssetCard::checksAndSuggestions()
     card->findChild<QWidget *>(u"edtEndValue1"_s)->setFocus();
     QCOMPARE(shown(card, "edtEndValue1"), u"500"_s);
     typeInto(card, "edtOriginValue1", u"10000.5"_s);
+    QCOMPARE(shown(card, "edtEndValue1"), u"500.03"_s); // 500.025 to the cent, half away from zero
+    typeInto(card, "edtEndValue1", u"500"_s);
     card->findChild<QWidget *>(u"edtEndValueRate1"_s)->setFocus();
-    QCOMPARE(shown(card, "edtEndValueRate1"), u"4"_s);
+    QCOMPARE(shown(card, "edtEndValueRate1"), u"4"_s); // 4.9997 %, cut to a whole percent
     typeInto(card, "edtOriginValue1", u""_s);
     typeInto(card, "edtEndValue1", u""_s);
     typeInto(card, "edtEndValueRate1", u""_s);

@@ -1,5 +1,6 @@
 #include "ui/framework/editors/ZoEdit.h"
 #include "data/Exceptions.h"
+#include "data/Money.h"
 #include "data/ValueText.h"
 #include "ui/framework/editors/ZoColors.h"
 #include "ui/framework/editors/ZoKeys.h"
@@ -89,6 +90,18 @@ void TzoEdit::focusOutEvent(QFocusEvent *event)
 double TzoEdit::AsDouble() const { return ValueText::ToNumber(text()); }
 
 void TzoEdit::SetAsDouble(double value) { setText(value == 0 ? QString() : QString::number(value, 'g', 15)); }
+
+std::optional<TMoney> TzoEdit::AsMoney() const
+{
+    const QString typed = text().trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    ValueText::ToNumber(typed); // raises the message for what is no number
+    const std::optional<TMoney> amount = TMoney::Parse(typed);
+    if (!amount)
+        throw EMoneyOverflow();
+    return amount;
+}
 
 int TzoEdit::AsInteger() const
 {

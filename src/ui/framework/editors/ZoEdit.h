@@ -2,6 +2,9 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QVariant>
+#include <optional>
+
+class TMoney;
 
 // A single-line edit that knows whether it holds free text, a decimal number
 // or an integer: it filters typed characters, moves the focus on Enter and
@@ -26,6 +29,9 @@ public:
     // Empty text reads as 0; 0 is written as empty text.
     double AsDouble() const;
     void SetAsDouble(double value);
+    // An amount read exactly from the text ("1,234.50"); nothing when empty.
+    // Raises the edit's conversion message for what is no number.
+    std::optional<TMoney> AsMoney() const;
     int AsInteger() const;
     void SetAsInteger(int value);
     // Empty text reads as Null (an invalid QVariant); a QDate / QDateTime otherwise.

@@ -32,11 +32,12 @@ public:
     TRecordSetModel *RecordModel() const { return m_model; }
     TRecordFilterModel *ShownModel() const { return m_view; }
 
-    // Layout key: writing it loads the stored layout at once. Tag is the key when LayoutId <= 0.
+    // Layout key: writing it loads the stored layout at once; KeepLayoutAs
+    // only names where the layout is saved (a grid that starts from another's).
     int LayoutId() const { return m_layoutId; }
     void SetLayoutId(int id);
-    int Tag = 0;
-    int LayoutKey() const { return m_layoutId > 0 ? m_layoutId : Tag; }
+    void KeepLayoutAs(int id) { m_layoutId = id; }
+    int LayoutKey() const { return m_layoutId; }
     // False (default): a column missing from a stored layout stays visible at
     // the end; true: it is hidden.
     void SetHideMissingColumns(bool hide) { m_hideMissing = hide; }

@@ -49,7 +49,6 @@ TRegulaterFrm::TRegulaterFrm(QWidget *parent)
     Tabs1->setObjectName(u"Tabs1"_s);
 
     DBGrid1->SetDataSet(m_data->DataSet());
-    DBGrid1->Tag = ListReportId;
     DBGrid1->SetLayoutId(ListLayoutKey);
     SurplusGrid1 = listGrid(u"SurplusGrid1"_s, m_data->Surplus()->DataSet(), SurplusLayoutKey, this);
     MissingGrid1 = listGrid(u"MissingGrid1"_s, m_data->Missing()->DataSet(), MissingLayoutKey, this);

@@ -1,4 +1,5 @@
 #include "ui/windows/card/AccessoryEditor.h"
+#include "data/Money.h"
 #include "ui/framework/application/ZoApplication.h"
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/Lookups.h"
@@ -46,7 +47,7 @@ void TAccessoryEditorFrm::LoadRecord(const RAccessory &a)
     edtPartNo1->setText(a.PartNo);
     edtUnit1->setCurrentText(a.Unit);
     edtQty1->SetAsVariant(a.Qty ? QVariant(*a.Qty) : QVariant());
-    edtFund1->SetAsVariant(a.Fund ? QVariant(*a.Fund) : QVariant());
+    edtFund1->setText(a.Fund ? a.Fund->ToText() : QString());
     edtRemark1->setText(a.Remark);
 }
 
@@ -60,8 +61,7 @@ RAccessory TAccessoryEditorFrm::Record() const
     a.Unit = edtUnit1->currentText();
     if (const QVariant q = edtQty1->AsVariant(); q.isValid())
         a.Qty = q.toInt();
-    if (const QVariant f = edtFund1->AsVariant(); f.isValid())
-        a.Fund = f.toDouble();
+    a.Fund = edtFund1->AsMoney();
     a.Remark = edtRemark1->text();
     return a;
 }

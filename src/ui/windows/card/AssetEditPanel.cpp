@@ -2,6 +2,7 @@
 #include "app/CustomLabels.h"
 #include "data/Exceptions.h"
 #include "data/FieldRules.h"
+#include "data/Money.h"
 #include "ledger/AssetFields.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/editors/Edit.h"
@@ -67,38 +68,29 @@ std::optional<double> doubleFrom(const TEdit *e)
     return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
 }
 
-// Money is read from its text exactly; an edit's own message when it is no number.
-std::optional<TMoney> moneyFrom(const TEdit *e)
-{
-    if (e->text().trimmed().isEmpty())
-        return std::nullopt;
-    e->AsDouble(); // raises the edit's conversion message
-    return TMoney::Parse(e->text().trimmed()).value_or(TMoney());
-}
-
 QString moneyText(const std::optional<TMoney> &c) { return c ? c->ToText() : QString(); }
 
-// "0.#": at most one decimal.
-// A number rounded to `decimals` places, without trailing zeros ("0.##").
-QString decimalText(double v, int decimals)
+// The number in an edit while it is being typed, exactly to four decimals (an
+// amount, a rate in percent); nothing for an empty or unfinished text.
+std::optional<TMoney> typedAmount(const TEdit *edit)
 {
-    QString s = QString::number(v, 'f', decimals);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    return s == u"-0"_s ? u"0"_s : s;
+    const QString text = edit->text().trimmed();
+    return text.isEmpty() ? std::nullopt : TMoney::Parse(text);
 }
 
-// The number in an edit while it is being typed; nothing for an empty or unfinished text.
-std::optional<double> typedNumber(const TEdit *edit)
+// The quantity being typed, when it is a whole number.
+std::optional<qint64> typedCount(const TEdit *edit)
 {
     bool ok = false;
-    const double v = edit->text().trimmed().remove(u',').toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const qint64 n = edit->text().trimmed().remove(u',').toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
+
+// The residual of `cost` at `rate` percent (a rate read like an amount, to four decimals), to the cent.
+TMoney residualAt(TMoney cost, TMoney rate) { return cost.MulDiv(rate.Units(), 100 * TMoney::Scale, TRounding::CentsHalfAway); }
+
+// The residual as a whole percentage of the cost (cost > 0), cut towards zero.
+int residualRate(TMoney cost, TMoney residual) { return int(Money::TWide(residual.Units()) * 100 / cost.Units()); }
 } // namespace
 
 TAssetEditPanel::TAssetEditPanel(QWidget *parent) : QWidget(parent)
@@ -287,7 +279,7 @@ void TAssetEditPanel::EditAsset(const RAsset &a)
     edtFactory1->setText(a.Factory);
     edtBuildDate1->setText(a.BuildDate);
     edtQty1->SetAsVariant(variantOf(a.Qty));
-    edtPrice1->SetAsVariant(variantOf(a.Price));
+    edtPrice1->setText(moneyText(a.Price));
     cmbUnit1->setCurrentText(a.Unit);
     cmbAddKind1->setCurrentText(a.AddKind);
     cmbUseDept1->SelectDepartment(a.UseDeptId);
@@ -332,7 +324,7 @@ RAsset TAssetEditPanel::Record() const
     a.Factory = edtFactory1->text();
     a.BuildDate = edtBuildDate1->text();
     a.Qty = intFrom(edtQty1);
-    a.Price = doubleFrom(edtPrice1);
+    a.Price = edtPrice1->AsMoney();
     a.Unit = cmbUnit1->currentText();
     a.AddKind = cmbAddKind1->currentText();
     RDepartment d;
@@ -343,8 +335,8 @@ RAsset TAssetEditPanel::Record() const
     a.LayPlace = cmbLayPlace1->currentText();
     a.Depositary = cmbDepositary1->currentText();
     a.AccountDate = dateFrom(edtAccountDate1->AsDate(), m_loadedDates[0]);
-    a.OriginValue = moneyFrom(edtOriginValue1);
-    a.EndValue = moneyFrom(edtEndValue1).value_or(TMoney()); // an empty residual value is 0
+    a.OriginValue = edtOriginValue1->AsMoney();
+    a.EndValue = edtEndValue1->AsMoney().value_or(TMoney()); // an empty residual value is 0
     a.EndValueRate = intFrom(edtEndValueRate1);
     a.UseYears = intFrom(edtUseYears1);
     a.AssetNote = edtAssetNote1->text();
@@ -380,23 +372,23 @@ void TAssetEditPanel::SuggestEndValue()
 {
     if (edtOriginValue1->text().isEmpty() || edtEndValueRate1->text().isEmpty())
         return;
-    edtEndValue1->setText(decimalText(edtOriginValue1->AsDouble() * edtEndValueRate1->AsInteger() / 100, 2));
+    edtEndValue1->setText(residualAt(edtOriginValue1->AsMoney().value_or(TMoney()), TMoney::Yuan(edtEndValueRate1->AsInteger())).ToText());
 }
 
 void TAssetEditPanel::SuggestEndValueRate()
 {
     if (edtOriginValue1->text().isEmpty() || edtEndValue1->text().isEmpty())
         return;
-    const double cost = edtOriginValue1->AsDouble();
-    if (cost == 0)
+    const TMoney cost = edtOriginValue1->AsMoney().value_or(TMoney());
+    if (cost.IsZero())
         return; // no rate of nothing
-    edtEndValueRate1->SetAsInteger(int(std::trunc(edtEndValue1->AsDouble() / cost * 100)));
+    edtEndValueRate1->SetAsInteger(residualRate(cost, edtEndValue1->AsMoney().value_or(TMoney())));
 }
 
 void TAssetEditPanel::SuggestOriginValue()
 {
-    const double cost = edtQty1->AsInteger() * edtPrice1->AsDouble();
-    edtOriginValue1->setText(cost == 0 ? QString() : QString::number(cost, 'g', 15));
+    const TMoney cost = edtPrice1->AsMoney().value_or(TMoney()) * edtQty1->AsInteger();
+    edtOriginValue1->setText(cost.IsZero() ? QString() : cost.ToText());
 }
 
 bool TAssetEditPanel::eventFilter(QObject *watched, QEvent *event)
@@ -443,25 +435,27 @@ void TAssetEditPanel::followTypedValues()
 
 void TAssetEditPanel::followQuantityAndPrice()
 {
-    const auto qty = typedNumber(edtQty1), price = typedNumber(edtPrice1);
+    const auto qty = typedCount(edtQty1);
+    const auto price = typedAmount(edtPrice1);
     if (!qty || !price)
         return;
-    edtOriginValue1->setText(decimalText(*qty * *price, 2));
+    edtOriginValue1->setText((*price * *qty).Rounded(TRounding::CentsHalfAway).ToText());
     followCost();
 }
 
 void TAssetEditPanel::followOriginValue()
 {
-    const auto cost = typedNumber(edtOriginValue1), qty = typedNumber(edtQty1);
+    const auto cost = typedAmount(edtOriginValue1);
+    const auto qty = typedCount(edtQty1);
     if (cost && qty && *qty > 0)
-        edtPrice1->setText(decimalText(*cost / *qty, 4));
+        edtPrice1->setText(cost->Divide(*qty, TRounding::UnitHalfEven).ToText());
     followCost();
 }
 
 // A new cost: the residual follows the rate, or without a rate the rate follows the residual.
 void TAssetEditPanel::followCost()
 {
-    if (typedNumber(edtEndValueRate1))
+    if (typedAmount(edtEndValueRate1))
         followResidual();
     else
         followResidualRate();
@@ -470,16 +464,16 @@ void TAssetEditPanel::followCost()
 // Never writes into the edit being typed: the rate sets the residual, the residual the rate.
 void TAssetEditPanel::followResidual()
 {
-    const auto cost = typedNumber(edtOriginValue1), rate = typedNumber(edtEndValueRate1);
+    const auto cost = typedAmount(edtOriginValue1), rate = typedAmount(edtEndValueRate1);
     if (cost && rate)
-        edtEndValue1->setText(decimalText(*cost * *rate / 100, 2));
+        edtEndValue1->setText(residualAt(*cost, *rate).ToText());
 }
 
 void TAssetEditPanel::followResidualRate()
 {
-    const auto cost = typedNumber(edtOriginValue1), residual = typedNumber(edtEndValue1);
-    if (cost && residual && *cost > 0)
-        edtEndValueRate1->SetAsInteger(int(std::trunc(*residual / *cost * 100 + 1e-9)));
+    const auto cost = typedAmount(edtOriginValue1), residual = typedAmount(edtEndValue1);
+    if (cost && residual && *cost > TMoney())
+        edtEndValueRate1->SetAsInteger(residualRate(*cost, *residual));
 }
 
 // A new card takes the chosen class's 折旧年限, 净残值率, 折旧方法 and 计量单位

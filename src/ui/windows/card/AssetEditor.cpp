@@ -81,7 +81,7 @@ const QList<TShownField> &otherFields()
     static const QList<TShownField> fields = {
         {"Edit17", u"原值"_s, [](const RAsset &a) { return moneyText(a.OriginValue); }},
         {"Edit18", u"数量"_s, [](const RAsset &a) { return numberText(a.Qty); }},
-        {"Edit19", u"单价"_s, [](const RAsset &a) { return numberText(a.Price); }},
+        {"Edit19", u"单价"_s, [](const RAsset &a) { return a.Price ? a.Price->ToText() : QString(); }},
         {"Edit20", u"折旧年限"_s, [](const RAsset &a) { return numberText(a.UseYears); }},
         {"Edit21", u"折旧方法"_s, [](const RAsset &a) { return a.MethodName; }},
         {"Edit22", u"净残率(%)"_s, [](const RAsset &a) { return numberText(a.EndValueRate); }},

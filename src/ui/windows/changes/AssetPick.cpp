@@ -57,7 +57,7 @@ TAssetPickFrm::TAssetPickFrm(TChoice choice, QWidget *parent)
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->SetDataSet(m_assets->DataSet());
     // The picker starts from the main list's layout and keeps its own.
-    DBGrid1->Tag = 12;
+    DBGrid1->KeepLayoutAs(12);
     DBGrid1->LoadLayout(1);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     listLayout->addWidget(DBGrid1, 1);

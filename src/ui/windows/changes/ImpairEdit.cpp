@@ -8,6 +8,7 @@
 #include "ui/framework/editors/Edit.h"
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/forms/FormFields.h"
+#include "ui/windows/changes/AssetGroup.h"
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,15 +24,10 @@ TImpairEditFrm::TImpairEditFrm(QWidget *parent) : TADlgFrm(parent)
     setWindowTitle(u"计提减值准备"_s);
     SetPlacement(TPlacement::CentreOnOwner);
     auto *layout = new QVBoxLayout(Body());
-    auto *assetBox = new QGroupBox(u"资产"_s, Body());
-    auto *a = new QGridLayout(assetBox);
-    edtCode1 = AddGridField<TEdit>(a, 0, 0, "edtCode1", u"资产编码"_s);
-    edtName1 = AddGridField<TEdit>(a, 0, 2, "edtName1", u"资产名称"_s);
-    edtCarrying1 = AddGridField<TEdit>(a, 1, 0, "edtCarrying1", u"月末账面价值"_s, 3);
-    for (TEdit *e : {edtCode1, edtName1, edtCarrying1}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    auto *assetBox = new TAssetGroup({{&edtCode1, "edtCode1", u"资产编码"_s},
+                                      {&edtName1, "edtName1", u"资产名称"_s},
+                                      {&edtCarrying1, "edtCarrying1", u"月末账面价值"_s, 3}},
+                                     Body());
     layout->addWidget(assetBox);
     auto *box = new QGroupBox(u"减值"_s, Body());
     auto *g = new QGridLayout(box);

@@ -10,6 +10,7 @@
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/editors/ZoMemo.h"
 #include "ui/framework/forms/FormFields.h"
+#include "ui/windows/changes/AssetGroup.h"
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,18 +26,13 @@ TModifyEditFrm::TModifyEditFrm(const TConfirmHandler &confirm, QWidget *parent) 
     OkBtn1->setObjectName(u"Button1"_s);
     CancelBtn1->setObjectName(u"Button2"_s);
     auto *layout = new QVBoxLayout(Body());
-    auto *assetBox = new QGroupBox(u"资产"_s, Body());
-    auto *a = new QGridLayout(assetBox);
-    edtCode1 = AddGridField<TEdit>(a, 0, 0, "edtCode1", u"资产编码"_s);
-    edtName1 = AddGridField<TEdit>(a, 0, 2, "edtName1", u"资产名称"_s);
-    edtPartNo1 = AddGridField<TEdit>(a, 1, 0, "edtPartNo1", u"规格型号"_s);
-    edtGBCode1 = AddGridField<TEdit>(a, 1, 2, "edtGBCode1", u"国标编号"_s);
-    edtFactory1 = AddGridField<TEdit>(a, 2, 0, "edtFactory1", u"生产厂家"_s);
-    edtBuildDate1 = AddGridField<TEdit>(a, 2, 2, "edtBuildDate1", u"出厂日期"_s);
-    for (TEdit *e : {edtCode1, edtName1, edtPartNo1, edtGBCode1, edtFactory1, edtBuildDate1}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    auto *assetBox = new TAssetGroup({{&edtCode1, "edtCode1", u"资产编码"_s},
+                                      {&edtName1, "edtName1", u"资产名称"_s},
+                                      {&edtPartNo1, "edtPartNo1", u"规格型号"_s},
+                                      {&edtGBCode1, "edtGBCode1", u"国标编号"_s},
+                                      {&edtFactory1, "edtFactory1", u"生产厂家"_s},
+                                      {&edtBuildDate1, "edtBuildDate1", u"出厂日期"_s}},
+                                     Body());
     layout->addWidget(assetBox);
 
     auto *changeBox = new QGroupBox(u"变更内容"_s, Body());

@@ -8,6 +8,7 @@
 #include "ui/framework/editors/ZoDateTimePicker.h"
 #include "ui/framework/forms/DialogBand.h"
 #include "ui/framework/forms/FormFields.h"
+#include "ui/windows/changes/AssetGroup.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,18 +25,13 @@ TReduceEditFrm::TReduceEditFrm(const Disposal::TStoreHandler &store, QWidget *pa
     OkBtn1->setObjectName(u"Button1"_s);
     CancelBtn1->setObjectName(u"Button2"_s);
     auto *layout = new QVBoxLayout(Body());
-    auto *assetBox = new QGroupBox(u"资产"_s, Body());
-    auto *a = new QGridLayout(assetBox);
-    edtCode1 = AddGridField<TEdit>(a, 0, 0, "edtCode1", u"资产编码"_s);
-    edtName1 = AddGridField<TEdit>(a, 0, 2, "edtName1", u"资产名称"_s);
-    edtPartNo1 = AddGridField<TEdit>(a, 1, 0, "edtPartNo1", u"型号规格"_s);
-    edtFactory1 = AddGridField<TEdit>(a, 1, 2, "edtFactory1", u"生产厂家"_s);
-    edtConfig1 = AddGridField<TEdit>(a, 2, 0, "edtConfig1", u"详细配置"_s);
-    edtBuildDate1 = AddGridField<TEdit>(a, 2, 2, "edtBuildDate1", u"出厂日期"_s);
-    for (TEdit *e : {edtCode1, edtName1, edtPartNo1, edtFactory1, edtConfig1, edtBuildDate1}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    auto *assetBox = new TAssetGroup({{&edtCode1, "edtCode1", u"资产编码"_s},
+                                      {&edtName1, "edtName1", u"资产名称"_s},
+                                      {&edtPartNo1, "edtPartNo1", u"型号规格"_s},
+                                      {&edtFactory1, "edtFactory1", u"生产厂家"_s},
+                                      {&edtConfig1, "edtConfig1", u"详细配置"_s},
+                                      {&edtBuildDate1, "edtBuildDate1", u"出厂日期"_s}},
+                                     Body());
     layout->addWidget(assetBox);
 
     auto *box = new QGroupBox(u"减少"_s, Body());

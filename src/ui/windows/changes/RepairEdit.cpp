@@ -11,6 +11,7 @@
 #include "ui/framework/editors/ZoMemo.h"
 #include "ui/framework/forms/FormFields.h"
 #include "ui/framework/forms/PeriodState.h"
+#include "ui/windows/changes/AssetGroup.h"
 #include "ui/windows/changes/AssetPick.h"
 #include "ui/windows/changes/RepairReports.h"
 #include <QCloseEvent>
@@ -77,24 +78,18 @@ void TRepairEditFrm::buildBill()
     pnlBill1 = new QWidget(this);
     pnlBill1->setObjectName(u"pnlBill1"_s);
     auto *layout = new QVBoxLayout(pnlBill1);
-    auto *assetBox = new QGroupBox(u"资产"_s, pnlBill1);
-    auto *a = new QGridLayout(assetBox);
-    edtCode1 = AddGridField<TEdit>(a, 0, 0, "edtCode1", u"资产编码"_s);
-    edtName1 = AddGridField<TEdit>(a, 0, 2, "edtName1", u"资产名称"_s);
-    edtPartNo1 = AddGridField<TEdit>(a, 1, 0, "edtPartNo1", u"规格型号"_s);
-    edtGBCode1 = AddGridField<TEdit>(a, 1, 2, "edtGBCode1", u"国标编号"_s);
-    edtFactory1 = AddGridField<TEdit>(a, 2, 0, "edtFactory1", u"生产厂家"_s);
-    edtBuildDate1 = AddGridField<TEdit>(a, 2, 2, "edtBuildDate1", u"出厂日期"_s);
-    edtAddKind1 = AddGridField<TEdit>(a, 3, 0, "edtAddKind1", u"增加方式"_s);
-    edtUseState1 = AddGridField<TEdit>(a, 3, 2, "edtUseState1", u"使用情况"_s);
-    edtUseDept1 = AddGridField<TEdit>(a, 4, 0, "edtUseDept1", u"使用部门"_s);
-    edtDepositary1 = AddGridField<TEdit>(a, 4, 2, "edtDepositary1", u"保管人员"_s);
-    edtConfig1 = AddGridField<TEdit>(a, 5, 0, "edtConfig1", u"详细配置"_s, 3);
-    for (TEdit *e : {edtCode1, edtName1, edtPartNo1, edtGBCode1, edtFactory1, edtBuildDate1, edtAddKind1, edtUseState1, edtUseDept1,
-                     edtDepositary1, edtConfig1}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    auto *assetBox = new TAssetGroup({{&edtCode1, "edtCode1", u"资产编码"_s},
+                                      {&edtName1, "edtName1", u"资产名称"_s},
+                                      {&edtPartNo1, "edtPartNo1", u"规格型号"_s},
+                                      {&edtGBCode1, "edtGBCode1", u"国标编号"_s},
+                                      {&edtFactory1, "edtFactory1", u"生产厂家"_s},
+                                      {&edtBuildDate1, "edtBuildDate1", u"出厂日期"_s},
+                                      {&edtAddKind1, "edtAddKind1", u"增加方式"_s},
+                                      {&edtUseState1, "edtUseState1", u"使用情况"_s},
+                                      {&edtUseDept1, "edtUseDept1", u"使用部门"_s},
+                                      {&edtDepositary1, "edtDepositary1", u"保管人员"_s},
+                                      {&edtConfig1, "edtConfig1", u"详细配置"_s, 3}},
+                                     pnlBill1);
     layout->addWidget(assetBox);
 
     auto *box = new QGroupBox(u"维修"_s, pnlBill1);

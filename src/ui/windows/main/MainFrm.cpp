@@ -41,7 +41,6 @@ TmainFrm::TmainFrm(QWidget *parent) : QMainWindow(parent)
     SetStatusText(0, AppDatabase().DataSourceName());
     m_assets = std::make_unique<TAssetsSet>();
     DBGrid1->SetDataSet(m_assets->DataSet());
-    DBGrid1->Tag = 1;
     DBGrid1->SetLayoutId(1);
     DBGrid1->SetFooterSum(m_assets->OriginValueFld);
     DBGrid1->SetFooterSum(m_assets->EndValueFld);
