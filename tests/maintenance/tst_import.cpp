@@ -184,7 +184,7 @@ void TestImport::badValueNamesSheetRowAndColumn_data()
     QTest::newRow("date") << u"启用日期"_s << u"2012-13-40"_s << u"不是有效的日期"_s;
     // Values that read as numbers but no ledger keeps.
     QTest::newRow("inf") << u"原值"_s << u"inf"_s << u"不是有效的金额"_s;
-    QTest::newRow("nan text") << u"单价"_s << u"nan"_s << u"不是有效的数字"_s;
+    QTest::newRow("nan text") << u"单价"_s << u"nan"_s << u"不是有效的金额"_s; // 单价 is money
     QTest::newRow("amount 1e15") << u"原值"_s << u"#1e15"_s << u"超出范围, 最大为 999,999,999,999.99"_s;
     QTest::newRow("amount as text 1e20") << u"原值"_s << u"1e20"_s << u"不是有效的金额"_s;
     QTest::newRow("negative amount") << u"原值"_s << u"-5"_s << u"原值“-5”不能为负数"_s;
