@@ -40,6 +40,8 @@ public:
     constexpr qint64 Units() const { return m_units; }
 
     constexpr bool IsZero() const { return m_units == 0; }
+    // clang-tidy reads the 0 of the synthesized comparison as a pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     constexpr auto operator<=>(const TMoney &) const = default;
 
     TMoney operator+(TMoney other) const;

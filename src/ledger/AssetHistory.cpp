@@ -88,6 +88,8 @@ QString KindText(THistoryKind kind)
         return u"反结账"_s;
     case THistoryKind::Impaired:
         return u"计提减值准备"_s;
+    case THistoryKind::ImpairmentDeleted:
+        return u"删除减值准备"_s;
     }
     return QString::number(int(kind));
 }

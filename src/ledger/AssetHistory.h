@@ -23,7 +23,8 @@ enum class THistoryKind {
     Cleared,
     MonthClosed,
     MonthReopened, // of the whole ledger: AssetId 0
-    Impaired = 17
+    Impaired = 17,
+    ImpairmentDeleted // an entry made in error, removed while its month is open
 };
 
 namespace AssetHistory {

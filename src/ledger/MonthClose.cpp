@@ -10,6 +10,7 @@
 #include "ledger/RegisterAsOf.h"
 #include "ledger/TaxBook.h"
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -47,12 +48,17 @@ public:
         }
         m_rows.push_back(row);
     }
-    // Posts the rows; returns their sum of depreciation.
-    TMoney Post(TDatabase &db, RPeriod month) const
+    // Posts the rows with the tax book's month beside them (`tax` in the order
+    // of the keys); returns their sum of depreciation.
+    TMoney Post(TDatabase &db, RPeriod month, const std::vector<TaxBook::RPostedTax> &tax) const
     {
         static const QString sql = u"insert into depreposted (Period, AssetId, Amount, Accumulated, NetValue, OriginValue, EndValue, "
-                                   u"UseDeptId, CataId, Impairment) "
-                                   "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId, ? from assets where Id = ?"_s;
+                                   u"UseDeptId, CataId, Impairment, TaxAmount, TaxAccumulated) "
+                                   "select ?, Id, ?, ?, ?, ?, ?, coalesce(?, UseDeptId), CataId, ?, ?, ? from assets where Id = ?"_s;
+        const auto taxOf = [&tax](int assetId) -> const RDepreciationAmounts * {
+            const auto it = std::ranges::lower_bound(tax, assetId, {}, &TaxBook::RPostedTax::AssetId);
+            return it != tax.end() && it->AssetId == assetId ? &it->Amounts : nullptr;
+        };
         const TBookAdjustments adjustments(db); // the impairment standing at the month's end
         // A department move dated after the month, entered before its close:
         // the month's row names the department the asset had at the month's end.
@@ -79,7 +85,11 @@ public:
             q.bindValue(6, departmentAtMonthEnd(row.AssetId));
             const RBookAdjustment *adjusted = adjustments.Of(row.AssetId);
             q.bindValue(7, (adjusted ? adjusted->ImpairmentAt(month) : TMoney()).ToDouble());
-            q.bindValue(8, row.AssetId);
+            const RDepreciationAmounts *taxed = taxOf(row.AssetId);
+            const QVariant none{QMetaType(QMetaType::Double)};
+            q.bindValue(8, taxed ? QVariant(taxed->Month.ToDouble()) : none);
+            q.bindValue(9, taxed ? QVariant(taxed->Total.ToDouble()) : none);
+            q.bindValue(10, row.AssetId);
             if (!q.exec())
                 RaiseQueryError(q, sql);
             if (row.Amounts[0])
@@ -126,13 +136,13 @@ int Close(RPeriod month)
     // the last closed month), then marked closed. A second program closing the
     // same month at the same moment fails on the keys of either table, and its
     // transaction leaves nothing behind.
+    const std::vector<TaxBook::RPostedTax> tax = TaxBook::MonthOf(db, month);
     TDepreciation table;
     TPostingSink sink(table);
     table.SetRowSink(&sink);
     table.SetFailuresRaise(true);
     table.BuildTable(month.Year, month.Month, QString(), QString());
-    const TMoney sum = sink.Post(db, month);
-    TaxBook::Post(db, month);
+    const TMoney sum = sink.Post(db, month, tax);
     db.Execute(u"insert into monthclose (Period, Operator, Time) values (:P, :O, :T)"_s,
                {DBParam(u"P"_s, month.Key()), DBParam(u"O"_s, CurrentOperator().LoginId), DBParam(u"T"_s, now)});
     AssetHistory::Record(0, THistoryKind::MonthClosed,

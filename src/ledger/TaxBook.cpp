@@ -7,6 +7,7 @@
 #include "ledger/AssetWhere.h"
 #include "ledger/Tree.h"
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -95,9 +96,19 @@ RDepreciationInput Input(const RDepreciationInput &accounting, const RAssetBook 
         in.EndValue = TMoney();
         return in;
     }
-    const int years = book.TaxUseYears > 0 ? book.TaxUseYears : MinYears(category);
-    if (years > 0)
-        in.UseYears = years;
+    if (book.TaxUseYears > 0) {
+        in.UseYears = book.TaxUseYears;
+        return in;
+    }
+    // The minimum life of the category. Straight line takes the accounting
+    // life where that is longer: a longer accounting life is the one deducted
+    // (国家税务总局公告2014年第29号 第五条). An accelerated method runs over the
+    // minimum life; a workload asset's years are no depreciation life.
+    const int minimum = MinYears(category);
+    if (minimum <= 0)
+        return in; // no category: the accounting life
+    const bool followsAccounting = in.MethodId == Depreciation::StraightLine && accounting.MethodId != Depreciation::UnitsOfProduction;
+    in.UseYears = followsAccounting ? std::max(minimum, accounting.UseYears) : minimum;
     return in;
 }
 
@@ -121,7 +132,7 @@ std::optional<FieldRules::RBreach> Breach(const RAssetBook &book, const QString 
     if (MethodName(book.TaxMethodId).isEmpty())
         return R{method, u"税法折旧方法只能是年限平均法、年数总和法或双倍余额递减法."_s};
     if (book.TaxUseYears < 0 || book.TaxUseYears > 100)
-        return R{years, u"税法折旧年限必须是 0 到 100 之间的整数 (0: 按税法类别的最低年限)."_s};
+        return R{years, u"税法折旧年限必须是 0 到 100 之间的整数 (0: 按税法类别的最低年限, 会计折旧年限更长时按会计年限)."_s};
     const int minimum = MinYears(category);
     // 实施条例 第九十八条: a shortened life is at least 60 % of the minimum life.
     if (book.TaxUseYears > 0 && minimum > 0 && book.TaxUseYears * 10 < minimum * 6)
@@ -170,7 +181,7 @@ void Save(TDatabase &db, const RAssetBook &book)
     work.Commit();
 }
 
-void Post(TDatabase &db, RPeriod month)
+std::vector<RPostedTax> MonthOf(TDatabase &db, RPeriod month)
 {
     RAssetWhere where;
     ClearWhere(where);
@@ -178,11 +189,7 @@ void Post(TDatabase &db, RPeriod month)
     where.Depreciating = true;
     TTaxBook tax(db);
     tax.Load(month, month);
-    struct RRow {
-        int AssetId;
-        RDepreciationAmounts Amounts;
-    };
-    std::vector<RRow> rows; // written once the query has been read (a server connection cannot write while it streams)
+    std::vector<RPostedTax> rows;
     TAssetsSet assets;
     TQueryStream row = assets.Stream(where);
     while (row.Next()) {
@@ -194,18 +201,9 @@ void Post(TDatabase &db, RPeriod month)
             throw EZoError(u"资产 %1 的税法折旧无法计算, 不能结账: %2"_s.arg(value(assets.CodeFld).toString(), e.Message()));
         }
     }
-    static const QString sql = u"update depreposted set TaxAmount = ?, TaxAccumulated = ? where Period = ? and AssetId = ?"_s;
-    QSqlQuery q(db.Connection());
-    if (!q.prepare(sql))
-        RaiseQueryError(q, sql);
-    for (const RRow &r : rows) {
-        q.bindValue(0, r.Amounts.Month.ToDouble());
-        q.bindValue(1, r.Amounts.Total.ToDouble());
-        q.bindValue(2, month.Key());
-        q.bindValue(3, r.AssetId);
-        if (!q.exec())
-            RaiseQueryError(q, sql);
-    }
+    // The stream reads in the order of the keys; sorted all the same, as the posting looks rows up by key.
+    std::ranges::sort(rows, {}, &RPostedTax::AssetId);
+    return rows;
 }
 
 } // namespace TaxBook

@@ -4,6 +4,7 @@
 #include "ledger/DepreciationBook.h"
 #include <QHash>
 #include <QStringList>
+#include <vector>
 
 class TDatabase;
 
@@ -70,9 +71,13 @@ void Check(const RAssetBook &book, const QString &category, TMoney originValue, 
 // transaction (inside the caller's when there is one).
 void Save(TDatabase &db, const RAssetBook &book);
 
-// Writes the tax book's month into the month's posted rows (TaxAmount,
-// TaxAccumulated). Runs inside MonthClose's transaction, after its rows are in.
-void Post(TDatabase &db, RPeriod month);
+// The tax book's month for every asset that depreciates in it, in the order
+// of the asset keys: what the month close posts beside the accounting book.
+struct RPostedTax {
+    int AssetId;
+    RDepreciationAmounts Amounts;
+};
+std::vector<RPostedTax> MonthOf(TDatabase &db, RPeriod month);
 } // namespace TaxBook
 
 // The tax book's depreciation of assets month by month as the books hold it:

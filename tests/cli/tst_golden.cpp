@@ -1,10 +1,10 @@
+#include "CliRun.h"
 #include "LedgerFixture.h"
 #include "ZkTest.h"
 #include "ledger/Asset.h"
 #include "ledger/Modification.h"
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 using namespace ZkTest;
 using namespace LedgerFixture;
@@ -21,21 +21,8 @@ namespace {
 
 const QString goldenDir = QStringLiteral(ZK_GOLDEN);
 
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QString errors;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZK_CLI), args);
-    if (!p.waitForFinished(300000))
-        qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = ZkTest::RCliRun;
+const auto runCli = ZkTest::RunCli;
 
 // The options that name the test's ledger: the child finds the SQLite file in
 // the data home it inherits; a server ledger is named by its connection keywords.
@@ -146,13 +133,13 @@ void TestGolden::tablesAsCheckedIn()
         QFile golden(goldenDir + u'/' + QLatin1String(t.file));
         if (regenerate) {
             QVERIFY(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(golden.write(r.out), r.out.size());
+            QCOMPARE(golden.write(r.bytes), r.bytes.size());
             continue;
         }
         QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
         const QByteArray expected = golden.readAll();
-        QVERIFY2(r.out == expected,
-                 qPrintable(QStringLiteral("%1 differs, %2").arg(QLatin1String(t.file), firstDifference(expected, r.out))));
+        QVERIFY2(r.bytes == expected,
+                 qPrintable(QStringLiteral("%1 differs, %2").arg(QLatin1String(t.file), firstDifference(expected, r.bytes))));
     }
 }
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void refusalsWriteNothing();
     void rollForwardAndVouchers_data() { AddBackendRows(); }
     void rollForwardAndVouchers();
+    void entryInErrorDeletedWhileOpen_data() { AddBackendRows(); }
+    void entryInErrorDeletedWhileOpen();
 };
 
 namespace {
@@ -270,6 +272,36 @@ void TestImpairment::rollForwardAndVouchers()
     QCOMPARE(block(july.Lines()[0].Impairment), (QList<TMoney>{Yuan(4000), {}, Yuan(1000), {}, {}, Yuan(3000)}));
     for (const TRollForward::RLine &l : july.Lines())
         QVERIFY2(l.Impairment.Reconciles(), qPrintable(l.Code));
+}
+
+// An impairment typed in error goes while its month is open; once the month is
+// closed the loss is booked and stays (no reversal), and nothing is written.
+void TestImpairment::entryInErrorDeletedWhileOpen()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const int a = Save(Asset(u"A"_s, 1, QDate(2023, 12, 15), 5, 12000, 600));
+    const auto refused = [&](const QString &says) {
+        const int before = Scalar(u"select count(*) from assethistory"_s).toInt();
+        try {
+            Impairment::DeleteLatest(a);
+            QFAIL("deleted");
+        } catch (const EZoError &e) {
+            QVERIFY2(e.Message().contains(says), qPrintable(e.Message()));
+        }
+        QCOMPARE(Scalar(u"select count(*) from assethistory"_s).toInt(), before);
+    };
+    refused(u"资产 A 没有计提减值准备"_s);
+    Impairment::Record(a, QDate(2024, 1, 20), Yuan(1000), u"市价下跌"_s);
+    Impairment::Record(a, QDate(2024, 2, 10), Yuan(500), u"录错"_s);
+    QCOMPARE(Impairment::DeleteLatest(a).Amount, Yuan(500)); // the latest only
+    QCOMPARE(Scalar(u"select count(*) from impairment"_s).toInt(), 1);
+    QCOMPARE(Scalar(u"select Details from assethistory where Kind=%1"_s.arg(int(THistoryKind::ImpairmentDeleted))).toString(),
+             u"删除录入错误的减值: 减值日期: 2024-02-10; 减值金额: 500.00; 原因: 录错"_s);
+    MonthClose::Close({2024, 1});
+    refused(u"所在的2024年1月已结账, 不能删除: 减值准备一经确认, 不得转回"_s);
+    QCOMPARE(Scalar(u"select count(*) from impairment"_s).toInt(), 1);
+    QCOMPARE(Impairment::CarryingAt(a, {2024, 2}).Reserve, Yuan(1000));
 }
 
 QTEST_GUILESS_MAIN(TestImpairment)

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "LedgerFixture.h"
 #include "ZkTest.h"
 #include "ledger/Modification.h"
@@ -5,7 +6,6 @@
 #include "ledger/RegisterAsOf.h"
 #include "reports/RollForward.h"
 #include <QHash>
-#include <QProcess>
 #include <QSqlQuery>
 
 using namespace ZkTest;
@@ -129,21 +129,8 @@ QHash<QString, std::pair<TMoney, TMoney>> postedByClass(RPeriod month)
     return sums;
 }
 
-struct CliResult {
-    int exitCode;
-    QStringList lines;
-    QString errors;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZK_CLI), args);
-    if (!p.waitForFinished(300000))
-        qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts), QString::fromUtf8(p.readAllStandardError())};
-}
+using CliResult = ZkTest::RCliRun;
+const auto runCli = ZkTest::RunCli;
 
 } // namespace
 

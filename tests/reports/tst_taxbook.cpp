@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "LedgerFixture.h"
 #include "ZkTest.h"
 #include "data/Database.h"
@@ -6,7 +7,6 @@
 #include "ledger/StandardClasses.h"
 #include "ledger/TaxBook.h"
 #include "reports/TaxDifference.h"
-#include <QProcess>
 #include <QSqlQuery>
 
 using namespace ZkTest;
@@ -42,7 +42,7 @@ double sum(const QList<double> &months, int from, int count)
 //   C 电子设备 30,000 / 1,500, 5 years: 28,500 ÷ 60 = 475.00. Tax: 双倍余额递减法 over 3 years: the
 //     first year 30,000 × 2 ÷ 3 = 20,000.00, 1,666.67 a month and the twelfth 1,666.63; the last two
 //     years share 8,500.00, 4,250.00 a year, 354.17 a month and the twelfth 354.13.
-//     General: 28,500 ÷ 36 = 791.67.
+//     General: straight line over the 5 accounting years, longer than the category's 3: 475.00.
 //   D 机器设备 50,000 / 2,500, 5 years: 47,500 ÷ 60 = 791.67. Tax: the category's 10 years,
 //     47,500 ÷ 120 = 395.83; not accelerated.
 struct RHand {
@@ -58,8 +58,8 @@ const QList<RHand> &hand()
     static const QList<RHand> assets = {
         {u"A"_s, electronics, 12000, runs({{24, 316.67}}), runs({{1, 12000}, {23, 0}}), runs({{24, 316.67}}), true},
         {u"B"_s, machines, 120000, runs({{24, 950}}), runs({{24, 1583.33}}), runs({{24, 950}}), false},
-        {u"C"_s, electronics, 30000, runs({{24, 475}}), runs({{11, 1666.67}, {1, 1666.63}, {11, 354.17}, {1, 354.13}}),
-         runs({{24, 791.67}}), false},
+        {u"C"_s, electronics, 30000, runs({{24, 475}}), runs({{11, 1666.67}, {1, 1666.63}, {11, 354.17}, {1, 354.13}}), runs({{24, 475}}),
+         false},
         {u"D"_s, machines, 50000, runs({{24, 791.67}}), runs({{24, 395.83}}), {}, false},
     };
     return assets;
@@ -192,21 +192,8 @@ void checkTable(int year)
     QCOMPARE(figures(lines[7]), expectedRow(year, [](const RHand &) { return true; }));
 }
 
-struct CliResult {
-    int exitCode;
-    QStringList lines;
-    QString errors;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZK_CLI), args);
-    if (!p.waitForFinished(300000))
-        qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(u"\r\n"_s, Qt::SkipEmptyParts), QString::fromUtf8(p.readAllStandardError())};
-}
+using CliResult = ZkTest::RCliRun;
+const auto runCli = ZkTest::RunCli;
 
 QList<QVariantList> assetBookRows()
 {
@@ -297,7 +284,7 @@ void TestTaxBook::prospectiveAfterClose()
     // B is in the 机器设备 row and the accelerated one (8 years < 10): tax 13,571.40, general 11,400.00.
     QCOMPARE(table.Lines()[1].Amounts.TaxYear, Yuan(13571.40 + 4749.96));
     QCOMPARE(table.Lines()[5].Amounts.AcceleratedTax, Yuan(13571.40 + 4250));
-    QCOMPARE(table.Lines()[5].Amounts.GeneralTax, Yuan(11400 + 9500.04));
+    QCOMPARE(table.Lines()[5].Amounts.GeneralTax, Yuan(11400 + 5700));
 }
 
 void TestTaxBook::refusals_data()
@@ -381,7 +368,7 @@ void TestTaxBook::commandLine()
     QCOMPARE(ok.lines.size(), 9);
     QCOMPARE(ok.lines[0].split(u',').size(), 11);
     QVERIFY2(ok.lines[0].startsWith(u"项目,"_s) && ok.lines[0].endsWith(u",纳税调整金额"_s), qPrintable(ok.lines[0]));
-    QCOMPARE(ok.lines[5], u"电子设备,42000.00,9500.04,9500.04,42000.00,32000.00,32000.00,13300.08,18699.92,32000.00,-22499.96"_s);
+    QCOMPARE(ok.lines[5], u"电子设备,42000.00,9500.04,9500.04,42000.00,32000.00,32000.00,9500.04,22499.96,32000.00,-22499.96"_s);
     QVERIFY2(ok.lines[8].startsWith(u"合计,212000.00,30400.08,"_s) && ok.lines[8].endsWith(u",-25349.84"_s), qPrintable(ok.lines[8]));
     for (const QStringList &wrong : {QStringList{u"tax-depreciation"_s}, QStringList{u"tax-depreciation"_s, u"--year"_s, u"abc"_s},
                                      QStringList{u"tax-depreciation"_s, u"--year"_s, u"2025"_s, u"--month"_s, u"1"_s}})

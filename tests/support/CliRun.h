@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,8 @@ namespace ZkTest {
 struct RCliRun {
     int exitCode;
     QString out, errors;
+    QByteArray bytes;  // the output as written, for byte-for-byte comparisons
+    QStringList lines; // the output's CRLF lines, empty ones left out
 };
 
 inline RCliRun RunCli(const QStringList &args)
@@ -17,7 +20,9 @@ inline RCliRun RunCli(const QStringList &args)
     p.start(QStringLiteral(ZK_CLI), args);
     if (!p.waitForFinished(300000))
         qFatal("zokamo-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const QByteArray bytes = p.readAllStandardOutput();
+    const QString out = QString::fromUtf8(bytes);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, out, QString::fromUtf8(p.readAllStandardError()), bytes,
+            out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)};
 }
 } // namespace ZkTest

@@ -66,6 +66,7 @@ void TestImpairWindow::editorFromTheCard()
         // More than the carrying amount: refused, the window stays with what was typed.
         retype(editor->edtAmount1, u"11430.01"_s);
         TypeInto(dlg, "edtReason1", u"市价大幅下跌"_s);
+        Shot(dlg, u"impairment-editor"_s);
         PressButton(dlg, "OkBtn1");
         QVERIFY(dlg->isVisible());
         QVERIFY2(ledger.Prompter().LastText().contains(u"大于资产 X 在2024年3月末的账面价值"_s), qPrintable(ledger.Prompter().LastText()));
@@ -89,6 +90,12 @@ void TestImpairWindow::editorFromTheCard()
     auto *box = card.findChild<TImpairmentFields *>(u"grpBookView1"_s);
     QVERIFY(box);
     QCOMPARE(box->edtImpairment1->text(), u"1,000.00"_s);
+    // Typed in error: 删除减值 asks, and takes it away while March is open.
+    QTest::mouseClick(panel->ImpairDeleteAction1, Qt::LeftButton);
+    QVERIFY2(ledger.Prompter().LastText().contains(u"删除资产 X 在 2024-03-10 计提的减值准备 1,000.00"_s),
+             qPrintable(ledger.Prompter().LastText()));
+    QCOMPARE(Scalar(u"select count(*) from impairment"_s).toInt(), 0);
+    QCOMPARE(box->edtImpairment1->text(), u"0.00"_s);
 }
 
 // An old asset taken over: the edit face takes its opening balances, refuses

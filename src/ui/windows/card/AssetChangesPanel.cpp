@@ -1,6 +1,9 @@
 #include "ui/windows/card/AssetChangesPanel.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
+#include "data/Database.h"
+#include "data/Exceptions.h"
+#include "ledger/Impairment.h"
 #include "ledger/Modification.h"
 #include "ui/framework/application/Boundary.h"
 #include "ui/framework/grid/ZoDBGrid.h"
@@ -31,6 +34,10 @@ TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : TAssetTabPanel(parent)
     ImpairNewAction1 = new QPushButton(u"减值"_s, this);
     ImpairNewAction1->setObjectName(u"ImpairNewAction1"_s);
     bar->addWidget(ImpairNewAction1);
+    ImpairDeleteAction1 = new QPushButton(u"删除减值"_s, this);
+    ImpairDeleteAction1->setObjectName(u"ImpairDeleteAction1"_s);
+    ImpairDeleteAction1->setToolTip(u"删除最近一次录入错误的减值准备 (其所在月份尚未结账时)"_s);
+    bar->addWidget(ImpairDeleteAction1);
     bar->addStretch();
     layout->addLayout(bar);
     DBGrid1 = new TzoDBGrid(this);
@@ -41,6 +48,7 @@ TAssetChangesPanel::TAssetChangesPanel(QWidget *parent) : TAssetTabPanel(parent)
     Boundary::Connect(ModifyNewAction1, &QPushButton::clicked, this, [this] { NewClick(); });
     Boundary::Connect(ModifyDeleteAction1, &QPushButton::clicked, this, [this] { DeleteClick(); });
     Boundary::Connect(ImpairNewAction1, &QPushButton::clicked, this, [this] { ImpairClick(); });
+    Boundary::Connect(ImpairDeleteAction1, &QPushButton::clicked, this, [this] { ImpairDeleteClick(); });
 }
 
 TAssetChangesPanel::~TAssetChangesPanel() = default;
@@ -82,4 +90,21 @@ void TAssetChangesPanel::ImpairClick()
 {
     if (Asset().Id > 0 && ShowImpairmentEditor(Asset(), window()))
         Q_EMIT AssetChanged();
+}
+
+void TAssetChangesPanel::ImpairDeleteClick()
+{
+    if (Asset().Id <= 0)
+        return;
+    Rights::Require(TRight::ChangeManage);
+    const std::optional<RImpairment> latest = Impairment::Latest(AppDatabase(), Asset().Id);
+    if (!latest)
+        throw EZoError(u"资产 %1 没有计提减值准备, 没有可以删除的减值."_s.arg(Asset().Code));
+    if (!Prompter().OkCancelDestructive(
+            TPrompter::Icon::Warning,
+            u"\r\n删除资产 %1 在 %2 计提的减值准备 %3 (原因: %4)?\t\r\n只能删除录入错误、所在月份尚未结账的减值.\t"_s.arg(
+                Asset().Code, latest->Date.toString(u"yyyy-MM-dd"_s), latest->Amount.Format(), latest->Reason)))
+        return;
+    Impairment::DeleteLatest(Asset().Id);
+    Q_EMIT AssetChanged();
 }

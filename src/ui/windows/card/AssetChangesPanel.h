@@ -17,10 +17,12 @@ public:
     void NewClick();
     void DeleteClick();
     void ImpairClick();
+    void ImpairDeleteClick();
     TModificationSet &Changes() const { return *m_set; }
 
     QPushButton *ModifyNewAction1, *ModifyDeleteAction1;
-    QPushButton *ImpairNewAction1; // 计提减值准备
+    QPushButton *ImpairNewAction1;    // 计提减值准备
+    QPushButton *ImpairDeleteAction1; // 删除录入错误的减值 (本月未结账)
     TzoDBGrid *DBGrid1;
 
 Q_SIGNALS:

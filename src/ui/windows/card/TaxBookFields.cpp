@@ -22,7 +22,7 @@ TTaxBookFields::TTaxBookFields(QWidget *parent)
         cmbTaxMethod1->addItem(m.Name, m.Id);
     edtTaxUseYears1->setRange(0, 100);
     edtTaxUseYears1->setSuffix(u" 年"_s);
-    edtTaxUseYears1->setSpecialValueText(u"按税法类别最低年限"_s);
+    edtTaxUseYears1->setSpecialValueText(u"按最低年限或更长的会计年限"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 2, 8, 2);
     row->addWidget(new QLabel(u"税法折旧方法"_s, this));
