@@ -3,6 +3,7 @@
 #include "app/Gbk.h"
 #include "app/Prompter.h"
 #include "data/RowCollector.h"
+#include "ledger/AssetBookFields.h"
 #include "ledger/AssetCodes.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetHistory.h"
@@ -13,6 +14,7 @@
 #include "ledger/EditConflict.h"
 #include "ledger/Periods.h"
 #include "ledger/RegisterAsOf.h"
+#include "ledger/TaxBook.h"
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
@@ -180,14 +182,20 @@ TAssetsSet::TAssetsSet(TDatabase *database) : TQuerySet(database)
         {&TAssetsSet::Date1Fld, K::DateTime, u"Date1"_s, -1, true, QString()},
         {&TAssetsSet::Date2Fld, K::DateTime, u"Date2"_s, -1, true, QString()},
         {&TAssetsSet::Date3Fld, K::DateTime, u"Date3"_s, -1, true, QString()},
-        {&TAssetsSet::OpenAccumulatedFld, K::Currency, u"OpenAccumulated"_s, -1, true, u"期初累计折旧"_s},
-        {&TAssetsSet::OpenMonthsFld, K::Integer, u"OpenMonths"_s, -1, true, u"已提月份"_s},
-        {&TAssetsSet::OpenImpairmentFld, K::Currency, u"OpenImpairment"_s, -1, true, u"期初减值准备"_s},
+        {&TAssetsSet::WorkTotalFld, K::Float, u"WorkTotal"_s, -1, true, AssetBookFields::Title(u"WorkTotal"_s)},
+        {&TAssetsSet::WorkUnitFld, K::WideString, u"WorkUnit"_s, 20, true, AssetBookFields::Title(u"WorkUnit"_s)},
+        {&TAssetsSet::OpenAccumulatedFld, K::Currency, u"OpenAccumulated"_s, -1, true, AssetBookFields::Title(u"OpenAccumulated"_s)},
+        {&TAssetsSet::OpenMonthsFld, K::Integer, u"OpenMonths"_s, -1, true, AssetBookFields::Title(u"OpenMonths"_s)},
+        {&TAssetsSet::OpenImpairmentFld, K::Currency, u"OpenImpairment"_s, -1, true, AssetBookFields::Title(u"OpenImpairment"_s)},
+        {&TAssetsSet::TaxMethodNameFld, K::WideString, u"TaxMethodName"_s, 20, true, AssetBookFields::Title(u"TaxMethodId"_s)},
+        {&TAssetsSet::TaxUseYearsFld, K::Integer, u"TaxUseYears"_s, -1, true, AssetBookFields::Title(u"TaxUseYears"_s)},
+        {&TAssetsSet::TaxOneTimeTextFld, K::WideString, u"TaxOneTimeText"_s, 4, true, AssetBookFields::Title(u"TaxOneTime"_s)},
     };
     for (const FieldDef &d : defs)
         this->*d.member = AddField(d.kind, d.name, d.size, d.visible, d.label);
     EndDateCalcFld->SetCalculated(true);
-    for (TField *f : {OpenAccumulatedFld, OpenMonthsFld, OpenImpairmentFld})
+    for (TField *f : {WorkTotalFld, WorkUnitFld, OpenAccumulatedFld, OpenMonthsFld, OpenImpairmentFld, TaxMethodNameFld, TaxUseYearsFld,
+                      TaxOneTimeTextFld})
         f->SetCalculated(true);
     ApplyLabels();
     const int accountDate = AccountDateFld->Index(), useYears = UseYearsFld->Index(), endDate = EndDateCalcFld->Index();
@@ -198,12 +206,34 @@ TAssetsSet::TAssetsSet(TDatabase *database) : TQuerySet(database)
     });
 }
 
+// The asset's row of assetbook as the list shows it: the tax method by its
+// name and the one-time deduction as 是 or 否 (the defaults for an asset
+// without a row), no total workload or tax life where it has none.
+static const QList<std::pair<QString, QString>> &bookColumns()
+{
+    static const QList<std::pair<QString, QString>> columns = [] {
+        QString method = u"case b.TaxMethodId"_s;
+        for (const TaxBook::RTaxMethod &m : TaxBook::Methods())
+            if (m.Id != 0)
+                method += u" when %1 then '%2'"_s.arg(m.Id).arg(m.Name);
+        method += u" else '%1' end"_s.arg(TaxBook::MethodName(0));
+        return QList<std::pair<QString, QString>>{
+            {u"WorkTotal"_s, u"nullif(b.WorkTotal, 0)"_s},     {u"WorkUnit"_s, u"b.WorkUnit"_s},
+            {u"OpenAccumulated"_s, u"b.OpenAccumulated"_s},    {u"OpenMonths"_s, u"b.OpenMonths"_s},
+            {u"OpenImpairment"_s, u"b.OpenImpairment"_s},      {u"TaxMethodName"_s, method},
+            {u"TaxUseYears"_s, u"nullif(b.TaxUseYears, 0)"_s}, {u"TaxOneTimeText"_s, u"case when b.TaxOneTime then '是' else '否' end"_s}};
+    }();
+    return columns;
+}
+
 // The list's statement in parts; SelectText() puts them together.
 static RKeyedQuery assetQuery()
 {
     RKeyedQuery q;
     q.Columns = u"a.*, c.Code as CataCode, c.Name as CataName, d.Code as UseDeptCode, d.Name as UseDeptName, "
-                "m.Name as MethodName, b.OpenAccumulated, b.OpenMonths, b.OpenImpairment"_s;
+                "m.Name as MethodName"_s;
+    for (const auto &[name, expression] : bookColumns())
+        q.Columns += u", %1 as %2"_s.arg(expression, name);
     q.Table = u"assets a"_s;
     q.Joins = {{u"d"_s, u"left join department d on a.UseDeptId=d.Id"_s},
                {u"c"_s, u"left join catalog c on a.CataId=c.Id"_s},
@@ -213,10 +243,13 @@ static RKeyedQuery assetQuery()
     q.KeyField = u"Id"_s;
     q.Order = u"a.Id"_s;
     q.TableAlias = u"a"_s;
-    q.Expressions = {{u"catacode"_s, u"c.Code"_s},         {u"cataname"_s, u"c.Name"_s},
-                     {u"usedeptcode"_s, u"d.Code"_s},      {u"usedeptname"_s, u"d.Name"_s},
-                     {u"methodname"_s, u"m.Name"_s},       {u"openaccumulated"_s, u"b.OpenAccumulated"_s},
-                     {u"openmonths"_s, u"b.OpenMonths"_s}, {u"openimpairment"_s, u"b.OpenImpairment"_s}};
+    q.Expressions = {{u"catacode"_s, u"c.Code"_s},
+                     {u"cataname"_s, u"c.Name"_s},
+                     {u"usedeptcode"_s, u"d.Code"_s},
+                     {u"usedeptname"_s, u"d.Name"_s},
+                     {u"methodname"_s, u"m.Name"_s}};
+    for (const auto &[name, expression] : bookColumns())
+        q.Expressions.insert(name.toLower(), expression);
     return q;
 }
 

@@ -54,9 +54,11 @@ public:
         *LayPlaceFld, *DepositaryFld, *AccountDateFld, *OriginValueFld, *EndValueFld, *EndValueRateFld, *UseYearsFld, *EndDateCalcFld,
         *AssetNoteFld, *MethodIdFld, *MethodNameFld, *ReduceDateFld, *ReduceWayFld, *ReduceHandmanFld, *ReduceCheckmanFld, *ReduceNoteFld,
         *Str1Fld, *Str2Fld, *Str3Fld, *Str4Fld, *Str5Fld, *Str6Fld, *Float1Fld, *Float2Fld, *Float3Fld, *Date1Fld, *Date2Fld, *Date3Fld;
-    // The opening balances of an asset taken over (assetbook), read with the list
-    // and exported with it; calculated: edited on the card, not in the list.
-    TField *OpenAccumulatedFld, *OpenMonthsFld, *OpenImpairmentFld;
+    // The asset's row of assetbook (工作量法's total, the opening balances of
+    // an asset taken over, the tax choices), read with the list and exported
+    // with it under the import's titles; calculated: edited on the card, not in the list.
+    TField *WorkTotalFld, *WorkUnitFld, *OpenAccumulatedFld, *OpenMonthsFld, *OpenImpairmentFld, *TaxMethodNameFld, *TaxUseYearsFld,
+        *TaxOneTimeTextFld;
 
     // Operations on the database alone.
     // direction: 0 next smaller Id, 1 this Id, 2 next larger Id, 3 largest Id.

@@ -6,13 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace OpeningBalance {
 
-const QList<std::pair<QString, QString>> &Columns()
-{
-    static const QList<std::pair<QString, QString>> columns = {
-        {u"OpenAccumulated"_s, u"期初累计折旧"_s}, {u"OpenMonths"_s, u"已提月份"_s}, {u"OpenImpairment"_s, u"期初减值准备"_s}};
-    return columns;
-}
-
 bool Has(const RAssetBook &book) { return !book.OpenAccumulated.IsZero() || book.OpenMonths != 0 || !book.OpenImpairment.IsZero(); }
 
 std::optional<FieldRules::RBreach> Breach(const RAsset &asset, const RAssetBook &book)
@@ -43,42 +36,6 @@ void Require(const RAsset &asset, const RAssetBook &book)
 {
     if (const auto breach = Breach(asset, book))
         throw EZoError(u"资产 %1 的期初数不正确: %2"_s.arg((asset.Code + u" "_s + asset.Name).trimmed(), breach->Message));
-}
-
-QVariant Value(const RAssetBook &book, const QString &field)
-{
-    if (field == u"OpenAccumulated"_s)
-        return book.OpenAccumulated.ToDouble();
-    if (field == u"OpenMonths"_s)
-        return book.OpenMonths;
-    if (field == u"OpenImpairment"_s)
-        return book.OpenImpairment.ToDouble();
-    return {};
-}
-
-void Assign(RAssetBook &book, const QString &field, const QVariant &value)
-{
-    const bool empty = !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty();
-    const auto amount = [&] {
-        if (empty)
-            return TMoney();
-        if (const auto parsed = TMoney::Parse(value.toString().trimmed().remove(u','))) // as typed or as a cell shows it
-            return *parsed;
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            return TMoney::FromValue(value);
-        throw EConvertError(u"“%1”不是有效的金额."_s.arg(value.toString()));
-    };
-    if (field == u"OpenAccumulated"_s)
-        book.OpenAccumulated = amount();
-    else if (field == u"OpenImpairment"_s)
-        book.OpenImpairment = amount();
-    else if (field == u"OpenMonths"_s) {
-        bool ok = true;
-        const double months = empty ? 0 : value.toString().trimmed().toDouble(&ok);
-        if (!ok || months != double(qint64(months)))
-            throw EConvertError(u"已提月份“%1”不是整数."_s.arg(value.toString()));
-        book.OpenMonths = int(months);
-    }
 }
 
 } // namespace OpeningBalance

@@ -64,6 +64,23 @@ QHash<int, QString> CategoriesByClass(TDatabase &db)
 
 QString CategoryOfClass(TDatabase &db, int cataId) { return CategoriesByClass(db).value(cataId); }
 
+const QList<RTaxMethod> &Methods()
+{
+    static const QList<RTaxMethod> methods = {
+        {0, u"年限平均法"_s}, {Depreciation::SumOfYearsDigits, u"年数总和法"_s}, {Depreciation::DoubleDeclining, u"双倍余额递减法"_s}};
+    return methods;
+}
+
+QString MethodName(int methodId)
+{
+    if (methodId == Depreciation::StraightLine)
+        methodId = 0;
+    for (const RTaxMethod &m : Methods())
+        if (m.Id == methodId)
+            return m.Name;
+    return {};
+}
+
 QDate OneTimeFirstDay() { return {2018, 1, 1}; }
 QDate OneTimeLastDay() { return {2027, 12, 31}; }
 TMoney OneTimeLimit() { return TMoney::Yuan(5'000'000); }
@@ -108,29 +125,41 @@ bool Accelerated(const RAssetBook &book, const QString &category)
            (book.TaxUseYears > 0 && minimum > 0 && book.TaxUseYears < minimum);
 }
 
-void Check(const RAssetBook &book, const QString &category, TMoney originValue, QDate accountDate)
+std::optional<FieldRules::RBreach> Breach(const RAssetBook &book, const QString &category, TMoney originValue, QDate accountDate)
 {
-    if (book.TaxMethodId < 0 || book.TaxMethodId > Depreciation::DoubleDeclining)
-        throw EZoError(u"税法折旧方法只能是年限平均法、年数总和法或双倍余额递减法."_s);
+    using R = FieldRules::RBreach;
+    const QString method = u"TaxMethodId"_s, years = u"TaxUseYears"_s, oneTime = u"TaxOneTime"_s;
+    if (MethodName(book.TaxMethodId).isEmpty())
+        return R{method, u"税法折旧方法只能是年限平均法、年数总和法或双倍余额递减法."_s};
     if (book.TaxUseYears < 0 || book.TaxUseYears > 100)
-        throw EZoError(u"税法折旧年限必须是 0 到 100 之间的整数 (0: 按税法类别的最低年限, 会计折旧年限更长时按会计年限)."_s);
+        return R{years, u"税法折旧年限必须是 0 到 100 之间的整数 (0: 按税法类别的最低年限, 会计折旧年限更长时按会计年限)."_s};
     const int minimum = MinYears(category);
     // 实施条例 第九十八条: a shortened life is at least 60 % of the minimum life.
     if (book.TaxUseYears > 0 && minimum > 0 && book.TaxUseYears * 10 < minimum * 6)
-        throw EZoError(u"税法折旧年限 %1 年低于“%2”最低折旧年限 %3 年的 60%, 不符合加速折旧的规定 (缩短后的年限不得低于最低年限的 60%)."_s
-                           .arg(book.TaxUseYears)
-                           .arg(category.trimmed())
-                           .arg(minimum));
+        return R{years, u"税法折旧年限 %1 年低于“%2”最低折旧年限 %3 年的 60%, 不符合加速折旧的规定 (缩短后的年限不得低于最低年限的 60%)."_s
+                            .arg(book.TaxUseYears)
+                            .arg(category.trimmed())
+                            .arg(minimum)};
     if (!book.TaxOneTime)
-        return;
+        return std::nullopt;
     if (IsBuildings(category))
-        throw EZoError(u"房屋、建筑物不能一次性税前扣除: 一次性扣除只适用于房屋、建筑物以外的设备、器具."_s);
+        return R{oneTime, u"房屋、建筑物不能一次性税前扣除: 一次性扣除只适用于房屋、建筑物以外的设备、器具."_s};
     if (originValue > OneTimeLimit())
-        throw EZoError(
-            u"原值 %1 元超过 500 万元, 不能一次性税前扣除 (单位价值不超过 500 万元的设备、器具才可以)."_s.arg(originValue.Format()));
+        return R{oneTime,
+                 u"原值 %1 元超过 500 万元, 不能一次性税前扣除 (单位价值不超过 500 万元的设备、器具才可以)."_s.arg(originValue.Format())};
     if (!accountDate.isValid() || accountDate < OneTimeFirstDay() || accountDate > OneTimeLastDay())
-        throw EZoError(u"启用日期 %1 不在 2018-01-01 至 2027-12-31 之间, 不能一次性税前扣除."_s.arg(
-            accountDate.isValid() ? accountDate.toString(u"yyyy-MM-dd"_s) : u"(空)"_s));
+        return R{oneTime, u"启用日期 %1 不在 2018-01-01 至 2027-12-31 之间, 不能一次性税前扣除."_s.arg(
+                              accountDate.isValid() ? accountDate.toString(u"yyyy-MM-dd"_s) : u"(空)"_s)};
+    // Deducted at once, the asset has no tax method or life to choose.
+    if (book.TaxMethodId > Depreciation::StraightLine || book.TaxUseYears > 0)
+        return R{oneTime, u"一次性税前扣除的资产不再按税法折旧方法和年限计提, 税法折旧方法只能是年限平均法, 税法折旧年限应为空."_s};
+    return std::nullopt;
+}
+
+void Check(const RAssetBook &book, const QString &category, TMoney originValue, QDate accountDate)
+{
+    if (const auto breach = Breach(book, category, originValue, accountDate))
+        throw EZoError(breach->Message);
 }
 
 void Save(TDatabase &db, const RAssetBook &book)

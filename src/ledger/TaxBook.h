@@ -1,4 +1,5 @@
 #pragma once
+#include "data/FieldRules.h"
 #include "ledger/AssetBook.h"
 #include "ledger/DepreciationBook.h"
 #include <QHash>
@@ -34,6 +35,16 @@ QHash<int, QString> CategoriesByClass(TDatabase &db);
 // The class's tax category (its own or its nearest ancestor's).
 QString CategoryOfClass(TDatabase &db, int cataId);
 
+// The methods the tax book takes, as the card and the import name them; the
+// straight line is stored as 0 (the rule's default).
+struct RTaxMethod {
+    int Id;
+    QString Name;
+};
+const QList<RTaxMethod> &Methods();
+// The name of a stored method (年限平均法 for 0 and 1); empty for one the tax book does not take.
+QString MethodName(int methodId);
+
 // The first and last day put into use that the one-time deduction takes,
 // and the highest 原值.
 QDate OneTimeFirstDay();
@@ -47,10 +58,14 @@ RDepreciationInput GeneralInput(const RDepreciationInput &accounting, const QStr
 // Shortened life or a faster method, or deducted at once.
 bool Accelerated(const RAssetBook &book, const QString &category);
 
-// Raises EZoError with the rule's reason when the asset's tax choices break
-// it: a life below 60 % of the category's minimum, a one-time deduction of
-// a building, above the value limit or put into use outside the years, a
-// method that does not exist.
+// The rule the asset's tax choices break, with the field of RAssetBook it
+// concerns (TaxMethodId, TaxUseYears, TaxOneTime), nothing when they keep
+// every rule: a method the tax book does not take, a life out of range or
+// below 60 % of the category's minimum, a one-time deduction of a building,
+// above the value limit, put into use outside the years, or with a method or
+// a life of its own.
+std::optional<FieldRules::RBreach> Breach(const RAssetBook &book, const QString &category, TMoney originValue, QDate accountDate);
+// Raises EZoError with the reason of Breach().
 void Check(const RAssetBook &book, const QString &category, TMoney originValue, QDate accountDate);
 // Checks the choices against the stored asset and stores them, in one
 // transaction (inside the caller's when there is one).

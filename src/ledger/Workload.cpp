@@ -59,10 +59,19 @@ QString quantity(TWide units) { return Money::FromWide(units).Format(u",0.####"_
 
 namespace Workload {
 
+QString TotalRefusal(int methodId, TMoney total)
+{
+    if (total.Units() < 0)
+        return u"总工作量不能为负数."_s;
+    if (methodId == Depreciation::UnitsOfProduction && total.Units() == 0)
+        return u"折旧方法为工作量法的资产必须填写总工作量, 且总工作量必须大于零."_s;
+    return {};
+}
+
 void RequireTotal(int methodId, TMoney total)
 {
-    if (methodId == Depreciation::UnitsOfProduction && total.Units() <= 0)
-        throw EZoError(u"折旧方法为工作量法的资产必须填写总工作量, 且总工作量必须大于零."_s);
+    if (const QString refusal = TotalRefusal(methodId, total); !refusal.isEmpty())
+        throw EZoError(refusal);
 }
 
 void EnsureMethod(TDatabase &db)

@@ -28,7 +28,10 @@ struct RWorkloadEntry {
 
 // The workload of the 工作量法 assets month by month (table workload).
 namespace Workload {
-// Raises EZoError when an asset on 工作量法 has no positive total workload.
+// Why an asset of the method cannot carry this total workload, empty when it
+// can: a negative total, or none (or zero) on 工作量法.
+QString TotalRefusal(int methodId, TMoney total);
+// Raises EZoError with TotalRefusal().
 void RequireTotal(int methodId, TMoney total);
 // Adds the method row of 工作量法 to a ledger made before it existed.
 void EnsureMethod(TDatabase &db);

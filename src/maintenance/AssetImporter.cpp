@@ -1,11 +1,13 @@
 #include "maintenance/AssetImporter.h"
 #include "app/CustomLabels.h"
 #include "data/Database.h"
+#include "ledger/AssetBookFields.h"
 #include "ledger/AssetBulkInsert.h"
 #include "ledger/AssetCodes.h"
 #include "ledger/AssetFields.h"
 #include "ledger/AssetNumbering.h"
 #include "ledger/OpeningBalance.h"
+#include "ledger/TaxBook.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +64,7 @@ TAssetImporter::TAssetImporter()
     m_classes = namesOf<Ref>(u"select Id, Code, Name from catalog order by Code, Id"_s);
     m_departments = namesOf<Ref>(u"select Id, Code, Name from department order by Code, Id"_s);
     m_methods = namesOf<Ref>(u"select Id, Name, Name from method order by Id"_s);
+    m_taxCategories = TaxBook::CategoriesByClass(AppDatabase());
 }
 
 QList<TImportField> TAssetImporter::ListFields() const
@@ -77,7 +80,7 @@ QList<TImportField> TAssetImporter::ListFields() const
     const QStringList custom = CustomLabels::FieldNames();
     for (int i = 0; i < custom.size(); ++i)
         fields.append({custom[i], CustomLabels::Label(i)});
-    for (const auto &[name, title] : OpeningBalance::Columns())
+    for (const auto &[name, title] : AssetBookFields::Columns())
         fields.append({name, title});
     return fields;
 }
@@ -104,9 +107,9 @@ TImporter::TFieldSetter TAssetImporter::setterOf(const QString &field)
         return lookUp(m_departments, u"使用部门"_s, &RAsset::UseDeptId, &RAsset::UseDeptName);
     if (field == u"MethodName"_s)
         return lookUp(m_methods, u"折旧法"_s, &RAsset::MethodId, &RAsset::MethodName);
-    for (const auto &[name, title] : OpeningBalance::Columns())
+    for (const auto &[name, title] : AssetBookFields::Columns())
         if (field == name)
-            return [this, field](int row, const QVariant &value) { OpeningBalance::Assign(m_books[row], field, value); };
+            return [this, field](int row, const QVariant &value) { AssetBookFields::Assign(m_books[row], field, value); };
     const TMemberPlace place = memberPlace(field);
     if (!place.Assign)
         return [](int, const QVariant &) {};
@@ -117,14 +120,14 @@ std::optional<FieldRules::RBreach> TAssetImporter::checkRecord(int row) const
 {
     if (auto breach = FieldRules::FirstBreach(AssetValue::Columns(m_assets[row])))
         return breach;
-    return OpeningBalance::Breach(m_assets[row], m_books[row]);
+    return AssetBookFields::Breach(m_assets[row], m_books[row], m_taxCategories.value(m_assets[row].CataId));
 }
 
 QVariant TAssetImporter::Value(int row, const QString &field) const
 {
-    for (const auto &[name, title] : OpeningBalance::Columns())
+    for (const auto &[name, title] : AssetBookFields::Columns())
         if (field == name)
-            return OpeningBalance::Value(m_books[row], field);
+            return AssetBookFields::Value(m_books[row], field);
     QVariant v;
     VisitAsset(m_assets[row], [&](const QString &name, const auto &member) {
         if (name == field)
@@ -134,22 +137,24 @@ QVariant TAssetImporter::Value(int row, const QString &field) const
 }
 
 // Rows without a code get the next automatic code, and no code may be
-// repeated or already held; the opening balances follow their assets; all in
-// the import's one transaction. An asset taken over with opening balances may
-// be dated before the ledger's first open month.
+// repeated or already held; the rows of assetbook (opening balances, total
+// workload, tax choices) are checked as the card checks them and follow their
+// assets; all in the import's one transaction. An asset taken over with
+// opening balances may be dated before the ledger's first open month.
 static void insertWithCodes(QList<RAsset> &rows, QList<RAssetBook> &books)
 {
     TDatabase &db = AppDatabase();
     TTransaction work(db);
     AssetCodes::RequireFree(rows);
     const RAssetNumbering pattern = AssetNumbering::Read();
+    const QHash<int, QString> categories = TaxBook::CategoriesByClass(db);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         AssetNumbering::AssignMissing(pattern, rows[i]);
-        OpeningBalance::Require(rows[i], books[i]);
+        AssetBookFields::Require(rows[i], books[i], categories.value(rows[i].CataId));
     }
     AssetBulkInsert::Insert(rows, {}, [&](qsizetype i) { return OpeningBalance::Has(books[i]); });
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (OpeningBalance::Has(books[i])) {
+        if (!books[i].IsDefault()) {
             books[i].AssetId = rows[i].Id;
             AssetBook::Write(db, books[i]);
         }

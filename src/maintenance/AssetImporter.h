@@ -35,6 +35,7 @@ private:
         QString Code;
     };
     QHash<QString, Ref> m_classes, m_departments, m_methods;
+    QHash<int, QString> m_taxCategories; // the tax category of each class, by its Id
     QList<RAsset> m_assets;
-    QList<RAssetBook> m_books; // the asset's row of assetbook (opening balances), by row
+    QList<RAssetBook> m_books; // the asset's row of assetbook (workload total, opening balances, tax choices), by row
 };

@@ -5,11 +5,17 @@
 #include "data/Database.h"
 #include "data/LedgerFile.h"
 #include "data/Schema.h"
+#include "ledger/AssetBook.h"
+#include "ledger/Impairment.h"
+#include "ledger/MonthClose.h"
+#include "ledger/TaxBook.h"
+#include "ledger/Workload.h"
 #include "maintenance/Backup.h"
 #include "maintenance/PgTools.h"
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlRecord>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +28,8 @@ class TestBackup : public QObject {
 private Q_SLOTS:
     void backupThenRestoreRoundTrip_data() { AddBackendRows(); }
     void backupThenRestoreRoundTrip();
+    void restoreBringsBackTheOtherBooks_data() { AddBackendRows(); }
+    void restoreBringsBackTheOtherBooks();
     void restoreRefusesWhatIsNoSoundLedger_data();
     void restoreRefusesWhatIsNoSoundLedger();
     void serverRestoreRefusesWhatIsNoSoundDump_data();
@@ -80,6 +88,31 @@ int assetsIn(const QString &file)
     return NextRow(q) ? q.value(0).toInt() : -1;
 }
 
+// Every row of a table in the order of `order`, each as its values' text.
+QList<QStringList> rowsOf(const QString &table, const QString &order)
+{
+    QList<QStringList> rows;
+    QSqlQuery q = AppDatabase().Select(u"select * from %1 order by %2"_s.arg(table, order));
+    while (NextRow(q)) {
+        QStringList values;
+        for (int c = 0; c < q.record().count(); ++c)
+            values.append(q.record().fieldName(c).toLower() + u'=' + q.value(c).toString());
+        rows.append(values);
+    }
+    return rows;
+}
+
+// The tables of the books beside the register with the order that lists their rows.
+const QList<std::pair<QString, QString>> &otherBooks()
+{
+    static const QList<std::pair<QString, QString>> tables = {{u"assetbook"_s, u"AssetId"_s},
+                                                              {u"workload"_s, u"Period, AssetId"_s},
+                                                              {u"impairment"_s, u"Id"_s},
+                                                              {u"depreposted"_s, u"Period, AssetId"_s},
+                                                              {u"monthclose"_s, u"Period"_s}};
+    return tables;
+}
+
 } // namespace
 
 void TestBackup::backupThenRestoreRoundTrip()
@@ -105,6 +138,48 @@ void TestBackup::backupThenRestoreRoundTrip()
     QCOMPARE(Scalar(u"select count(*) from assets where Code in ('A1', 'A2')"_s).toInt(), 2);
     addAsset(u"A4"_s); // the restored ledger is the one written to
     QCOMPARE(assetCount(), 3);
+}
+
+// A ledger with a 工作量法 asset and its workload, tax choices, opening
+// balances, an impairment and a closed month: the restore brings back every
+// row of those tables as the backup held it.
+void TestBackup::restoreBringsBackTheOtherBooks()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    TDatabase &db = AppDatabase();
+    LedgerFixture::Node(u"catalog"_s, 1, u"01"_s, u"电子设备"_s);
+    db.Execute(u"update catalog set TaxCategory='电子设备' where Id=1"_s);
+    const auto asset = [](const QString &code, double origin) {
+        RAsset a = LedgerFixture::Asset(code, 1, QDate(2024, 12, 15), 5, origin, origin / 20);
+        a.CataId = 1;
+        return LedgerFixture::Save(a);
+    };
+    LedgerFixture::WorkAsset(u"W1"_s, QDate(2024, 12, 15), 120000, 6000, 100000);
+    RAssetBook tax = AssetBook::Read(db, asset(u"T1"_s, 30000));
+    tax.TaxMethodId = Depreciation::DoubleDeclining;
+    TaxBook::Save(db, tax);
+    RAssetBook open = AssetBook::Read(db, asset(u"O1"_s, 24000));
+    open.OpenAccumulated = LedgerFixture::Yuan(4000), open.OpenMonths = 10, open.OpenImpairment = LedgerFixture::Yuan(500);
+    AssetBook::Write(db, open);
+    Workload::Store(db, {2025, 1}, {{u"W1"_s, LedgerFixture::Yuan(1500.25), {}}});
+    Impairment::Record(tax.AssetId, QDate(2025, 1, 20), LedgerFixture::Yuan(1000), u"市价下跌"_s);
+    MonthClose::Close({2025, 1});
+    // T1's impairment and O1's opening one are posted with both books' figures.
+    QCOMPARE(Scalar(u"select count(*) from depreposted where Impairment > 0 and TaxAmount > 0 and TaxAccumulated > 0"_s).toInt(), 2);
+    QMap<QString, QList<QStringList>> backedUp;
+    for (const auto &[table, order] : otherBooks()) {
+        backedUp.insert(table, rowsOf(table, order));
+        QVERIFY2(!backedUp[table].isEmpty(), qPrintable(table));
+    }
+    const QString file = ledger.Path() + u"/books.bak"_s;
+    Backup::BackupTo(file);
+
+    for (const auto &[table, order] : otherBooks())
+        db.Execute(u"delete from %1"_s.arg(table));
+    Backup::RestoreFrom(file);
+    for (const auto &[table, order] : otherBooks())
+        QCOMPARE(rowsOf(table, order), backedUp[table]);
 }
 
 void TestBackup::restoreRefusesWhatIsNoSoundLedger_data()

@@ -3,8 +3,10 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "ledger/AssetBook.h"
+#include "ledger/AssetBookFields.h"
 #include "ledger/AssetWhere.h"
 #include "ledger/MonthClose.h"
+#include "ledger/TaxBook.h"
 #include "maintenance/AssetImporter.h"
 #include "reports/ExportWriters.h"
 #include <QTemporaryDir>
@@ -25,6 +27,10 @@ private Q_SLOTS:
     void rowsWithUnknownNamesCanBeLeftOut();
     void openingBalancesImported_data() { AddBackendRows(); }
     void openingBalancesImported();
+    void otherBooksRoundTrip_data();
+    void otherBooksRoundTrip();
+    void badOtherBookRowsRefused_data() { AddBackendRows(); }
+    void badOtherBookRowsRefused();
 };
 
 namespace {
@@ -64,6 +70,56 @@ void addClassesAndDepartments()
     LedgerFixture::Node(u"catalog"_s, 1, u"01"_s, u"电子设备"_s);
     LedgerFixture::Node(u"catalog"_s, 2, u"02"_s, u"电子设备"_s); // the same name again: the first wins
     LedgerFixture::Node(u"department"_s, 7, u"01"_s, u"财务部"_s);
+}
+
+const QString machines = u"飞机、火车、轮船、机器、机械和其他生产设备"_s;
+
+// Classes 01 电子设备, 02 机器设备 and 03 房屋 with their tax categories.
+void addTaxClasses()
+{
+    const QList<std::tuple<int, QString, QString>> classes = {
+        {1, u"电子设备"_s, u"电子设备"_s}, {2, u"机器设备"_s, machines}, {3, u"房屋"_s, u"房屋、建筑物"_s}};
+    for (const auto &[id, name, category] : classes) {
+        LedgerFixture::Node(u"catalog"_s, id, u"0%1"_s.arg(id), name);
+        AppDatabase().Execute(u"update catalog set TaxCategory=:T where Id=:Id"_s, {DBParam(u"T"_s, category), DBParam(u"Id"_s, id)});
+    }
+}
+
+QString text(const RAssetBook &b)
+{
+    return u"%1 %2 | %3 %4 %5 | %6 %7 %8"_s.arg(b.WorkTotal.ToText(), b.WorkUnit, b.OpenAccumulated.ToText())
+        .arg(b.OpenMonths)
+        .arg(b.OpenImpairment.ToText())
+        .arg(b.TaxMethodId)
+        .arg(b.TaxUseYears)
+        .arg(b.TaxOneTime);
+}
+
+// Every row of assetbook by the code of its asset, as text.
+QMap<QString, QString> booksByCode()
+{
+    QMap<QString, QString> books;
+    for (const RAssetBook &b : AssetBook::ReadAll(AppDatabase()))
+        books.insert(Scalar(u"select Code from assets where Id=%1"_s.arg(b.AssetId)).toString(), text(b));
+    return books;
+}
+
+// The whole asset list as the list window exports it: every visible column under its title.
+void exportList(const QString &path)
+{
+    TAssetsSet list;
+    RAssetWhere all;
+    ClearWhere(all);
+    list.Search(all);
+    RExportColumns columns;
+    for (const TField *f : list.DataSet()->Fields())
+        if (f->Visible())
+            columns.append({f->DisplayLabel(), f->Index(), false});
+    const TExportTable table(list.DataSet(), columns);
+    if (path.endsWith(u".csv"_s))
+        ExportWriters::WriteCsv(table, path);
+    else
+        ExportWriters::WriteXlsx(table, path);
 }
 
 } // namespace
@@ -128,7 +184,7 @@ void TestImport::badValueNamesSheetRowAndColumn_data()
     QTest::newRow("date") << u"启用日期"_s << u"2012-13-40"_s << u"不是有效的日期"_s;
     // Values that read as numbers but no ledger keeps.
     QTest::newRow("inf") << u"原值"_s << u"inf"_s << u"不是有效的金额"_s;
-    QTest::newRow("nan text") << u"单价"_s << u"nan"_s << u"不是有效的数字"_s;
+    QTest::newRow("nan text") << u"单价"_s << u"nan"_s << u"不是有效的金额"_s; // 单价 is money
     QTest::newRow("amount 1e15") << u"原值"_s << u"#1e15"_s << u"超出范围, 最大为 999,999,999,999.99"_s;
     QTest::newRow("amount as text 1e20") << u"原值"_s << u"1e20"_s << u"不是有效的金额"_s;
     QTest::newRow("negative amount") << u"原值"_s << u"-5"_s << u"原值“-5”不能为负数"_s;
@@ -266,6 +322,164 @@ void TestImport::openingBalancesImported()
     }
     QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 3);
     QCOMPARE(Scalar(u"select count(*) from assetbook"_s).toInt(), 1);
+}
+
+void TestImport::otherBooksRoundTrip_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("format");
+    for (const QString &backend : Backends())
+        for (const QString &format : {u"xlsx"_s, u"csv"_s})
+            QTest::newRow(qPrintable(backend + u'/' + format)) << backend << format;
+}
+
+// The data of the other books goes out with the asset list and comes back in
+// through the import: exported from one ledger and imported into an empty one,
+// every asset has the same row of assetbook.
+void TestImport::otherBooksRoundTrip()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(u"assets."_s + format);
+    QMap<QString, QString> before;
+    {
+        TLedger ledger(backend);
+        addTaxClasses();
+        TDatabase &db = AppDatabase();
+        const auto add = [](const QString &code, int cata, QDate start, double origin, double end) {
+            RAsset a = LedgerFixture::Asset(code, 1, start, 10, origin, end);
+            a.CataId = cata;
+            return LedgerFixture::Save(a);
+        };
+        const auto tax = [&db](int id, int method, int years, bool oneTime) {
+            RAssetBook b = AssetBook::Read(db, id);
+            b.TaxMethodId = method, b.TaxUseYears = years, b.TaxOneTime = oneTime;
+            TaxBook::Save(db, b);
+        };
+        // 工作量法 with its total and unit.
+        const int work = LedgerFixture::WorkAsset(u"W1"_s, QDate(2024, 3, 10), 300000, 15000, 200000.5);
+        db.Execute(u"update assets set CataId=2 where Id=:Id"_s, {DBParam(u"Id"_s, work)});
+        // Taken over part depreciated.
+        RAssetBook open = AssetBook::Read(db, add(u"O1"_s, 3, QDate(2019, 3, 10), 24000, 1200));
+        open.OpenAccumulated = LedgerFixture::Yuan(10000.55), open.OpenMonths = 50, open.OpenImpairment = LedgerFixture::Yuan(2000);
+        AssetBook::Write(db, open);
+        // 年数总和法 over a shortened life (6 of the category's 10 years), 双倍余额递减法, deducted at once.
+        tax(add(u"S1"_s, 2, QDate(2024, 5, 1), 120000, 6000), Depreciation::SumOfYearsDigits, 6, false);
+        tax(add(u"D1"_s, 1, QDate(2024, 6, 1), 30000, 1500), Depreciation::DoubleDeclining, 0, false);
+        tax(add(u"T1"_s, 1, QDate(2024, 12, 15), 12000, 600), 0, 0, true);
+        add(u"P1"_s, 1, QDate(2024, 1, 1), 5000, 250); // no row: the defaults
+        before = booksByCode();
+        QCOMPARE(before.size(), 5);
+        exportList(exported);
+    }
+    TLedger ledger(backend);
+    addTaxClasses();
+    TAssetImporter importer;
+    const TSheetTable sheet = readSheet(exported);
+    const QStringList mapping = importer.AutoMap(sheet.Columns);
+    for (const auto &[field, title] : AssetBookFields::Columns())
+        QVERIFY2(mapping.contains(title), qPrintable(title)); // the export's titles are the import's
+    importer.Prepare(sheet, mapping);
+    QCOMPARE(importer.SaveAll(false), 6);
+    const QMap<QString, QString> after = booksByCode();
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString &code : before.keys())
+        QCOMPARE(code + u": "_s + after[code], code + u": "_s + before[code]);
+}
+
+// Rows that break a rule of the other books, each in a sheet of its own
+// beside a good row: the sheet is refused naming the row, the column and the
+// reason, and the ledger keeps what it held. The import checks as the card does.
+void TestImport::badOtherBookRowsRefused()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    addTaxClasses();
+    const int kept = LedgerFixture::WorkAsset(u"K1"_s, QDate(2024, 1, 10), 1000, 0, 500);
+    const QMap<QString, QString> held = booksByCode();
+    const QMap<QString, QString> good = {{u"资产编码"_s, u"G1"_s},   {u"资产名称"_s, u"电脑"_s},        {u"资产分类"_s, u"电子设备"_s},
+                                         {u"折旧法"_s, u"直线法"_s}, {u"启用日期"_s, u"@2024-03-10"_s}, {u"原值"_s, u"#12000"_s},
+                                         {u"残值"_s, u"#600"_s},     {u"折旧年限"_s, u"#5"_s}};
+    struct RCase {
+        const char *name;
+        QMap<QString, QString> bad; // the row's values beside those of the good row
+        QString column, reason;
+    };
+    const QString oneTimeTitle = u"一次性税前扣除"_s, yearsTitle = u"税法折旧年限"_s, methodTitle = u"税法折旧方法"_s;
+    const QList<RCase> cases = {
+        {"life below 60 % of the minimum",
+         {{u"资产分类"_s, u"机器设备"_s}, {yearsTitle, u"#5"_s}},
+         yearsTitle,
+         u"税法折旧年限 5 年低于“%1”最低折旧年限 10 年的 60%"_s.arg(machines)},
+        {"life beyond 100 years", {{yearsTitle, u"101"_s}}, yearsTitle, u"税法折旧年限必须是 0 到 100 之间的整数"_s},
+        {"life not whole", {{yearsTitle, u"2.5"_s}}, yearsTitle, u"税法折旧年限“2.5”不是整数"_s},
+        {"method of no tax book",
+         {{methodTitle, u"工作量法"_s}},
+         methodTitle,
+         u"税法折旧方法只能是年限平均法、年数总和法、双倍余额递减法, 没有“工作量法”"_s},
+        {"one-time building", {{u"资产分类"_s, u"房屋"_s}, {oneTimeTitle, u"是"_s}}, oneTimeTitle, u"房屋、建筑物不能一次性税前扣除"_s},
+        {"one-time above 5 million", {{u"原值"_s, u"5000000.01"_s}, {oneTimeTitle, u"是"_s}}, oneTimeTitle, u"超过 500 万元"_s},
+        {"one-time before 2018",
+         {{u"启用日期"_s, u"2017-12-31"_s}, {oneTimeTitle, u"是"_s}},
+         oneTimeTitle,
+         u"启用日期 2017-12-31 不在 2018-01-01 至 2027-12-31 之间"_s},
+        {"one-time after 2027",
+         {{u"启用日期"_s, u"2028-01-01"_s}, {oneTimeTitle, u"是"_s}},
+         oneTimeTitle,
+         u"启用日期 2028-01-01 不在 2018-01-01 至 2027-12-31 之间"_s},
+        {"one-time with a method",
+         {{methodTitle, u"双倍余额递减法"_s}, {oneTimeTitle, u"是"_s}},
+         oneTimeTitle,
+         u"不再按税法折旧方法和年限计提"_s},
+        {"one-time neither yes nor no", {{oneTimeTitle, u"也许"_s}}, oneTimeTitle, u"只能填“是”或“否”, 不能是“也许”"_s},
+        {"工作量法 without a total", {{u"折旧法"_s, u"工作量法"_s}}, u"总工作量"_s, u"工作量法的资产必须填写总工作量"_s},
+        {"negative total", {{u"总工作量"_s, u"#-5"_s}}, u"总工作量"_s, u"总工作量不能为负数"_s},
+        {"total not a number", {{u"总工作量"_s, u"很多"_s}}, u"总工作量"_s, u"“很多”不是有效的数字"_s},
+        {"unit too long", {{u"工作量单位"_s, QString(21, u'米')}}, u"工作量单位"_s, u"超过了 20 个字"_s},
+    };
+    for (const RCase &c : cases) {
+        QStringList titles = good.keys();
+        for (const QString &title : c.bad.keys())
+            if (!titles.contains(title))
+                titles.append(title);
+        QList<QStringList> rows(2);
+        for (const QString &title : titles) {
+            rows[0].append(good.value(title));
+            rows[1].append(c.bad.value(title, good.value(title)));
+        }
+        rows[1][titles.indexOf(u"资产编码"_s)] = u"B1"_s;
+        const QString path = writeWorkbook(ledger.Path() + u"/bad.xlsx"_s, titles, rows);
+        TAssetImporter importer;
+        const TSheetTable sheet = readSheet(path);
+        try {
+            importer.Prepare(sheet, importer.AutoMap(sheet.Columns));
+            QFAIL(c.name);
+        } catch (const EConvertError &e) {
+            const QString expected = u"第 3 行“%1”列"_s.arg(c.column);
+            QVERIFY2(e.Message().startsWith(u"工作表“资产清单”中有 1 处错误"_s),
+                     qPrintable(QString::fromUtf8(c.name) + u": "_s + e.Message()));
+            QVERIFY2(e.Message().contains(expected) && e.Message().contains(c.reason),
+                     qPrintable(QString::fromUtf8(c.name) + u": "_s + e.Message()));
+        }
+        QCOMPARE(importer.Count(), 0);
+    }
+    // A row changed after it was read is checked again when the import is saved: nothing is stored.
+    const QString path = writeWorkbook(ledger.Path() + u"/good.xlsx"_s, good.keys(), {good.values()});
+    TAssetImporter importer;
+    const TSheetTable sheet = readSheet(path);
+    importer.Prepare(sheet, importer.AutoMap(sheet.Columns));
+    importer.AssignValue(0, u"TaxOneTime"_s, u"是"_s);
+    importer.AssignValue(0, u"AccountDate"_s, u"2016-06-01"_s);
+    try {
+        importer.SaveAll(false);
+        QFAIL("a one-time deduction of 2016 was stored");
+    } catch (const EZoError &e) {
+        QVERIFY2(e.Message().contains(u"资产 G1 电脑 的“一次性税前扣除”不正确: 启用日期 2016-06-01 不在"_s), qPrintable(e.Message()));
+    }
+    QCOMPARE(Scalar(u"select count(*) from assets"_s).toInt(), 1);
+    QCOMPARE(Scalar(u"select Id from assets"_s).toInt(), kept);
+    QCOMPARE(booksByCode(), held);
 }
 
 QTEST_GUILESS_MAIN(TestImport)

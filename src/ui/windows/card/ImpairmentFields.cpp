@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "ledger/Asset.h"
+#include "ledger/AssetBookFields.h"
 #include "ledger/Impairment.h"
 #include "ledger/OpeningBalance.h"
 #include "ledger/Periods.h"
@@ -65,9 +66,9 @@ RAssetBook TImpairmentFields::Book(int assetId) const
 {
     RAssetBook book = AssetBook::Read(AppDatabase(), assetId);
     book.AssetId = assetId;
-    OpeningBalance::Assign(book, u"OpenAccumulated"_s, edtOpenAccumulated1->text());
-    OpeningBalance::Assign(book, u"OpenMonths"_s, edtOpenMonths1->text());
-    OpeningBalance::Assign(book, u"OpenImpairment"_s, edtOpenImpairment1->text());
+    AssetBookFields::Assign(book, u"OpenAccumulated"_s, edtOpenAccumulated1->text());
+    AssetBookFields::Assign(book, u"OpenMonths"_s, edtOpenMonths1->text());
+    AssetBookFields::Assign(book, u"OpenImpairment"_s, edtOpenImpairment1->text());
     return book;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/card/TaxBookFields.h"
 #include "data/Database.h"
 #include "ledger/DepreciationCalc.h"
+#include "ledger/TaxBook.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,9 +18,8 @@ TTaxBookFields::TTaxBookFields(QWidget *parent)
     cmbTaxMethod1->setObjectName(u"cmbTaxMethod1"_s);
     edtTaxUseYears1->setObjectName(u"edtTaxUseYears1"_s);
     chkTaxOneTime1->setObjectName(u"chkTaxOneTime1"_s);
-    cmbTaxMethod1->addItem(u"年限平均法"_s, 0);
-    cmbTaxMethod1->addItem(u"年数总和法"_s, int(Depreciation::SumOfYearsDigits));
-    cmbTaxMethod1->addItem(u"双倍余额递减法"_s, int(Depreciation::DoubleDeclining));
+    for (const TaxBook::RTaxMethod &m : TaxBook::Methods())
+        cmbTaxMethod1->addItem(m.Name, m.Id);
     edtTaxUseYears1->setRange(0, 100);
     edtTaxUseYears1->setSuffix(u" 年"_s);
     edtTaxUseYears1->setSpecialValueText(u"按最低年限或更长的会计年限"_s);

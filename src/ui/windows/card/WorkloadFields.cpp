@@ -57,13 +57,7 @@ TMoney TWorkloadFields::total() const
     return *value;
 }
 
-void TWorkloadFields::Check(int methodId) const
-{
-    const TMoney work = total();
-    if (work.Units() < 0)
-        throw EZoError(u"总工作量不能为负数."_s);
-    Workload::RequireTotal(methodId, work);
-}
+void TWorkloadFields::Check(int methodId) const { Workload::RequireTotal(methodId, total()); }
 
 void TWorkloadFields::Store(int assetId) const
 {
