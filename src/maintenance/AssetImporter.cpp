@@ -52,6 +52,8 @@ TMemberPlace memberPlace(const QString &field)
             const std::ptrdiff_t offset = reinterpret_cast<const char *>(&member) - reinterpret_cast<const char *>(&probe);
             map.insert(name, {offset, [](void *m, const QVariant &v) { assign(*static_cast<T *>(m), v); }});
         });
+        // 残值率 as the list's CSV writes it: "5%".
+        map[u"EndValueRate"_s].Assign = [](void *m, const QVariant &v) { *static_cast<std::optional<int> *>(m) = ImportValue::Percent(v); };
         return map;
     }();
     return places.value(field);

@@ -209,6 +209,18 @@ std::optional<int> Integer(const QVariant &v)
     return int(*d);
 }
 
+std::optional<int> Percent(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        QString text = v.toString().trimmed();
+        if (text.endsWith(u'%')) {
+            text.chop(1);
+            return Integer(text);
+        }
+    }
+    return Integer(v);
+}
+
 std::optional<TMoney> Amount(const QVariant &v)
 {
     if (isBlankValue(v))

@@ -81,6 +81,8 @@ private:
 namespace ImportValue {
 QString Text(const QVariant &v);
 std::optional<int> Integer(const QVariant &v);
+// A whole percentage, as a number or as the list shows it ("5%").
+std::optional<int> Percent(const QVariant &v);
 std::optional<double> Number(const QVariant &v);
 std::optional<TMoney> Amount(const QVariant &v);
 std::optional<QDateTime> DateTime(const QVariant &v);

@@ -368,7 +368,8 @@ void TestImport::otherBooksRoundTrip()
         tax(add(u"S1"_s, 2, QDate(2024, 5, 1), 120000, 6000), Depreciation::SumOfYearsDigits, 6, false);
         tax(add(u"D1"_s, 1, QDate(2024, 6, 1), 30000, 1500), Depreciation::DoubleDeclining, 0, false);
         tax(add(u"T1"_s, 1, QDate(2024, 12, 15), 12000, 600), 0, 0, true);
-        add(u"P1"_s, 1, QDate(2024, 1, 1), 5000, 250); // no row: the defaults
+        add(u"P1"_s, 1, QDate(2024, 1, 1), 5000, 250);                     // no row: the defaults
+        db.Execute(u"update assets set EndValueRate=5 where Code='P1'"_s); // the CSV writes "5%"
         before = booksByCode();
         QCOMPARE(before.size(), 5);
         exportList(exported);
@@ -386,6 +387,7 @@ void TestImport::otherBooksRoundTrip()
     QCOMPARE(after.keys(), before.keys());
     for (const QString &code : before.keys())
         QCOMPARE(code + u": "_s + after[code], code + u": "_s + before[code]);
+    QCOMPARE(Scalar(u"select EndValueRate from assets where Code='P1'"_s).toInt(), 5);
 }
 
 // Rows that break a rule of the other books, each in a sheet of its own
