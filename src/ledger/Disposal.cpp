@@ -70,6 +70,8 @@ static const QList<TClearRange> &ranges()
          {u"delete from reduce"_s, u"delete from repair"_s, u"delete from modification"_s, u"delete from assetimages"_s,
           u"delete from accessories"_s, u"delete from depreciation"_s, u"delete from assetbook"_s, u"delete from workload"_s,
           u"delete from impairment"_s, u"delete from assets"_s,
+          // posted months of assets that are no more would keep the books false: the ledger starts over
+          u"delete from depreposted"_s, u"delete from monthclose"_s,
           // the history of the assets goes with them; entries of the whole ledger stay
           u"delete from assethistory where AssetId<>0"_s}},
         {u"资产分类表"_s, {u"update assets set CataId=null"_s, u"delete from catalog"_s}},

@@ -4,6 +4,7 @@
 #include "ledger/AssetHistory.h"
 #include "ledger/Disposal.h"
 #include "ledger/Modification.h"
+#include "ledger/MonthClose.h"
 #include "ledger/Repair.h"
 #include <QRegularExpression>
 
@@ -361,8 +362,13 @@ void TestAssetLife::clearData()
     QVERIFY(TAssetsSet::FetchAsset(a, 1));
     RRepair r = RRepair::ForAsset(a);
     QVERIFY(TRepairSet::SaveRepair(r));
+    MonthClose::Close(RPeriod::Of(QDate::currentDate()));
+    const int posted = Scalar(u"select count(*) from depreposted"_s).toInt();
 
     QVERIFY(Disposal::ClearData(flags));
+    // Clearing the register takes its closed months with it; the other ranges leave them.
+    QCOMPARE(Scalar(u"select count(*) from monthclose"_s).toInt(), flags[0] ? 0 : 1);
+    QCOMPARE(Scalar(u"select count(*) from depreposted"_s).toInt(), flags[0] ? 0 : posted);
     const QStringList queries = {u"select count(*) from assets"_s, u"select count(*) from repair"_s, u"select count(*) from catalog"_s,
                                  u"select count(*) from department"_s, u"select count(*) from assets where UseDeptId is not null"_s};
     for (int i = 0; i < queries.size(); ++i)
