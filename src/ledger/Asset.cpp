@@ -12,6 +12,7 @@
 #include "ledger/DepreciationBook.h"
 #include "ledger/Disposal.h"
 #include "ledger/EditConflict.h"
+#include "ledger/Impairment.h"
 #include "ledger/Periods.h"
 #include "ledger/RegisterAsOf.h"
 #include "ledger/TaxBook.h"
@@ -361,6 +362,7 @@ bool TAssetsSet::SaveAsset(RAsset &asset)
         params.append(DBParam(u"Id"_s, asset.Id));
         if (db.ExecSQL(updateStatement(), params) != 1)
             return false;
+        Impairment::RequireCovered(asset.Id);
         // The stored row, disposal values included, is what the caller shows from now on.
         RAsset after = asset;
         FetchAsset(after, 1);

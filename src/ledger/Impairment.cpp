@@ -111,6 +111,23 @@ int Record(int assetId, QDate date, TMoney amount, const QString &reason)
     return id;
 }
 
+void RequireCovered(int assetId)
+{
+    const std::vector<RImpairment> impairments = Of(AppDatabase(), assetId);
+    if (impairments.empty())
+        return;
+    const RAsset asset = assetOf(assetId);
+    for (const RImpairment &i : impairments) {
+        if (asset.AccountDate && i.Date < asset.AccountDate->date())
+            throw EZoError(u"资产 %1 已于 %2 计提减值准备 %3, 启用日期不能改到 %4 之后. 如减值录入有误, 请先删除该减值."_s.arg(
+                asset.Code, dayText(i.Date), i.Amount.Format(), dayText(i.Date)));
+        const RCarrying c = carryingAt(asset, RPeriod::Of(i.Date));
+        if (c.Carrying < TMoney())
+            throw EZoError(u"资产 %1 已于 %2 计提减值准备 %3; 修改后%4末: %5. 减值准备不能超过账面价值, 修改没有保存."_s.arg(
+                asset.Code, dayText(i.Date), i.Amount.Format(), RPeriod::Of(i.Date).Text(), describe(c)));
+    }
+}
+
 std::optional<RImpairment> Latest(TDatabase &db, int assetId)
 {
     std::vector<RImpairment> all = Of(db, assetId);

@@ -44,6 +44,11 @@ int Record(int assetId, QDate date, TMoney amount, const QString &reason);
 // removed. Once its month is closed the loss is booked and is never reversed:
 // raises EZoError, writing nothing, as it does for an asset without one.
 RImpairment DeleteLatest(int assetId);
+// Raises EZoError when the asset as stored now leaves one of its impairments
+// uncovered: dated before 启用日期, or more than the carrying amount at the end
+// of its month. Called inside the transaction that changed the asset, after
+// the change, so that a refused edit writes nothing.
+void RequireCovered(int assetId);
 // The asset's latest impairment (the one DeleteLatest removes), if any.
 std::optional<RImpairment> Latest(TDatabase &db, int assetId);
 // The asset's impairments in date order.

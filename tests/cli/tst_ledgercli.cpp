@@ -281,7 +281,10 @@ void TestLedgerCli::demoRunTwiceAtOnceFillsOnce()
     QCOMPARE(QList<int>({a.exitCode, b.exitCode}).count(0), 1);
     const CliResult &loser = a.exitCode == 0 ? b : a;
     QCOMPARE(loser.exitCode, 1);
-    QVERIFY2(loser.errors.contains(QStringLiteral("演示数据只能装入空的账套")), qPrintable(loser.errors));
+    // The loser finds the ledger filled, or, on a loaded machine, gives up
+    // waiting for the winner's transaction; either way it writes nothing.
+    QVERIFY2(loser.errors.contains(QStringLiteral("演示数据只能装入空的账套")) || loser.errors.contains(QStringLiteral("正被其他程序使用")),
+             qPrintable(loser.errors));
 
     AppDatabase().Connect(server ? server->ConnectionString() : TConfiger::LocalFileConnectionString(where.last()));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from assets")).toInt(), 400);

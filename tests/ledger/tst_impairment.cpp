@@ -25,6 +25,8 @@ private Q_SLOTS:
     void refusalsWriteNothing();
     void rollForwardAndVouchers_data() { AddBackendRows(); }
     void rollForwardAndVouchers();
+    void editLeavingImpairmentUncoveredRefused_data() { AddBackendRows(); }
+    void editLeavingImpairmentUncoveredRefused();
     void entryInErrorDeletedWhileOpen_data() { AddBackendRows(); }
     void entryInErrorDeletedWhileOpen();
 };
@@ -302,6 +304,43 @@ void TestImpairment::entryInErrorDeletedWhileOpen()
     refused(u"所在的2024年1月已结账, 不能删除: 减值准备一经确认, 不得转回"_s);
     QCOMPARE(Scalar(u"select count(*) from impairment"_s).toInt(), 1);
     QCOMPARE(Impairment::CarryingAt(a, {2024, 2}).Reserve, Yuan(1000));
+}
+
+// The card cannot take an impaired asset below its impairment: a lower 原值 or a
+// later 启用日期 that leaves the impairment uncovered is refused, writing nothing.
+void TestImpairment::editLeavingImpairmentUncoveredRefused()
+{
+    QFETCH(QString, backend);
+    TLedger ledger(backend);
+    const int a = Save(Asset(u"A"_s, 1, QDate(2023, 12, 15), 5, 12000, 600));
+    // March: 12,000 − 570 − 10,000 = 1,430.00 left; at a cost of 10,300 it would be 10,300 − 485.01 − 10,000 < 0.
+    Impairment::Record(a, QDate(2024, 3, 10), Yuan(10000), u"毁损"_s);
+    struct RCase {
+        const char *name;
+        double origin;
+        QDate start;
+        QString says;
+    };
+    const QList<RCase> cases = {
+        {"cost below the impairment", 10300, QDate(2023, 12, 15), u"减值准备不能超过账面价值"_s},
+        {"put into use after the impairment", 12000, QDate(2024, 4, 1), u"启用日期不能改到 2024-03-10 之后"_s},
+    };
+    for (const RCase &c : cases) {
+        RAsset edited = Fetched(a);
+        edited.OriginValue = Yuan(c.origin);
+        edited.AccountDate = QDateTime(c.start, QTime(0, 0));
+        try {
+            TAssetsSet::SaveAsset(edited);
+            QFAIL(c.name);
+        } catch (const EZoError &e) {
+            QVERIFY2(e.Message().contains(c.says), qPrintable(QString::fromLatin1(c.name) + u": "_s + e.Message()));
+        }
+        QCOMPARE(Fetched(a).OriginValue, Yuan(12000));
+        QCOMPARE(Fetched(a).AccountDate->date(), QDate(2023, 12, 15));
+    }
+    RAsset fine = Fetched(a);
+    fine.OriginValue = Yuan(11000); // 11,000 − 9,900 ÷ 60 × 3 − 10,000 ≥ 0
+    QVERIFY(TAssetsSet::SaveAsset(fine));
 }
 
 QTEST_GUILESS_MAIN(TestImpairment)
