@@ -128,11 +128,11 @@ void RequireCovered(int assetId)
     }
 }
 
-std::optional<RImpairment> Latest(TDatabase &db, int assetId)
+RImpairment Latest(int assetId)
 {
-    std::vector<RImpairment> all = Of(db, assetId);
+    std::vector<RImpairment> all = Of(AppDatabase(), assetId);
     if (all.empty())
-        return std::nullopt;
+        throw EZoError(u"资产 %1 没有计提减值准备, 没有可以删除的减值."_s.arg(assetOf(assetId).Code));
     return std::move(all.back());
 }
 
@@ -141,20 +141,18 @@ RImpairment DeleteLatest(int assetId)
     TDatabase &db = AppDatabase();
     TTransaction work(db);
     const RAsset asset = assetOf(assetId);
-    const std::optional<RImpairment> latest = Latest(db, assetId);
-    if (!latest)
-        throw EZoError(u"资产 %1 没有计提减值准备, 没有可以删除的减值."_s.arg(asset.Code));
+    const RImpairment latest = Latest(assetId);
     const RClosedMonths closed = Periods::Closed(db);
-    if (closed.Start && RPeriod::Of(latest->Date) <= *closed.Last)
+    if (closed.Start && RPeriod::Of(latest.Date) <= *closed.Last)
         throw EZoError(u"资产 %1 在 %2 计提的减值准备 %3 所在的%4已结账, 不能删除: 减值准备一经确认, 不得转回"
                        "(《企业会计准则第8号——资产减值》第十七条). 如确属录入错误, 请先反结账到该月."_s.arg(
-                           asset.Code, dayText(latest->Date), latest->Amount.Format(), RPeriod::Of(latest->Date).Text()));
-    db.Execute(u"delete from impairment where Id = :Id"_s, {DBParam(u"Id"_s, latest->Id)});
+                           asset.Code, dayText(latest.Date), latest.Amount.Format(), RPeriod::Of(latest.Date).Text()));
+    db.Execute(u"delete from impairment where Id = :Id"_s, {DBParam(u"Id"_s, latest.Id)});
     AssetHistory::Record(
         assetId, THistoryKind::ImpairmentDeleted,
-        u"删除录入错误的减值: 减值日期: %1; 减值金额: %2; 原因: %3"_s.arg(dayText(latest->Date), latest->Amount.Format(), latest->Reason));
+        u"删除录入错误的减值: 减值日期: %1; 减值金额: %2; 原因: %3"_s.arg(dayText(latest.Date), latest.Amount.Format(), latest.Reason));
     work.Commit();
-    return *latest;
+    return latest;
 }
 
 std::vector<RImpairment> Of(TDatabase &db, int assetId)

@@ -49,8 +49,9 @@ RImpairment DeleteLatest(int assetId);
 // of its month. Called inside the transaction that changed the asset, after
 // the change, so that a refused edit writes nothing.
 void RequireCovered(int assetId);
-// The asset's latest impairment (the one DeleteLatest removes), if any.
-std::optional<RImpairment> Latest(TDatabase &db, int assetId);
+// The asset's latest impairment (the one DeleteLatest removes); raises
+// EZoError for an asset without one.
+RImpairment Latest(int assetId);
 // The asset's impairments in date order.
 std::vector<RImpairment> Of(TDatabase &db, int assetId);
 // "原值 12,000.00 − 累计折旧 1,100.00 − 减值准备 0.00 = 账面价值 10,900.00" at the end of

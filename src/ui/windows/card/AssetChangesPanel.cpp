@@ -1,8 +1,6 @@
 #include "ui/windows/card/AssetChangesPanel.h"
 #include "app/Prompter.h"
 #include "app/Rights.h"
-#include "data/Database.h"
-#include "data/Exceptions.h"
 #include "ledger/Impairment.h"
 #include "ledger/Modification.h"
 #include "ui/framework/application/Boundary.h"
@@ -97,13 +95,11 @@ void TAssetChangesPanel::ImpairDeleteClick()
     if (Asset().Id <= 0)
         return;
     Rights::Require(TRight::ChangeManage);
-    const std::optional<RImpairment> latest = Impairment::Latest(AppDatabase(), Asset().Id);
-    if (!latest)
-        throw EZoError(u"资产 %1 没有计提减值准备, 没有可以删除的减值."_s.arg(Asset().Code));
+    const RImpairment latest = Impairment::Latest(Asset().Id);
     if (!Prompter().OkCancelDestructive(
             TPrompter::Icon::Warning,
             u"\r\n删除资产 %1 在 %2 计提的减值准备 %3 (原因: %4)?\t\r\n只能删除录入错误、所在月份尚未结账的减值.\t"_s.arg(
-                Asset().Code, latest->Date.toString(u"yyyy-MM-dd"_s), latest->Amount.Format(), latest->Reason)))
+                Asset().Code, latest.Date.toString(u"yyyy-MM-dd"_s), latest.Amount.Format(), latest.Reason)))
         return;
     Impairment::DeleteLatest(Asset().Id);
     Q_EMIT AssetChanged();
